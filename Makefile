@@ -1,0 +1,36 @@
+# Zorvane: the two everyday commands are `make run` and `make test`.
+BUILD    ?= build
+JOBS     ?= 2
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+
+.PHONY: all deps configure build run test clean format
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ]; then \
+	    echo "zorvane: no display found; the game needs an X display (set DISPLAY, or try: xvfb-run -a make run)" >&2; \
+	    exit 1; \
+	fi
+	cd $(BUILD)/game && ./zorvane
+
+test: build
+	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD)
