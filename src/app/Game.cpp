@@ -1,0 +1,77 @@
+#include "app/Game.h"
+
+#include "app/FrameClock.h"
+#include "app/GameState.h"
+#include "view/Arena.h"
+#include "view/Camera.h"
+
+#include <GL/freeglut.h>
+
+GameState gameState = TitleScreen;
+
+Game* Game::instance() {
+    static Game* game = new Game();
+    return game;
+}
+
+Game::Game() : lastMs(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME))), nowMs(0), dt(0) {}
+
+void Game::start() {
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    // Everything lies in the plane z = 0, so with LEQUAL later drawing lands on top of earlier
+    // drawing even though play frames never clear the depth buffer.
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(1, 1, 1, 1);
+
+    Arena::instance()->loadPictures();
+    Arena::instance()->setBounds(75, 50, 0, -50);
+
+    gameState = TitleScreen;
+}
+
+void Game::measureFrame() {
+    nowMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
+    const FrameStep step = frameStepBetween(lastMs, nowMs);
+    dt = step.dt;
+    if (step.capped) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    lastMs = nowMs;
+}
+
+void Game::update() {}
+
+void Game::display() {
+    glPushMatrix();
+    measureFrame();
+
+    const GameState state = gameState;
+    if (state == Playing) {
+        update();
+        drawPlayingField();
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Arena* arena = Arena::instance();
+        if (state == TitleScreen) {
+            arena->drawTitleScreen();
+        } else if (state == Instructions) {
+            arena->drawInstructions();
+        } else {
+            arena->drawGameOver();
+        }
+    }
+
+    glutSwapBuffers();
+    glPopMatrix();
+}
+
+// Play frames never clear: the opaque background covers the window, and later drawing lies on
+// top of earlier drawing in this order.
+void Game::drawPlayingField() {
+    Camera::instance()->applyView();
+    Arena::instance()->drawBackground();
+}

@@ -1,0 +1,65 @@
+#include "app/Mouse.h"
+
+#include "app/GameState.h"
+#include "view/Camera.h"
+
+#include <GL/freeglut.h>
+
+Mouse* Mouse::instance() {
+    static Mouse* mouse = new Mouse();
+    return mouse;
+}
+
+void Mouse::mapToWorld(double px, double py) {
+    Camera* camera = Camera::instance();
+    const int width = camera->getWidth();
+    const int height = camera->getHeight();
+    if (px < 0) {
+        px = 0;
+    } else if (px > width) {
+        px = width;
+    }
+    if (py < 0) {
+        py = 0;
+    } else if (py > height) {
+        py = height;
+    }
+
+    const int halfW = width / 2;
+    const int halfH = height / 2;
+    const float sx = static_cast<float>(px - halfW);
+    const float sy = static_cast<float>(py - halfH);
+    // Both axes use the vertical half-size: the projection's aspect equals the window's.
+    const double k = 1.0 / halfH;
+    worldX = static_cast<float>(camera->halfHeight() * (sx * k) - camera->getOffsetX());
+    worldY = static_cast<float>(camera->halfHeight() * -(sy * k) - camera->getOffsetY());
+}
+
+void Mouse::onMotion(int x, int y) {
+    mapToWorld(x, y);
+}
+
+void Mouse::onPassiveMotion(int x, int y) {
+    mapToWorld(x, y);
+}
+
+void Mouse::onButton(int button, int state, int x, int y) {
+    (void)button;
+    (void)x;
+    (void)y;
+    if (state == GLUT_DOWN) {
+        switch (gameState) {
+        case TitleScreen:
+            gameState = Instructions;
+            return;
+        case Instructions:
+            gameState = Playing;
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            return;
+        case GameOver:
+            return;
+        case Playing:
+            break;
+        }
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Receives GLUT's mouse events: maps window pixels to world points, moves the game from the
+// title to the instructions and into play, and feeds rope drawing.
+class Mouse {
+  public:
+    float worldX = 0; // the pointer in world units, as of the last pointer movement
+    float worldY = 0;
+
+    // Creates the Mouse on first call, which is the first mouse event.
+    static Mouse* instance();
+
+    // A button went down or up. Called by the GLUT mouse callback with GLUT's values.
+    void onButton(int button, int state, int x, int y);
+    // The pointer moved with a button held. Called by the GLUT motion callback.
+    void onMotion(int x, int y);
+    // The pointer moved with no button held. Called by the GLUT passive-motion callback.
+    void onPassiveMotion(int x, int y);
+
+    // Stores the world point under window pixel (px, py), clamped to the window.
+    void mapToWorld(double px, double py);
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+// Small helpers shared by the camera, the balls and the ropes. Reals come in as float (but for
+// distanceSquared) and are handed back at full precision; callers round when they store.
+
+double degToRad(float deg);
+double distanceSquared(double x1, double y1, double x2, double y2);
+double length3(float x, float y, float z);
+double dot3(float ax, float ay, float az, float bx, float by, float bz);
+
+// Random draws. All three share the C library's generator, seeded from the clock by whichever
+// of them runs first in the process and never again.
+extern bool seedPending;
+
+// rand() mod n for n > 0; 0 without drawing for n <= 0.
+int randomInt(int n);
+// One of 10000 evenly spaced values in [0, max).
+double randomFloat(float max);
+// One of 10000 evenly spaced values in [lo, hi).
+double randomRange(float lo, float hi);

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+// The bounds of the playing field and its four full-window pictures: the play background, the
+// title, the instructions and the game-over screen.
+class Arena {
+  public:
+    double left = 0;
+    double right = 0;
+    double bottom = 0;
+    double top = 0;
+    int32_t backgroundList = -1; // sprite display lists; -1 until built
+    int32_t titleScreenList = -1;
+    int32_t instructionsList = -1;
+    int32_t gameOverList = -1;
+
+    // Creates the Arena on first call, during start-up.
+    static Arena* instance();
+
+    // Builds the four pictures' sprite lists. Called once at start-up.
+    void loadPictures();
+    // Sets the bounds; note the argument order. Called once at start-up with (75, 50, 0, -50).
+    void setBounds(double top, double right, double bottom, double left);
+
+    // The walls the balls bounce off. Read by the ball field every play frame.
+    double getLeft() const { return left; }
+    double getRight() const { return right; }
+    double getBottom() const { return bottom; }
+    double getTop() const { return top; }
+
+    // Each draws its picture over the whole arena and leaves texturing off and the colour
+    // opaque white. The background is blended and alpha-tested; the three screens cover the
+    // window. Called by the frame for the current screen.
+    void drawBackground();
+    void drawTitleScreen();
+    void drawInstructions();
+    void drawGameOver();
+
+  private:
+    void drawFullArena(int32_t list) const;
+    void drawScreen(int32_t list) const;
+};

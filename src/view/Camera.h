@@ -1,0 +1,38 @@
+#pragma once
+
+// The fixed perspective camera. It looks straight at the plane z = 0 from (0, 37.5, 37.5), so
+// the world rectangle x -50..50, y 0..75 exactly fills the 1024 x 768 window, and it locks the
+// window at that size.
+class Camera {
+  public:
+    // The accepted viewport size. Before the first accepted reshape it already holds the locked
+    // size, so a mouse event that comes first still maps sensibly.
+    int width = lockedWidth;
+    int height = lockedHeight;
+    double fov = 90;    // vertical field of view, degrees
+    double offsetX = 0; // the view translation: the negated eye position
+    double offsetY = -37.5;
+    double offsetZ = -37.5;
+
+    static constexpr int lockedWidth = 1024;
+    static constexpr int lockedHeight = 768;
+
+    // Creates the Camera on first call: the first reshape or the first mouse event.
+    static Camera* instance();
+
+    // Clears the window; a size other than the locked one is only asked back to it, the locked
+    // size sets the viewport, projection and view. Called by the GLUT reshape callback.
+    void reshape(int w, int h);
+
+    // Resets the current (modelview) matrix to the view. Called at the start of each play
+    // frame's drawing.
+    void applyView();
+
+    // Half the visible height of the plane z = 0 (37.5). Used by the mouse mapping.
+    double halfHeight() const;
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    double getOffsetX() const { return offsetX; }
+    double getOffsetY() const { return offsetY; }
+};

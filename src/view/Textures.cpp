@@ -1,0 +1,88 @@
+#include "view/Textures.h"
+
+#include "view/TgaImage.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+TextureCache textureCache;
+
+int32_t TextureCache::find(const char* name) const {
+    for (const Entry& entry : entries) {
+        if (entry.name == name) {
+            return entry.texture;
+        }
+    }
+    return -1;
+}
+
+void TextureCache::add(const char* name, int32_t texture) {
+    entries.push_back({name, texture});
+}
+
+namespace {
+bool hasTgaExtension(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    return dot != nullptr && strcasecmp(dot, ".tga") == 0;
+}
+} // namespace
+
+int32_t loadTgaTexture(const char* path) {
+    if (!hasTgaExtension(path)) {
+        return 0;
+    }
+    const int32_t cached = textureCache.find(path);
+    if (cached > 0) {
+        return cached;
+    }
+
+    TgaImage image;
+    if (image.load(path) == 0 || image.bits != 32) {
+        return 0; // the record releases any pixels it holds
+    }
+
+    // Rows of RGBA bytes are tightly packed; the font's glyph uploads rely on this too.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels);
+    image.freePixels();
+
+    textureCache.add(path, static_cast<int32_t>(texture));
+    return static_cast<int32_t>(texture);
+}
+
+void buildSpriteList(int32_t& listId, const char* path) {
+    if (listId >= 0) {
+        std::printf("Display list already created for%s\n", path);
+        std::fflush(stdout);
+        return;
+    }
+    // Texture 0, an unusable picture, binds the default texture: an untextured quad.
+    const int32_t texture = loadTgaTexture(path);
+
+    listId = static_cast<int32_t>(glGenLists(1));
+    glNewList(static_cast<GLuint>(listId), GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    // Texture row 0 is the picture's top row, so t = 0 goes along the top edge.
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-0.5f, -0.5f);
+    glTexCoord2f(1, 1);
+    glVertex2f(0.5f, -0.5f);
+    glTexCoord2f(1, 0);
+    glVertex2f(0.5f, 0.5f);
+    glTexCoord2f(0, 0);
+    glVertex2f(-0.5f, 0.5f);
+    glEnd();
+    glEndList();
+}
