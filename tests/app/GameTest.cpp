@@ -1,0 +1,63 @@
+#include "app/Game.h"
+#include "app/GameState.h"
+#include "support/GlWindow.h"
+#include "support/ScratchGame.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
+    ensureGlWindow();
+    ScratchGame game("frames");
+    game.writePicture("titlescreen.tga", 0xFF0000FF, 0xFF0000FF);
+    game.writePicture("instructions.tga", 0x00FF00FF, 0x00FF00FF);
+    game.writePicture("gameover.tga", 0x0000FFFF, 0x0000FFFF);
+    game.writePicture("background.tga", 0xFFFF00FF, 0xFFFF00FF);
+    game.enter();
+
+    gameState = Instructions;
+    Game::instance()->start();
+    EXPECT_EQ(gameState, TitleScreen);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+
+    struct Case {
+        GameState state;
+        Pixel centre;
+    };
+    const Case cases[] = {{TitleScreen, {255, 0, 0, 255}},
+                          {Instructions, {0, 255, 0, 255}},
+                          {Playing, {255, 255, 0, 255}},
+                          {GameOver, {0, 0, 255, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        gameState = c.state;
+        GLint depthBefore = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
+        Game::instance()->display();
+        GLint depthAfter = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
+        EXPECT_EQ(depthAfter, depthBefore);
+        EXPECT_EQ(readPixel(512, 384), c.centre);
+    }
+}
+
+TEST(GameTest, FrameStepComesFromTheClockAndIsCapped) {
+    ensureGlWindow();
+    Game* game = Game::instance();
+    // A stall longer than the cap: the step is capped and the window cleared.
+    game->lastMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)) - 5000;
+    clearTo(1, 0, 0);
+    glClearColor(1, 1, 1, 1);
+    game->measureFrame();
+    EXPECT_DOUBLE_EQ(game->dt, 0.12);
+    EXPECT_EQ(game->lastMs, game->nowMs);
+    EXPECT_EQ(readPixel(5, 5), white);
+
+    game->measureFrame();
+    EXPECT_GE(game->dt, 0.0);
+    EXPECT_LT(game->dt, 0.12);
+}
+
+} // namespace
