@@ -4,7 +4,11 @@ JOBS     ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
 
-.PHONY: all deps configure build run test clean format
+.PHONY: all deps configure build run test test-unit clean format
+
+# Further test steps (sanitizers, fuzzing, end to end, ...) add themselves to TEST_STEPS from
+# their own file under mk/; `make test` runs them all, in order, after the unit tests.
+TEST_STEPS := test-unit
 
 all: build
 
@@ -26,8 +30,12 @@ run: build
 	fi
 	cd $(BUILD)/game && ./zorvane
 
-test: build
+test-unit: build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+-include mk/*.mk
+
+test: $(TEST_STEPS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
