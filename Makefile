@@ -4,7 +4,7 @@ JOBS     ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
 
-.PHONY: all deps configure build run test test-unit clean format
+.PHONY: all deps configure build run test test-unit package clean format
 
 # Further test steps (sanitizers, fuzzing, end to end, ...) add themselves to TEST_STEPS from
 # their own file under mk/; `make test` runs them all, in order, after the unit tests.
@@ -36,6 +36,10 @@ test-unit: build
 -include mk/*.mk
 
 test: $(TEST_STEPS)
+
+# A Debian package of the installed game, written to build/.
+package: build
+	cmake --build $(BUILD) --target package
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
