@@ -10,13 +10,15 @@
 
 namespace {
 
-// The files use both Targa encodings and both row orders; the sprites carry alpha.
+// The files use both Targa encodings and both row orders; the sprites carry alpha. The
+// player's sprite is stored top row first because the package's icons are scaled from it by
+// a tool that ignores the row-order flag.
 struct Output {
     const char* name;
     TgaLayout layout; // runLength, withAlpha, topFirst
 };
 
-constexpr int spriteSize = 64;
+constexpr int spriteSize = 128;
 
 } // namespace
 
@@ -40,9 +42,9 @@ int main(int argc, char** argv) {
         {{"instructions.tga", {true, false, true}}, makeInstructionsScreen(font)},
         {{"gameover.tga", {false, false, false}}, makeGameOverScreen(font)},
         {{"background.tga", {true, false, false}}, makePlayBackground()},
-        {{"player.tga", {true, true, false}}, makeBallSprite(drawPlayerBall, spriteSize)},
+        {{"player.tga", {true, true, true}}, makeBallSprite(drawPlayerBall, spriteSize)},
         {{"enemy.tga", {false, true, true}}, makeBallSprite(drawEnemyBall, spriteSize)},
-        {{"bonus.tga", {true, true, true}}, makeBallSprite(drawBonusBall, spriteSize)},
+        {{"bonus.tga", {true, true, false}}, makeBallSprite(drawBonusBall, spriteSize)},
     };
     for (const Job& job : jobs) {
         std::string path = dir + "/" + job.out.name;
