@@ -1,0 +1,226 @@
+// The generated sound files in the game folder, read back through SDL and SDL_mixer exactly as
+// the game reads them: the seven effects as 16-bit WAVs, the music as a looping MP3.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kAudioDir = std::string(ZORVANE_GAME_DIR) + "/audio/";
+
+double dbfs(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+
+// One channel of 16-bit audio as floats in [-1, 1].
+using Channel = std::vector<double>;
+
+std::vector<Channel> splitChannels(const Uint8* bytes, Uint32 length, int channels) {
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes);
+    const size_t frames = length / (2 * channels);
+    std::vector<Channel> out(channels, Channel(frames));
+    for (size_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < channels; ++c) {
+            out[c][f] = samples[f * channels + c] / 32768.0;
+        }
+    }
+    return out;
+}
+
+double rms(const Channel& s, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i) {
+        sum += s[i] * s[i];
+    }
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+double peak(const Channel& s) {
+    double p = 0.0;
+    for (double v : s) {
+        p = std::max(p, std::fabs(v));
+    }
+    return p;
+}
+
+// An effect file as SDL reads it.
+struct Effect {
+    SDL_AudioSpec spec{};
+    std::vector<Channel> channels;
+};
+
+Effect loadEffect(const std::string& name) {
+    Effect e;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    const std::string path = kAudioDir + name;
+    if (SDL_LoadWAV(path.c_str(), &e.spec, &buffer, &length) == nullptr) {
+        ADD_FAILURE() << "SDL cannot read " << path << ": " << SDL_GetError();
+        return e;
+    }
+    if (SDL_AUDIO_BITSIZE(e.spec.format) == 16 && e.spec.channels > 0) {
+        e.channels = splitChannels(buffer, length, e.spec.channels);
+    }
+    SDL_FreeWAV(buffer);
+    return e;
+}
+
+struct EffectCase {
+    const char* file;
+    double maxSeconds;
+};
+
+// The crash may ring a little longer than the other effects.
+const EffectCase kEffects[] = {
+    {"draw2.wav", 1.5},  {"bonus1.wav", 1.5}, {"bounce1.wav", 1.5}, {"bounce2.wav", 1.5},
+    {"crash1.wav", 2.0}, {"pop1.wav", 1.5},   {"pop4.wav", 1.5},
+};
+
+class GameEffect : public testing::TestWithParam<EffectCase> {};
+
+TEST_P(GameEffect, IsShortSixteenBitPcm) {
+    const Effect e = loadEffect(GetParam().file);
+    EXPECT_EQ(e.spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(e.spec.freq, 44100);
+    ASSERT_FALSE(e.channels.empty());
+    const double seconds = e.channels[0].size() / static_cast<double>(e.spec.freq);
+    EXPECT_GT(seconds, 0.05);
+    EXPECT_LE(seconds, GetParam().maxSeconds);
+}
+
+TEST_P(GameEffect, IsClearlyAudibleWithHeadroom) {
+    const Effect e = loadEffect(GetParam().file);
+    ASSERT_FALSE(e.channels.empty());
+    for (const Channel& c : e.channels) {
+        EXPECT_GT(rms(c, 0, c.size()), dbfs(-35.0));
+        // Around -6 dBFS: loud enough to hear, low enough for four to overlap the music.
+        EXPECT_GT(peak(c), dbfs(-9.0));
+        EXPECT_LT(peak(c), dbfs(-4.0));
+    }
+}
+
+TEST_P(GameEffect, StartsAndEndsOnSilenceWithoutClick) {
+    const Effect e = loadEffect(GetParam().file);
+    ASSERT_FALSE(e.channels.empty());
+    const size_t tail = e.spec.freq / 200; // the last 5 ms
+    for (const Channel& c : e.channels) {
+        ASSERT_GT(c.size(), 4 * tail);
+        EXPECT_LT(std::fabs(c.front()), 0.005);
+        EXPECT_LT(std::fabs(c.back()), 0.005);
+        // The sound fades out rather than being cut off at full level.
+        EXPECT_LT(rms(c, c.size() - tail, c.size()), 0.25 * rms(c, 0, c.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllEffects, GameEffect, testing::ValuesIn(kEffects),
+                         [](const testing::TestParamInfo<EffectCase>& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(0, file.find('.'));
+                         });
+
+// Largest normalised cross-correlation of two signals over shifts of up to `maxLag` samples.
+double bestCorrelation(const Channel& a, const Channel& b, int maxLag) {
+    const double norm = std::sqrt(rms(a, 0, a.size()) * rms(a, 0, a.size()) * a.size() *
+                                  rms(b, 0, b.size()) * rms(b, 0, b.size()) * b.size());
+    double best = 0.0;
+    for (int lag = -maxLag; lag <= maxLag; ++lag) {
+        double sum = 0.0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const long j = static_cast<long>(i) + lag;
+            if (j >= 0 && j < static_cast<long>(b.size())) {
+                sum += a[i] * b[j];
+            }
+        }
+        best = std::max(best, std::fabs(sum) / norm);
+    }
+    return best;
+}
+
+TEST(GameEffects, TheTwoBouncesSoundDifferent) {
+    const Effect one = loadEffect("bounce1.wav");
+    const Effect two = loadEffect("bounce2.wav");
+    ASSERT_FALSE(one.channels.empty());
+    ASSERT_FALSE(two.channels.empty());
+    EXPECT_LT(bestCorrelation(one.channels[0], two.channels[0], 1000), 0.5);
+}
+
+// The music is decoded by SDL_mixer on an opened (silent) output, as in the game.
+class BackgroundMusic : public testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+        opened = true;
+    }
+    void TearDown() override {
+        if (opened) {
+            Mix_CloseAudio();
+        }
+        SDL_Quit();
+    }
+
+    // The whole track, decoded the way the music stream decodes it, one vector per channel.
+    std::vector<Channel> decode() {
+        Mix_Chunk* chunk = Mix_LoadWAV((kAudioDir + "backgroundmusic.mp3").c_str());
+        if (chunk == nullptr) {
+            ADD_FAILURE() << "cannot decode the music: " << Mix_GetError();
+            return {};
+        }
+        std::vector<Channel> channels = splitChannels(chunk->abuf, chunk->alen, 2);
+        Mix_FreeChunk(chunk);
+        return channels;
+    }
+
+    bool opened = false;
+};
+
+TEST_F(BackgroundMusic, IsAnMp3OfAtLeastThirtySeconds) {
+    Mix_Music* music = Mix_LoadMUS((kAudioDir + "backgroundmusic.mp3").c_str());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(music), MUS_MP3);
+    EXPECT_GE(Mix_MusicDuration(music), 30.0);
+    Mix_FreeMusic(music);
+}
+
+TEST_F(BackgroundMusic, DecodesToAudibleMusicQuieterThanTheEffects) {
+    const std::vector<Channel> channels = decode();
+    ASSERT_EQ(channels.size(), 2u);
+    EXPECT_GE(channels[0].size() / 44100.0, 30.0);
+    for (const Channel& c : channels) {
+        EXPECT_GT(rms(c, 0, c.size()), dbfs(-40.0));
+        // Peak about -12 dBFS: clearly below the effects' -6 dBFS.
+        EXPECT_LT(peak(c), dbfs(-9.0));
+        EXPECT_GT(peak(c), dbfs(-18.0));
+    }
+}
+
+TEST_F(BackgroundMusic, LoopsWithoutGapOrClick) {
+    const std::vector<Channel> channels = decode();
+    ASSERT_EQ(channels.size(), 2u);
+    const size_t window = 441; // 10 ms
+    for (const Channel& c : channels) {
+        const size_t n = c.size();
+        ASSERT_GT(n, 4 * window);
+        // No near-silence at either end: encoder delay and padding were removed on decoding.
+        const double level = rms(c, 0, n);
+        EXPECT_GT(rms(c, 0, window), 0.1 * level);
+        EXPECT_GT(rms(c, n - window, n), 0.1 * level);
+        // Played again from the top, the first sample follows the last one as smoothly as
+        // neighbouring samples follow each other around the joint.
+        double stepSquares = 0.0;
+        for (size_t i = 1; i < window; ++i) {
+            stepSquares += std::pow(c[i] - c[i - 1], 2) + std::pow(c[n - i] - c[n - i - 1], 2);
+        }
+        const double typicalStep = std::sqrt(stepSquares / (2.0 * (window - 1)));
+        EXPECT_LT(std::fabs(c.front() - c.back()), 4.0 * typicalStep);
+    }
+}
+
+} // namespace
