@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,11 @@ const EffectCase kEffects[] = {
     {"crash1.wav", 2.0}, {"pop1.wav", 1.5},   {"pop4.wav", 1.5},
 };
 
+// Names the case by its file in test output.
+void PrintTo(const EffectCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
 class GameEffect : public testing::TestWithParam<EffectCase> {};
 
 TEST_P(GameEffect, IsShortSixteenBitPcm) {
@@ -124,10 +130,18 @@ INSTANTIATE_TEST_SUITE_P(AllEffects, GameEffect, testing::ValuesIn(kEffects),
                              return file.substr(0, file.find('.'));
                          });
 
-// Largest normalised cross-correlation of two signals over shifts of up to `maxLag` samples.
+double energy(const Channel& s) {
+    double sum = 0.0;
+    for (double v : s) {
+        sum += v * v;
+    }
+    return sum;
+}
+
+// Largest normalised cross-correlation of two signals over shifts of up to `maxLag` samples:
+// 1 when one is a shifted, scaled copy of the other.
 double bestCorrelation(const Channel& a, const Channel& b, int maxLag) {
-    const double norm = std::sqrt(rms(a, 0, a.size()) * rms(a, 0, a.size()) * a.size() *
-                                  rms(b, 0, b.size()) * rms(b, 0, b.size()) * b.size());
+    const double norm = std::sqrt(energy(a) * energy(b));
     double best = 0.0;
     for (int lag = -maxLag; lag <= maxLag; ++lag) {
         double sum = 0.0;
@@ -212,14 +226,20 @@ TEST_F(BackgroundMusic, LoopsWithoutGapOrClick) {
         const double level = rms(c, 0, n);
         EXPECT_GT(rms(c, 0, window), 0.1 * level);
         EXPECT_GT(rms(c, n - window, n), 0.1 * level);
-        // Played again from the top, the first sample follows the last one as smoothly as
-        // neighbouring samples follow each other around the joint.
-        double stepSquares = 0.0;
-        for (size_t i = 1; i < window; ++i) {
-            stepSquares += std::pow(c[i] - c[i - 1], 2) + std::pow(c[n - i] - c[n - i - 1], 2);
+        // Played again from the top, the stream runs on from its last samples into its first
+        // as smoothly as it does between neighbouring samples near the joint: the curvature
+        // (second difference) across the joint stays within the spread of curvatures around
+        // it. A click or a cut waveform shows as a curvature many times that spread.
+        const long length = static_cast<long>(n);
+        const auto at = [&c, length](long i) { return c[((i % length) + length) % length]; };
+        const auto curvature = [&at](long i) { return at(i + 1) - 2.0 * at(i) + at(i - 1); };
+        double squares = 0.0;
+        for (long i = 2; i < static_cast<long>(window); ++i) {
+            squares += std::pow(curvature(i), 2) + std::pow(curvature(-i), 2);
         }
-        const double typicalStep = std::sqrt(stepSquares / (2.0 * (window - 1)));
-        EXPECT_LT(std::fabs(c.front() - c.back()), 4.0 * typicalStep);
+        const double spread = std::sqrt(squares / (2.0 * (window - 2)));
+        EXPECT_LT(std::fabs(curvature(-1)), 3.0 * spread);
+        EXPECT_LT(std::fabs(curvature(0)), 3.0 * spread);
     }
 }
 
