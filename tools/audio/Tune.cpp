@@ -128,7 +128,7 @@ void addMelodyBar(std::vector<Note>& notes, int bar, const std::string& line) {
 void addBassBar(std::vector<Note>& notes, int bar, const Chord& chord) {
     static const int bounce[8] = {0, 12, 0, 12, 0, 12, 7, 12};
     static const int walk[8] = {0, 12, 0, 12, 0, 12, 2, 4};
-    const int* pattern = (bar == 7 || bar == kTuneBars - 1) ? walk : bounce;
+    const int* pattern = bar == kTuneBars - 1 ? walk : bounce;
     for (int e = 0; e < 8; ++e) {
         notes.push_back({Instrument::Bass, bar * kStepsPerBar + 2 * e, 1.6,
                          36 + chord.root + pattern[e], e % 2 == 0 ? 1.0f : 0.8f});
