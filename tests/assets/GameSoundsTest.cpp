@@ -4,9 +4,14 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -241,6 +246,117 @@ TEST_F(BackgroundMusic, LoopsWithoutGapOrClick) {
         EXPECT_LT(std::fabs(curvature(-1)), 3.0 * spread);
         EXPECT_LT(std::fabs(curvature(0)), 3.0 * spread);
     }
+}
+
+// Frames [at, at + count) of `out` equal frames [from, from + count) of `ref` to within two
+// steps of 16-bit audio, in every channel.
+bool sameFrames(const std::vector<Channel>& out, size_t at, const std::vector<Channel>& ref,
+                size_t from, size_t count) {
+    for (size_t c = 0; c < ref.size(); ++c) {
+        if (at + count > out[c].size() || from + count > ref[c].size()) {
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (std::fabs(out[c][at + i] - ref[c][from + i]) > 2.5 / 32768.0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The game loops the music through SDL_mixer. Here the mixer plays it in a loop to SDL's
+// "disk" driver, which writes every mixed frame to a file as fast as it can; the file must
+// hold the decoded track and then, straight after its last frame, the track again from the top.
+class LoopedMusic : public BackgroundMusic {
+  protected:
+    void TearDown() override {
+        BackgroundMusic::TearDown();
+        SDL_setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+        std::remove(outputPath.c_str());
+    }
+
+    // Bytes the driver has written so far.
+    std::streamoff written() const {
+        return std::ifstream(outputPath, std::ios::binary | std::ios::ate).tellg();
+    }
+
+    // What the device played, one vector per channel, and the frame at which the music was
+    // started: the driver writes silence from the moment the device opens.
+    struct Played {
+        std::vector<Channel> channels;
+        size_t musicStartedAt = 0;
+    };
+
+    // Reopens the mixer on the disk driver, plays the music in a loop until the driver has
+    // written `frames` more frames, then closes the device and returns what it wrote.
+    Played playLooped(size_t frames) {
+        Played played;
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+        savedDriver = driver != nullptr ? driver : "";
+        SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+        SDL_setenv("SDL_DISKAUDIOFILE", outputPath.c_str(), 1);
+        SDL_setenv("SDL_DISKAUDIODELAY", "0", 1); // no waiting between buffers
+        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                 Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+        if (!opened) {
+            ADD_FAILURE() << "cannot open the disk driver: " << SDL_GetError();
+            return played;
+        }
+        Mix_Music* music = Mix_LoadMUS((kAudioDir + "backgroundmusic.mp3").c_str());
+        const std::streamoff before = std::max<std::streamoff>(0, written());
+        if (music == nullptr || Mix_PlayMusic(music, -1) != 0) {
+            ADD_FAILURE() << "cannot play the music: " << Mix_GetError();
+            return played;
+        }
+        const std::streamoff enough = before + static_cast<std::streamoff>(frames * 4);
+        // The driver runs on its own thread; wait for it, but not without end.
+        for (int i = 0; i < 6000 && written() < enough; ++i) {
+            SDL_Delay(10);
+        }
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+        Mix_CloseAudio();
+        opened = false;
+        std::ifstream in(outputPath, std::ios::binary);
+        const std::vector<char> raw((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+        played.channels = splitChannels(reinterpret_cast<const Uint8*>(raw.data()),
+                                        static_cast<Uint32>(raw.size()), 2);
+        played.musicStartedAt = static_cast<size_t>(before / 4);
+        return played;
+    }
+
+    const std::string outputPath =
+        std::string(ZORVANE_TEST_TMP) + "/music-loop-" + std::to_string(getpid()) + ".raw";
+    std::string savedDriver = "dummy";
+};
+
+TEST_F(LoopedMusic, RepeatsFromTheTopRightAfterItsLastFrame) {
+    const std::vector<Channel> track = decode();
+    ASSERT_EQ(track.size(), 2u);
+    const size_t n = track[0].size();
+    const size_t second = 44100;
+    ASSERT_GT(n, 2 * second);
+    ASSERT_TRUE(opened);
+    const Played played = playLooped(n + 10 * second);
+    const std::vector<Channel>& out = played.channels;
+    ASSERT_EQ(out.size(), 2u);
+    // The track starts within a few buffers of the play call; the driver's file may lag a
+    // little behind what it has already taken from the mixer.
+    size_t start = played.musicStartedAt > second ? played.musicStartedAt - second : 0;
+    const size_t searchEnd = played.musicStartedAt + 5 * second;
+    while (start < searchEnd && !sameFrames(out, start, track, 0, 64)) {
+        ++start;
+    }
+    ASSERT_LT(start, searchEnd) << "the start of the track is not in the output";
+    // The last second of the first pass, then the first second of the second pass.
+    EXPECT_TRUE(sameFrames(out, start + n - second, track, n - second, second))
+        << "the first pass does not end with the end of the track";
+    EXPECT_TRUE(sameFrames(out, start + n, track, 0, second))
+        << "the second pass does not start right after the first one's last frame";
 }
 
 } // namespace
