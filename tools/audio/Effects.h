@@ -1,0 +1,25 @@
+// The game's seven sound effects, each synthesised from scratch as a mono buffer at
+// kSampleRate, faded at both ends and levelled to a common peak.
+#pragma once
+
+#include "Dsp.h"
+
+#include <string>
+
+// Peak level of every effect: leaves room for several effects over the music.
+constexpr double kEffectPeakDb = -6.0;
+
+Samples makeDrawSound();   // a rope starts: a soft, stretchy zip
+Samples makeBonusSound();  // a bonus is collected: a bright rising chime
+Samples makeBounceBoing(); // a ball hits a rope: a round, wobbling boing
+Samples makeBouncePluck(); // a ball hits a rope: a bright plucked twang
+Samples makeCrashSound();  // game over: a thud, a crash and a falling tone
+Samples makeBonusPop();    // a bonus appears: a light bubble pop
+Samples makeEnemyPop();    // an enemy appears: a lower, darker pop
+
+// The file each effect is written to, in the game's audio folder.
+struct EffectFile {
+    std::string name;
+    Samples (*make)();
+};
+extern const EffectFile kEffectFiles[7];

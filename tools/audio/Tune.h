@@ -1,0 +1,11 @@
+// The background tune: a cheerful 32-bar piece in C major that loops end to start.
+#pragma once
+
+#include "Sequencer.h"
+
+#include <vector>
+
+constexpr int kTuneBars = 32;
+
+// Called by the generator's main. Every part of the tune as notes on the sixteenth grid.
+std::vector<Note> composeTune();

@@ -1,0 +1,46 @@
+// zorvane_audio: synthesises the game's sound effects and the looping background music.
+// Usage: zorvane_audio <effects folder> <music WAV file>
+// The build encodes the music WAV to MP3 afterwards.
+#include "Dsp.h"
+#include "Effects.h"
+#include "Sequencer.h"
+#include "Tune.h"
+#include "Wav.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+// The music sits well below the effects so that they stand out over it.
+constexpr double kMusicPeakDb = -12.5;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <effects folder> <music WAV file>\n", argv[0]);
+        return 2;
+    }
+    try {
+        const std::string folder = argv[1];
+        for (const EffectFile& effect : kEffectFiles) {
+            const std::string path = folder + "/" + effect.name;
+            if (!writeWav16(path, effect.make(), 1, kSampleRate)) {
+                std::fprintf(stderr, "zorvane_audio: cannot write %s\n", path.c_str());
+                return 1;
+            }
+        }
+        Samples music = renderLoop(composeTune(), kTuneBars);
+        normalizePeak(music, kMusicPeakDb);
+        if (!writeWav16(argv[2], music, 2, kSampleRate)) {
+            std::fprintf(stderr, "zorvane_audio: cannot write %s\n", argv[2]);
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zorvane_audio: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
