@@ -55,9 +55,11 @@ TEST(GameTest, FrameStepComesFromTheClockAndIsCapped) {
     EXPECT_EQ(game->lastMs, game->nowMs);
     EXPECT_EQ(readPixel(5, 5), white);
 
+    // The next step is the time since, however loaded the machine is.
+    const uint32_t previousMs = game->lastMs;
     game->measureFrame();
-    EXPECT_GE(game->dt, 0.0);
-    EXPECT_LT(game->dt, 0.12);
+    const double elapsed = static_cast<double>(game->nowMs - previousMs) * 0.001;
+    EXPECT_DOUBLE_EQ(game->dt, elapsed > 0.12 ? 0.12 : elapsed);
 }
 
 } // namespace
