@@ -1,0 +1,68 @@
+#include "play/Ball.h"
+
+#include "play/MathUtil.h"
+
+#include <GL/gl.h>
+#include <cmath>
+
+int32_t ballSpriteLists[3] = {-1, -1, -1};
+
+namespace {
+constexpr float blinkPeriod = 0.1f;
+constexpr float blinkWindow = 5; // a bonus blinks while less than this is left
+} // namespace
+
+void Ball::setVx(float v) {
+    vx = v;
+    speed =
+        static_cast<float>(std::sqrt(static_cast<double>(vy) * vy + static_cast<double>(v) * v));
+}
+
+void Ball::setVy(float v) {
+    vy = v;
+    speed =
+        static_cast<float>(std::sqrt(static_cast<double>(vx) * vx + static_cast<double>(v) * v));
+}
+
+void Ball::update(float dt) {
+    x = static_cast<float>(x + static_cast<double>(vx) * dt);
+    y = static_cast<float>(y + static_cast<double>(vy) * dt);
+    if (lifetime > 0) {
+        lifetime = static_cast<float>(static_cast<double>(lifetime) - dt);
+        if (lifetime < blinkWindow) {
+            // The reload does not subtract this frame's dt, so each alpha holds one frame
+            // longer than the timer alone would say.
+            if (blinkTimer <= 0) {
+                blinkTimer = blinkPeriod;
+                alpha = std::fabs(alpha - 1);
+            } else {
+                blinkTimer = static_cast<float>(static_cast<double>(blinkTimer) - dt);
+            }
+        }
+    }
+}
+
+void Ball::draw() const {
+    glColor4f(1, 1, 1, alpha);
+    glPushMatrix();
+    glTranslatef(x, y, 0);
+    const float size = radius + radius;
+    glScalef(size, size, 1);
+    glCallList(static_cast<GLuint>(ballSpriteLists[kind]));
+    glPopMatrix();
+}
+
+std::unique_ptr<Ball> spawnBall() {
+    // The three draws come first, in this order, so a run's random sequence is fixed.
+    const int corner = randomInt(4);
+    const float degrees = static_cast<float>(randomFloat(360));
+    const float heading = static_cast<float>(degToRad(degrees));
+    const float speed = static_cast<float>(randomRange(20, 35));
+
+    std::unique_ptr<Ball> ball(new Ball());
+    ball->setX(corner >= 2 ? 25.0f : -25.0f);
+    ball->setY(corner == 0 || corner == 2 ? 18.75f : 56.25f);
+    ball->setVx(static_cast<float>(std::cos(static_cast<double>(heading)) * speed));
+    ball->setVy(static_cast<float>(std::sin(static_cast<double>(heading)) * speed));
+    return ball;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+// What a ball is. The value also indexes ballSpriteLists.
+enum BallKind : int32_t {
+    Player = 0,
+    Enemy = 1,
+    Bonus = 2,
+};
+
+// One sprite display list per BallKind, in kind order; -1 while not built. The ball field
+// sets them to -1 when it is constructed and builds them at start-up; every ball draws
+// through this table.
+extern int32_t ballSpriteLists[3];
+
+// A round sprite that flies in a straight line until something changes its velocity. A bonus
+// also counts down its lifetime and blinks through its last 5 seconds.
+class Ball {
+  public:
+    float x = 0; // centre, world units
+    float y = 0;
+    float vx = 0; // velocity, units per second
+    float vy = 0;
+    float radius = 2;
+    BallKind kind = Player;  // every creator sets the real kind before the ball is used
+    float lifetime = -1;     // seconds left for a bonus; -1 for balls that never expire
+    float speed = 0;         // length of the velocity, kept by setVx and setVy
+    float blinkTimer = 0.1f; // seconds to the next blink while the lifetime runs out
+    float alpha = 1;         // sprite opacity, 1 or 0
+
+    float getX() const { return x; }
+    float getY() const { return y; }
+    float getVx() const { return vx; }
+    float getVy() const { return vy; }
+    float getRadius() const { return radius; }
+    BallKind getKind() const { return kind; }
+    float getLifetime() const { return lifetime; }
+    float getSpeed() const { return speed; }
+
+    void setX(float v) { x = v; }
+    void setY(float v) { y = v; }
+    void setRadius(float v) { radius = v; }
+    void setKind(BallKind v) { kind = v; }
+    void setLifetime(float v) { lifetime = v; }
+    // The only ways to change the velocity; both recompute speed.
+    void setVx(float v);
+    void setVy(float v);
+
+    // Moves the ball by one frame of dt seconds and runs a bonus's expiry blink. Called by the
+    // ball field once per play frame for every ball in its list.
+    void update(float dt);
+
+    // Draws the sprite, 2 * radius across, centred on the ball, with opacity alpha. Called by
+    // the ball field, which sets texturing, blending and the alpha test around it.
+    void draw() const;
+};
+
+// A new ball at one of the four spawn points, heading anywhere at 20 to 35 units per second.
+// Its kind is not set yet and its lifetime is -1. Called by the ball field (the first enemies
+// and every bonus) and by rope drawing (enemies owed by the ink meter).
+std::unique_ptr<Ball> spawnBall();

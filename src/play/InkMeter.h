@@ -1,0 +1,21 @@
+#pragma once
+
+// Adds up the length of every committed rope. Each full 150 units owes one more enemy. Drawn
+// as a bar across the left half of the bottom strip, showing the way to the next 150.
+class InkMeter {
+  public:
+    float ink = 0; // 0 <= ink < 150 between calls; carries over for the whole run
+
+    // Adds a committed rope's length and returns how many full 150s it passed: the enemies
+    // owed. Called by rope drawing's commit.
+    int add(float length);
+
+    // The bar for the committed ink. Called last in a play frame when no rope exists.
+    void draw() const;
+    // The bar for the committed ink plus a rope in progress, wrapped below 150; the ink itself
+    // does not change. Called last in a play frame while a rope exists.
+    void drawPending(float pending) const;
+};
+
+// The one ink meter, empty at start-up and never reset.
+extern InkMeter inkMeter;

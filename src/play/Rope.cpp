@@ -1,0 +1,128 @@
+#include "play/Rope.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+
+RopeList ropeList;
+
+namespace {
+constexpr double thinningPerSecond = 0.3333333333333333;
+
+void ropeColour() {
+    glColor4f(1, 0, 0.917f, 1);
+}
+
+// One corner of the band: the point (x, y) moved by side * h along the normal (dirY, -dirX).
+void bandVertex(const RopeSegment& s, float x, float y, double sideH) {
+    glVertex2f(static_cast<float>(x + s.dirY * sideH), static_cast<float>(y - s.dirX * sideH));
+}
+} // namespace
+
+void Rope::addSegment(std::unique_ptr<RopeSegment> segment) {
+    length += segment->length;
+    segments.push_back(std::move(segment));
+}
+
+void Rope::addPoint(float x, float y) {
+    std::unique_ptr<RopeSegment> segment(new RopeSegment());
+    const RopeSegment& last = *segments.back();
+    segment->setX2(x);
+    segment->setY2(y);
+    segment->setX1(last.x2);
+    segment->setY1(last.y2);
+    segment->recompute();
+    addSegment(std::move(segment));
+}
+
+void Rope::updateLength() {
+    length = 0;
+    for (const auto& segment : segments) {
+        length += segment->length;
+    }
+}
+
+bool Rope::collide(Ball& ball, float dt) {
+    for (const auto& segment : segments) {
+        if (segment->bounce(ball, dt)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Rope::draw() const {
+    ropeColour();
+    const double h = thickness * 0.5f;
+    const size_t n = segments.size();
+    for (size_t i = 0; i < n; ++i) {
+        const RopeSegment& a = *segments[i];
+        glBegin(GL_POLYGON);
+        bandVertex(a, a.x1, a.y1, h);
+        bandVertex(a, a.x2, a.y2, h);
+        bandVertex(a, a.x2, a.y2, -h);
+        bandVertex(a, a.x1, a.y1, -h);
+        glEnd();
+        if (i + 1 < n) {
+            // Corners at h from the shared point on both normals, taken +A, +B, -A, -B, so
+            // the quad fills the wedge-shaped gaps on both sides of the bend.
+            const RopeSegment& b = *segments[i + 1];
+            glBegin(GL_POLYGON);
+            bandVertex(a, a.x2, a.y2, h);
+            bandVertex(b, b.x1, b.y1, h);
+            bandVertex(a, a.x2, a.y2, -h);
+            bandVertex(b, b.x1, b.y1, -h);
+            glEnd();
+        }
+    }
+}
+
+void Rope::drawLines() const {
+    ropeColour();
+    glLineWidth(thickness);
+    for (const auto& segment : segments) {
+        segment->draw();
+    }
+}
+
+void RopeList::add(std::unique_ptr<Rope> rope) {
+    ropes.push_back(std::move(rope));
+}
+
+void RopeList::remove(const Rope* rope) {
+    const auto found =
+        std::find_if(ropes.begin(), ropes.end(),
+                     [rope](const std::unique_ptr<Rope>& r) { return r.get() == rope; });
+    if (found != ropes.end()) {
+        ropes.erase(found);
+    }
+}
+
+void RopeList::update(float dt) {
+    const float amount = static_cast<float>(dt * thinningPerSecond);
+    // Removal shortens the list, so the walk stays on the same place after one.
+    size_t i = 0;
+    while (i < ropes.size()) {
+        Rope* rope = ropes[i].get();
+        rope->thin(amount);
+        if (rope->getThickness() <= 0) {
+            remove(rope);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void RopeList::draw() const {
+    for (const auto& rope : ropes) {
+        rope->draw();
+    }
+}
+
+bool RopeList::collide(Ball& ball, float dt) {
+    for (const auto& rope : ropes) {
+        if (rope->collide(ball, dt)) {
+            return true;
+        }
+    }
+    return false;
+}
