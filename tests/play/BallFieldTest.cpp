@@ -1,0 +1,299 @@
+#include "play/BallField.h"
+#include "app/GameState.h"
+#include "play/MathUtil.h"
+#include "play/PlayWorld.h"
+#include "play/Rope.h"
+#include "support/TgaFiles.h"
+#include "text/Score.h"
+#include "view/Textures.h"
+
+#include <GL/gl.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using BallFieldTest = PlayWorldTest;
+
+TEST_F(BallFieldTest, WallsPlaceTheBallTouchingAndNegateTheComponent) {
+    struct Case {
+        const char* name;
+        float x, y, vx, vy, dt;
+        float wantX, wantY, wantVx, wantVy;
+    };
+    const Case cases[] = {
+        {"left edge exactly on the wall", -48, 30, -10, 3, 0, -48, 30, 10, 3},
+        {"left, already moving away, is turned back", -48, 30, 10, 3, 0, -48, 30, -10, 3},
+        {"left, crossed during the step", -47, 30, -20, 0, 0.1f, -48, 30, 20, 0},
+        {"just inside the left wall", -47.99f, 30, -10, 0, 0, -47.99f, 30, -10, 0},
+        {"right edge exactly on the wall", 48, 30, 10, -3, 0, 48, 30, -10, -3},
+        {"floor line touched", -30, 9.5f, 1, -5, 0, -30, 9.5f, 1, 5},
+        {"below the floor line", -30, 8, 1, -5, 0, -30, 9.5f, 1, 5},
+        {"top touched", -30, 73, 0, 5, 0, -30, 73, 0, -5},
+        {"above the top", -30, 74.5f, 0, 5, 0, -30, 73, 0, -5},
+        {"corner: left and top", -49, 74, -3, 4, 0, -48, 73, 3, -4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPlayWorld();
+        Ball* ball = addBall(Enemy, c.x, c.y, c.vx, c.vy);
+        const float speed = ball->getSpeed();
+        ballField.update(c.dt);
+        EXPECT_FLOAT_EQ(ball->getX(), c.wantX);
+        EXPECT_FLOAT_EQ(ball->getY(), c.wantY);
+        EXPECT_FLOAT_EQ(ball->getVx(), c.wantVx);
+        EXPECT_FLOAT_EQ(ball->getVy(), c.wantVy);
+        EXPECT_FLOAT_EQ(ball->getSpeed(), speed);
+        EXPECT_EQ(gameState, Playing);
+    }
+}
+
+TEST_F(BallFieldTest, ContactWithThePlayerCountsUpToFiveInclusive) {
+    struct Case {
+        const char* name;
+        BallKind kind;
+        float x, y;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"enemy at exactly 5", Enemy, 0, 46.25f, true},
+        {"enemy at 5 on a diagonal", Enemy, 3, 45.25f, true},
+        {"enemy at 5.01", Enemy, 0, 46.26f, false},
+        {"bonus at exactly 5", Bonus, -4, 38.25f, true},
+        {"bonus at 5.01", Bonus, 0, 36.24f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPlayWorld();
+        addBall(c.kind, c.x, c.y, 0, 0, c.kind == Bonus ? 10.0f : -1.0f);
+        ballField.update(0);
+
+        std::vector<SoundId> wantSounds;
+        if (c.touches) {
+            wantSounds.push_back(c.kind == Enemy ? Crash1 : Bonus1);
+        }
+        EXPECT_EQ(playedSounds(), wantSounds);
+        EXPECT_EQ(gameState, c.touches && c.kind == Enemy ? GameOver : Playing);
+        EXPECT_EQ(Score::instance()->points, c.touches && c.kind == Bonus ? 200 : 0);
+        EXPECT_EQ(ballField.balls.size(), c.touches && c.kind == Bonus ? 0u : 1u);
+    }
+}
+
+TEST_F(BallFieldTest, ListOrderDecidesWhenEnemyAndBonusTouchInTheSameFrame) {
+    struct Case {
+        const char* name;
+        bool bonusFirst;
+        int32_t points;
+        std::vector<SoundId> sounds;
+        size_t ballsLeft;
+    };
+    const Case cases[] = {
+        {"bonus first: collected, then the crash", true, 200, {Bonus1, Crash1}, 1},
+        {"enemy first: the crash, the bonus stays", false, 0, {Crash1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetPlayWorld();
+        if (c.bonusFirst) {
+            addBall(Bonus, -4, 41.25f, 0, 0, 10);
+        }
+        addBall(Enemy, 4, 41.25f, 0, 0);
+        if (!c.bonusFirst) {
+            addBall(Bonus, -4, 41.25f, 0, 0, 10);
+        }
+        ballField.update(0.01f);
+        EXPECT_EQ(gameState, GameOver);
+        EXPECT_EQ(Score::instance()->points, c.points);
+        EXPECT_EQ(playedSounds(), c.sounds);
+        EXPECT_EQ(ballField.balls.size(), c.ballsLeft);
+    }
+}
+
+TEST_F(BallFieldTest, RemovalInTheMiddleOfTheWalkSkipsNoBall) {
+    Ball* a = addBall(Enemy, -30, 20, 10, 0);
+    addBall(Bonus, -30, 30, 10, 0, 0.05f); // expires in this update
+    Ball* c = addBall(Enemy, -30, 60, 10, 0);
+    ballField.update(0.1f);
+    ASSERT_EQ(ballField.balls.size(), 2u);
+    EXPECT_EQ(ballField.balls[0].get(), a);
+    EXPECT_EQ(ballField.balls[1].get(), c);
+    // Each of the two moved exactly once.
+    EXPECT_FLOAT_EQ(a->getX(), -29);
+    EXPECT_FLOAT_EQ(c->getX(), -29);
+    EXPECT_TRUE(playedSounds().empty()); // expiry is silent
+    EXPECT_EQ(Score::instance()->points, 0);
+}
+
+TEST_F(BallFieldTest, GameEndingContactFreezesTheRestOfTheField) {
+    ballField.bonusTimer = 0.5f;
+    Ball* before = addBall(Enemy, -30, 20, 10, 0);
+    addBall(Enemy, 0, 46, 0, 0);
+    Ball* after = addBall(Enemy, -30, 60, 10, 0);
+    Ball* lastBonus = addBall(Bonus, 30, 60, 10, 0, 0.01f);
+    ballField.update(0.1f);
+    EXPECT_EQ(gameState, GameOver);
+    EXPECT_FLOAT_EQ(before->getX(), -29);
+    EXPECT_FLOAT_EQ(after->getX(), -30);
+    EXPECT_FLOAT_EQ(lastBonus->getX(), 30);
+    EXPECT_FLOAT_EQ(lastBonus->getLifetime(), 0.01f);
+    EXPECT_EQ(ballField.balls.size(), 4u);
+    EXPECT_FLOAT_EQ(ballField.bonusTimer, 0.5f);
+    EXPECT_EQ(playedSounds(), std::vector<SoundId>{Crash1});
+}
+
+TEST_F(BallFieldTest, BonusTimerFiresOnceItHasReachedZero) {
+    ballField.bonusTimer = 0.15f;
+    ballField.update(0.1f); // empty field: only the timer runs
+    EXPECT_FLOAT_EQ(ballField.bonusTimer, 0.05f);
+    ballField.update(0.1f);
+    EXPECT_NEAR(ballField.bonusTimer, -0.05, 1e-6);
+    EXPECT_TRUE(ballField.balls.empty());
+    EXPECT_TRUE(playedSounds().empty());
+
+    // It fires at the end of the next update, with the draws in a fixed order: the ball's
+    // three, then its lifetime, then the next timer.
+    const unsigned seed = 77;
+    std::srand(seed);
+    const std::unique_ptr<Ball> expected = spawnBall();
+    const float lifetime = static_cast<float>(randomRange(7, 13));
+    const float nextTimer = static_cast<float>(randomRange(2, 5));
+
+    std::srand(seed);
+    ballField.update(0.1f);
+    ASSERT_EQ(ballField.balls.size(), 1u);
+    const Ball& bonus = *ballField.balls[0];
+    EXPECT_EQ(bonus.getKind(), Bonus);
+    EXPECT_EQ(bonus.getX(), expected->getX());
+    EXPECT_EQ(bonus.getY(), expected->getY()); // drawn this frame, first moves in the next
+    EXPECT_EQ(bonus.getVx(), expected->getVx());
+    EXPECT_EQ(bonus.getVy(), expected->getVy());
+    EXPECT_EQ(bonus.getLifetime(), lifetime);
+    EXPECT_GE(lifetime, 7);
+    EXPECT_LT(lifetime, 13);
+    EXPECT_EQ(ballField.bonusTimer, nextTimer); // this frame's dt is not subtracted
+    EXPECT_GE(nextTimer, 2);
+    EXPECT_LT(nextTimer, 5);
+    EXPECT_EQ(playedSounds(), std::vector<SoundId>{Pop1});
+}
+
+TEST_F(BallFieldTest, BonusOfSevenSecondsLeavesSilentlyWhenItsLifetimeRunsOut) {
+    addBall(Bonus, -30, 60, 0, 0, 7);
+    for (int frame = 1; frame <= 13; ++frame) {
+        ballField.update(0.5f);
+    }
+    ASSERT_EQ(ballField.balls.size(), 1u);
+    EXPECT_FLOAT_EQ(ballField.balls[0]->getLifetime(), 0.5f);
+    ballField.update(0.5f);
+    EXPECT_TRUE(ballField.balls.empty());
+    EXPECT_TRUE(playedSounds().empty());
+    EXPECT_EQ(Score::instance()->points, 0);
+}
+
+TEST_F(BallFieldTest, ExpiringBonusThatTouchesThePlayerIsCollected) {
+    addBall(Bonus, 0, 36.5f, 0, 0, 0.05f);
+    ballField.update(0.1f);
+    EXPECT_TRUE(ballField.balls.empty());
+    EXPECT_EQ(Score::instance()->points, 200);
+    EXPECT_EQ(playedSounds(), std::vector<SoundId>{Bonus1});
+}
+
+TEST_F(BallFieldTest, RopesDeflectTheBallBeforeTheWallsSeeIt) {
+    std::unique_ptr<Rope> rope(new Rope());
+    rope->setThickness(1.5f);
+    std::unique_ptr<RopeSegment> segment(new RopeSegment());
+    segment->setX1(-40);
+    segment->setY1(20);
+    segment->setX2(-20);
+    segment->setY2(20);
+    segment->recompute();
+    rope->addSegment(std::move(segment));
+    ropeList.add(std::move(rope));
+
+    Ball* ball = addBall(Enemy, -30, 22.5f, 0, -10);
+    ballField.update(0.1f); // moves to 21.5, within 2 of the rope
+    EXPECT_NEAR(ball->getY(), 22.1, 1e-5);
+    EXPECT_FLOAT_EQ(ball->getVy(), 10);
+    ASSERT_EQ(playedSounds().size(), 1u);
+    EXPECT_TRUE(playedSounds()[0] == Bounce1 || playedSounds()[0] == Bounce2);
+}
+
+TEST_F(BallFieldTest, RemoveOfAStrangerChangesNothing) {
+    Ball* a = addBall(Enemy, -30, 20, 0, 0);
+    Ball stranger;
+    ballField.remove(&stranger);
+    ASSERT_EQ(ballField.balls.size(), 1u);
+    EXPECT_EQ(ballField.balls[0].get(), a);
+}
+
+TEST_F(BallFieldTest, InitPlacesThePlayerAndTwoEnemiesAfterTheFirstTimer) {
+    ensureGlWindow();
+    ballField.player = Ball();
+    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
+
+    const unsigned seed = 4242;
+    std::srand(seed);
+    const float timer = static_cast<float>(randomRange(2, 5));
+    const std::unique_ptr<Ball> first = spawnBall();
+    const std::unique_ptr<Ball> second = spawnBall();
+
+    std::srand(seed);
+    ballField.init();
+    EXPECT_EQ(ballField.player.getKind(), Player);
+    EXPECT_EQ(ballField.player.getX(), 0);
+    EXPECT_EQ(ballField.player.getY(), 41.25f);
+    EXPECT_EQ(ballField.player.getRadius(), 3);
+    EXPECT_EQ(ballField.player.getVx(), 0);
+    EXPECT_EQ(ballField.player.getLifetime(), -1);
+    EXPECT_EQ(ballField.bonusTimer, timer);
+    ASSERT_EQ(ballField.balls.size(), 2u);
+    const Ball* expected[] = {first.get(), second.get()};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ballField.balls[i]->getKind(), Enemy);
+        EXPECT_EQ(ballField.balls[i]->getX(), expected[i]->getX());
+        EXPECT_EQ(ballField.balls[i]->getY(), expected[i]->getY());
+        EXPECT_EQ(ballField.balls[i]->getVx(), expected[i]->getVx());
+        EXPECT_EQ(ballField.balls[i]->getVy(), expected[i]->getVy());
+    }
+    for (const int32_t list : ballSpriteLists) {
+        EXPECT_GE(list, 1);
+    }
+}
+
+// A picture of one opaque colour, as a sprite list. Large enough that the blend with the
+// border colour at the clamped edges stays within a fraction of a pixel.
+int32_t solidSprite(const char* name, uint8_t r, uint8_t g, uint8_t b) {
+    TgaBytes file = TgaBytes::header(2, 64, 64, 32, true);
+    for (int i = 0; i < 64 * 64; ++i) {
+        file.bgra(r, g, b, 255);
+    }
+    const std::string path = writeScratchFile(name, file.bytes);
+    int32_t list = -1;
+    buildSpriteList(list, path.c_str());
+    return list;
+}
+
+TEST_F(BallFieldTest, DrawPutsLaterBallsOnTopAndHidesBlinkedOutOnes) {
+    beginFlatDrawing(0, 0, 0);
+    ballSpriteLists[Player] = solidSprite("player-red.tga", 255, 0, 0);
+    ballSpriteLists[Enemy] = solidSprite("enemy-green.tga", 0, 255, 0);
+    ballSpriteLists[Bonus] = solidSprite("bonus-blue.tga", 0, 0, 255);
+
+    addBall(Enemy, 2, 41.25f, 0, 0);                   // over the player's right half
+    addBall(Bonus, 20, 41.25f, 0, 0, 3);               // visible
+    Ball* hidden = addBall(Bonus, 3, 41.25f, 0, 0, 3); // over the enemy, but blinked out
+    hidden->alpha = 0;
+    ballField.draw();
+
+    const std::vector<Layer> expected = {
+        box(-3, 38.25, 3, 44.25, red),   // the player's ball
+        box(0, 39.25, 4, 43.25, green),  // the enemy, drawn over it
+        box(18, 39.25, 22, 43.25, blue), // the bonus
+    };
+    EXPECT_GT(expectLayers(expected, black, -6, 35, 25, 48), 2000);
+    for (const GLenum cap : {GL_TEXTURE_2D, GL_BLEND, GL_ALPHA_TEST}) {
+        EXPECT_FALSE(glIsEnabled(cap)) << cap;
+    }
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "app/GameState.h"
+#include "play/AllocationCounter.h"
+#include "play/BallField.h"
+#include "play/MathUtil.h"
+#include "play/PlayWorld.h"
+#include "play/Rope.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using WorldFrameTest = PlayWorldTest;
+
+// A rope of `count` random segments of 2 to 6 units, starting anywhere in the field.
+void addRandomRope(int count, float thickness) {
+    std::unique_ptr<Rope> rope(new Rope());
+    rope->setThickness(thickness);
+    float x = static_cast<float>(randomRange(-45, 45));
+    float y = static_cast<float>(randomRange(12, 70));
+    for (int i = 0; i < count; ++i) {
+        const double heading = randomFloat(6.2831853f);
+        const double step = randomRange(2, 6);
+        const float nx = static_cast<float>(x + std::cos(heading) * step);
+        const float ny = static_cast<float>(y + std::sin(heading) * step);
+        if (i == 0) {
+            std::unique_ptr<RopeSegment> first(new RopeSegment());
+            first->setX1(x);
+            first->setY1(y);
+            first->setX2(nx);
+            first->setY2(ny);
+            first->recompute();
+            rope->addSegment(std::move(first));
+        } else {
+            rope->addPoint(nx, ny);
+        }
+        x = nx;
+        y = ny;
+    }
+    ropeList.add(std::move(rope));
+}
+
+// Over many random frames with ropes about, a ball's speed changes only by float rounding,
+// and after the field's update every ball lies inside the walls.
+TEST_F(WorldFrameTest, SpeedIsKeptAndBallsStayInsideTheWalls) {
+    resetPlayWorld(2024);
+    // Enemies only: they are never removed, so each keeps its identity for the whole run.
+    for (int i = 0; i < 12; ++i) {
+        std::unique_ptr<Ball> enemy = spawnBall();
+        enemy->setKind(Enemy);
+        ballField.add(std::move(enemy));
+    }
+    std::vector<std::pair<const Ball*, float>> startSpeeds;
+    int bounces = 0;
+    for (int frame = 0; frame < 6000; ++frame) {
+        if (frame % 40 == 0) {
+            addRandomRope(1 + randomInt(12), 1.5f);
+        }
+        gameState = Playing; // contact with the player does not stop the world here
+        const size_t soundsBefore = playedSounds().size();
+        const float dt = static_cast<float>(randomFloat(0.12f));
+        ballField.update(dt);
+        ropeList.update(dt);
+        for (size_t i = soundsBefore; i < playedSounds().size(); ++i) {
+            bounces += playedSounds()[i] == Bounce1 || playedSounds()[i] == Bounce2;
+        }
+
+        for (const auto& ball : ballField.balls) {
+            const double r = ball->getRadius();
+            ASSERT_GE(ball->getX() - r, -50) << "frame " << frame;
+            ASSERT_LE(ball->getX() + r, 50) << "frame " << frame;
+            ASSERT_GE(ball->getY() - r, 7.5) << "frame " << frame;
+            ASSERT_LE(ball->getY() + r, 75) << "frame " << frame;
+
+            const double fromVelocity = std::hypot(ball->getVx(), ball->getVy());
+            ASSERT_NEAR(ball->getSpeed(), fromVelocity, fromVelocity * 1e-6);
+            auto known = std::find_if(startSpeeds.begin(), startSpeeds.end(),
+                                      [&](const auto& e) { return e.first == ball.get(); });
+            if (known == startSpeeds.end()) {
+                startSpeeds.emplace_back(ball.get(), ball->getSpeed());
+            } else {
+                ASSERT_NEAR(ball->getSpeed(), known->second, known->second * 2e-5)
+                    << "frame " << frame;
+            }
+        }
+    }
+    EXPECT_GT(bounces, 500) << "the ropes should have been hit often";
+}
+
+TEST_F(WorldFrameTest, FrameWithoutNewOrRemovedThingsAllocatesNothing) {
+    for (int i = 0; i < 10; ++i) {
+        std::unique_ptr<Ball> enemy = spawnBall();
+        enemy->setKind(Enemy);
+        ballField.add(std::move(enemy));
+    }
+    for (int i = 0; i < 8; ++i) {
+        addRandomRope(10, 100); // thick enough not to vanish
+    }
+    ballField.bonusTimer = 1000;
+    // Sounds reach no observer here: the test log would allocate.
+    SoundBank::instance()->setPlayObserver(nullptr);
+    const size_t ballsBefore = ballField.balls.size();
+    AllocationCounter counter;
+    for (int frame = 0; frame < 200; ++frame) {
+        ballField.update(0.016f);
+        ropeList.update(0.016f);
+    }
+    const size_t allocations = counter.count();
+    ASSERT_EQ(ballField.balls.size(), ballsBefore);
+    ASSERT_EQ(ropeList.ropes.size(), 8u);
+    EXPECT_EQ(allocations, 0u);
+}
+
+} // namespace
