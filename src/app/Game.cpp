@@ -2,6 +2,10 @@
 
 #include "app/FrameClock.h"
 #include "app/GameState.h"
+#include "play/BallField.h"
+#include "play/InkMeter.h"
+#include "play/Rope.h"
+#include "play/RopeDrawing.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
 
@@ -29,6 +33,7 @@ void Game::start() {
 
     Arena::instance()->loadPictures();
     Arena::instance()->setBounds(75, 50, 0, -50);
+    ballField.init();
 
     gameState = TitleScreen;
 }
@@ -43,7 +48,11 @@ void Game::measureFrame() {
     lastMs = nowMs;
 }
 
-void Game::update() {}
+void Game::update() {
+    const float step = static_cast<float>(dt);
+    ballField.update(step);
+    ropeList.update(step);
+}
 
 void Game::display() {
     glPushMatrix();
@@ -74,4 +83,16 @@ void Game::display() {
 void Game::drawPlayingField() {
     Camera::instance()->applyView();
     Arena::instance()->drawBackground();
+    if (currentRope) {
+        currentRope->drawLines();
+    }
+    rubberLine.draw();
+    ropeList.draw();
+    ballField.draw();
+
+    if (currentRope) {
+        inkMeter.drawPending(currentRope->getLength());
+    } else {
+        inkMeter.draw();
+    }
 }

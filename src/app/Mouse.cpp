@@ -1,6 +1,7 @@
 #include "app/Mouse.h"
 
 #include "app/GameState.h"
+#include "play/RopeDrawing.h"
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
@@ -37,14 +38,15 @@ void Mouse::mapToWorld(double px, double py) {
 
 void Mouse::onMotion(int x, int y) {
     mapToWorld(x, y);
+    dragRope(worldX, worldY);
 }
 
 void Mouse::onPassiveMotion(int x, int y) {
     mapToWorld(x, y);
+    dragRope(worldX, worldY);
 }
 
 void Mouse::onButton(int button, int state, int x, int y) {
-    (void)button;
     (void)x;
     (void)y;
     if (state == GLUT_DOWN) {
@@ -61,5 +63,12 @@ void Mouse::onButton(int button, int state, int x, int y) {
         case Playing:
             break;
         }
+        // Rope drawing uses the point of the last movement, not this event's.
+        if (button == GLUT_LEFT_BUTTON) {
+            beginRope(worldX, worldY);
+        }
+    }
+    if (state == GLUT_UP) {
+        endRope(worldX, worldY);
     }
 }
