@@ -1,4 +1,19 @@
 // zorvane: the game's executable. Everything lives in the zorvane_core library.
 #include "app/Program.h"
+#include "text/Font.h"
 
-int main(int argc, char** argv) { return runGame(argc, argv); }
+#include <cstdio>
+#include <exception>
+
+// Start-up can fail only on the font. Say which step and which file on one line, and end with
+// status 1 rather than an abort.
+int main(int argc, char** argv) {
+    try {
+        return runGame(argc, argv);
+    } catch (const FontError& error) {
+        std::fprintf(stderr, "zorvane: %s: %s\n", error.what(), error.path.c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zorvane: %s\n", error.what());
+    }
+    return 1;
+}

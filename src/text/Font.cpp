@@ -1,0 +1,199 @@
+#include "text/Font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+
+#include <GL/gl.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr int glyphCount = 128;
+// The line pitch of the game's text, as a multiple of the font's nominal size.
+constexpr float lineSpacingFactor = 1.5873016f;
+} // namespace
+
+Font* Font::instance() {
+    static Font* font = new Font();
+    return font;
+}
+
+int glyphTextureSide(int n) {
+    int side = 1;
+    while (side < n) {
+        side *= 2;
+    }
+    return side;
+}
+
+void Font::init(const char* path, uint32_t size) {
+    // The file is opened before anything is stored: a font that will not open changes nothing.
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0) {
+        throw FontError("FT_Init_FreeType failed", path);
+    }
+    FT_Face face;
+    if (FT_New_Face(library, path, 0, &face) != 0) {
+        FT_Done_FreeType(library);
+        throw FontError("FT_New_Face failed (there is probably a problem with your font file)",
+                        path);
+    }
+    // 26.6 fixed point: `size` points at 96 dpi, so 36 points make a 48-pixel em.
+    FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(size) * 64, static_cast<FT_F26Dot6>(size) * 64,
+                     96, 96);
+
+    textures = new uint32_t[glyphCount];
+    height = static_cast<float>(size);
+
+    // Glyph rows are tightly packed; do not rely on whoever uploaded a texture before.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    listBase = glGenLists(glyphCount);
+    glGenTextures(glyphCount, textures);
+    for (int c = 0; c < glyphCount; ++c) {
+        const char* failure = buildGlyph(face, static_cast<uint8_t>(c));
+        if (failure != nullptr) {
+            FT_Done_Face(face);
+            FT_Done_FreeType(library);
+            throw FontError(failure, path);
+        }
+    }
+
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+const char* Font::buildGlyph(FT_FaceRec_* face, uint8_t code) {
+    // A code the face does not map gives index 0, the face's missing-glyph shape.
+    const FT_UInt index = FT_Get_Char_Index(face, code);
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+        return "FT_Load_Glyph failed";
+    }
+    FT_Glyph glyph;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
+        return "FT_Get_Glyph failed";
+    }
+    FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
+    const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
+    const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
+    const int width = static_cast<int>(bitmap.width);
+    const int rows = static_cast<int>(bitmap.rows);
+    const int texWidth = glyphTextureSide(width);
+    const int texHeight = glyphTextureSide(rows);
+
+    // Luminance and alpha both carry the coverage; the texels beyond the bitmap stay 0. The
+    // bitmap's first row is the glyph's top, and so is texture row 0.
+    std::vector<uint8_t> texels(static_cast<size_t>(2 * texWidth * texHeight), 0);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t v = bitmap.buffer[y * bitmap.pitch + x];
+            const size_t at = static_cast<size_t>(2 * (x + y * texWidth));
+            texels[at] = v;
+            texels[at + 1] = v;
+        }
+    }
+
+    glBindTexture(GL_TEXTURE_2D, textures[code]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth, texHeight, 0, GL_LUMINANCE_ALPHA,
+                 GL_UNSIGNED_BYTE, texels.data());
+
+    const float tx = static_cast<float>(width) / static_cast<float>(texWidth);
+    const float ty = static_cast<float>(rows) / static_cast<float>(texHeight);
+    const float left = static_cast<float>(bitmapGlyph->left);
+    const float top = static_cast<float>(bitmapGlyph->top);
+    // The slot's advance, not the copy's: whole pixels, rounded down.
+    const float advance = static_cast<float>(face->glyph->advance.x >> 6);
+
+    glNewList(listBase + code, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, textures[code]);
+    glPushMatrix();
+    glTranslatef(left, 0, 0);
+    glTranslatef(0, top - static_cast<float>(rows), 0);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex2f(0, static_cast<float>(rows));
+    glTexCoord2d(0, ty);
+    glVertex2f(0, 0);
+    glTexCoord2d(tx, ty);
+    glVertex2f(static_cast<float>(width), 0);
+    glTexCoord2d(tx, 0);
+    glVertex2f(static_cast<float>(width), static_cast<float>(rows));
+    glEnd();
+    glPopMatrix();
+    // Stays in effect, so the next character of the same glCallLists starts here.
+    glTranslatef(advance, 0, 0);
+    glEndList();
+
+    FT_Done_Glyph(glyph);
+    return nullptr;
+}
+
+namespace {
+// Removes the bytes 128..255 in place: the font has display lists only for codes 0..127, and
+// the lists after them may belong to someone else. Returns the new length.
+size_t keepAscii(char* text) {
+    size_t kept = 0;
+    for (size_t i = 0; text[i] != '\0'; ++i) {
+        if (static_cast<unsigned char>(text[i]) < glyphCount) {
+            text[kept++] = text[i];
+        }
+    }
+    text[kept] = '\0';
+    return kept;
+}
+} // namespace
+
+void printText(const Font* font, const char* format, ...) {
+    // Formatted once, bounded: longer texts are cut at 255 characters.
+    char text[256];
+    text[0] = '\0';
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        if (std::vsnprintf(text, sizeof text, format, args) < 0) {
+            text[0] = '\0';
+        }
+        va_end(args);
+    }
+    const size_t length = keepAscii(text);
+    const float spacing = font->height * lineSpacingFactor;
+
+    glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glListBase(font->listBase);
+
+    GLfloat placed[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, placed);
+
+    // Lines are runs of the buffer between breaks. Each line's offset goes before the caller's
+    // matrix, so it is measured in eye units and not scaled with the text.
+    const char* line = text;
+    const char* const end = text + length;
+    for (int i = 0;; ++i) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(line, '\n', end - line));
+        if (lineEnd == nullptr) {
+            lineEnd = end;
+        }
+        glPushMatrix();
+        glLoadIdentity();
+        glTranslatef(0, -(static_cast<float>(i) * spacing), 0);
+        glMultMatrixf(placed);
+        glCallLists(static_cast<GLsizei>(lineEnd - line), GL_UNSIGNED_BYTE, line);
+        glPopMatrix();
+        if (lineEnd == end) {
+            break;
+        }
+        line = lineEnd + 1;
+    }
+
+    glPopAttrib();
+}

@@ -1,0 +1,72 @@
+// The real game binary started where its font cannot be loaded: start-up must end with status 1
+// and one line on standard error that says what failed and which file, and nothing else.
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct GameRun {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the game in `folder` with its outputs captured, under the test's X display.
+GameRun runGameIn(const std::string& folder) {
+    const std::string command = "cd '" + folder +
+                                "' && SDL_AUDIODRIVER=dummy '" ZORVANE_GAME_DIR
+                                "/zorvane' >stdout.txt 2>stderr.txt </dev/null";
+    GameRun run;
+    run.status = std::system(command.c_str());
+    run.out = readFile(folder + "/stdout.txt");
+    run.err = readFile(folder + "/stderr.txt");
+    return run;
+}
+
+std::string freshFolder(const char* name) {
+    std::string pattern = std::string(ZORVANE_TEST_TMP) + "/" + name + "-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    return mkdtemp(buffer.data());
+}
+
+TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+    struct Case {
+        const char* name;
+        const char* fontFileContents; // nullptr: no fonts/ folder at all
+    };
+    const Case cases[] = {{"no fonts folder", nullptr},
+                          {"a font file that is not a font", "not a TrueType font\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = freshFolder("missing-font");
+        if (c.fontFileContents != nullptr) {
+            ASSERT_EQ(system(("mkdir '" + folder + "/fonts'").c_str()), 0);
+            std::ofstream(folder + "/fonts/Cookies.ttf") << c.fontFileContents;
+        }
+
+        const GameRun run = runGameIn(folder);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
+        EXPECT_EQ(WEXITSTATUS(run.status), 1);
+        EXPECT_EQ(run.out, "");
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_NE(run.err.find("FT_New_Face failed"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("./fonts/Cookies.ttf"), std::string::npos) << run.err;
+    }
+}
+
+} // namespace
