@@ -250,8 +250,6 @@ TEST(Font, FormattedTextDrawsExactlyTheFormattedBytes) {
         {"negative number", [&] { printText(font, "Your Score: %i", -200); }, "Your Score: -200"},
         {"percent inside an argument is drawn as it is",
          [&] { printText(font, "%s", "50%d %s %%"); }, "50%d %s %%"},
-        {"bytes 128..255 are not drawn", [&] { printText(font, "%s", "A\xC3\xA9z\x80\xFF!"); },
-         "Az!"},
         {"longer texts are cut at 255 characters", [&] { printText(font, "%s", digits.c_str()); },
          digits.substr(0, 255)},
     };
@@ -268,6 +266,28 @@ TEST(Font, FormattedTextDrawsExactlyTheFormattedBytes) {
         EXPECT_FALSE(inkBox(printed).empty()) << c.name;
         EXPECT_TRUE(printed == reference) << c.name;
     }
+}
+
+TEST(Font, BytesAbove127AreNotDrawnEvenWhereOtherListsFollowTheFont) {
+    const Font* font = gameFont();
+    // Lists made after the font's take the ids right after its 128; each fills the window red.
+    const GLuint others = glGenLists(128);
+    for (GLuint list = others; list < others + 128; ++list) {
+        glNewList(list, GL_COMPILE);
+        glDisable(GL_TEXTURE_2D);
+        glColor3f(1, 0, 0);
+        glRectf(-1e4f, -1e4f, 1e4f, 1e4f);
+        glEndList();
+    }
+    ASSERT_EQ(glIsList(font->listBase + 0xC3), GL_TRUE) << "the lists did not follow the font";
+
+    usePixelProjection();
+    glTranslatef(100, 400, 0);
+    glColor4f(1, 1, 1, 1);
+    const Image printed = drawnImage([&] { printText(font, "%s", "A\xC3\xA9z\x80\xFF!"); });
+    const Image reference = drawnImage([&] { drawBytesDirectly(font, "Az!"); });
+    EXPECT_FALSE(inkBox(printed).empty());
+    EXPECT_TRUE(printed == reference);
 }
 
 TEST(Font, CuttingAtTheBufferIsVisible) {
