@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // The seven effects, by their slot in the bank.
 enum SoundId : int {
@@ -11,17 +12,37 @@ enum SoundId : int {
     Pop4 = 6,
 };
 
-// Owns all audio: the seven effects and the looping music. Every failure is silent.
+constexpr int soundCount = 7;
+
+// Owns all audio: the seven effects and the looping music, played through the AudioDevice.
+// Every failure is silent: a missing device or file only leaves that sound out.
 class SoundBank {
   public:
     // Sees every effect the game asks for, in order, whether or not it can sound. For tests and
     // tools; none is set in the game.
     using PlayObserver = void (*)(SoundId id);
 
+    uint32_t music = 0;                // the current music stream, 0 for none
+    uint32_t samples[soundCount] = {}; // effect handles by SoundId, 0 where loading failed
+
+    // At most this many playbacks of one effect sound at once; a further one takes over the
+    // playback that started first.
+    static constexpr int maxPlaybacks = 4;
+
+    // Creates the bank on first call: start-up's init.
     static SoundBank* instance();
 
-    // Starts one playback of an effect. Called by the play field at the moment of the effect.
+    // Opens the default output at 44100 Hz and loads the seven effects from ./audio/. Called
+    // once by Game::start, after the ball field and before the music.
+    void init();
+
+    // Starts one playback of an effect from its beginning. Called by the play field at the
+    // moment of the effect: rope drawing, bounces, bonuses, spawns and the crash.
     void play(SoundId id);
+
+    // Replaces the music with the file at `path`, looping forever. Called once by Game::start
+    // with "./audio/backgroundmusic.mp3", so the music plays from the title screen on.
+    void playMusic(const char* path);
 
     void setPlayObserver(PlayObserver observer) { playObserver = observer; }
 

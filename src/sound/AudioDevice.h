@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+// The game's small audio layer over SDL_mixer: one output device, short effects that each
+// sound on a few channels of their own, and looping music streams. Handles are numbered from
+// 1 in the order things were loaded; 0 means "none" and every call accepts it and does nothing.
+// Nothing here reports or prints a failure: a game without sound plays on silently.
+class AudioDevice {
+  public:
+    struct Effect {
+        Mix_Chunk* chunk;
+        int firstChannel; // the effect's own channels: firstChannel .. firstChannel+channels-1
+        int channels;
+    };
+
+    bool opened = false;
+    std::vector<Effect> effects;         // by effect handle - 1
+    std::vector<Mix_Music*> streams;     // by stream handle - 1; null once freed
+    std::vector<uint64_t> channelStarts; // by mixer channel: when it last started, in plays
+    uint64_t plays = 0;
+
+    // Effects play at a bit over a quarter of full scale and music lower, so that four effects
+    // landing together over the music stay under full scale.
+    static constexpr int effectVolume = 36; // of SDL_mixer's 128
+    static constexpr int musicVolume = 28;
+
+    // Creates the device, still closed, on first call: the sound bank's init.
+    static AudioDevice* instance();
+
+    // Opens output `device`, counting from 1 in SDL's order, where 1 is the system's default
+    // output, for 16-bit stereo at `frequency` Hz. Returns false, quietly, when there is no
+    // device. Called once by SoundBank::init before it loads anything.
+    bool open(int device, int frequency);
+
+    // Loads a WAV effect that can sound up to maxPlaybacks times at once. Returns its handle,
+    // or 0 when the device is closed or the file will not load. Called at start-up.
+    uint32_t loadEffect(const char* path, int maxPlaybacks);
+
+    // Starts the effect from its beginning on one of its free channels or, when all are busy,
+    // on the one that started longest ago. Returns the channel, or -1 when nothing sounds.
+    // Called by SoundBank::play.
+    int playEffect(uint32_t effect);
+
+    // Opens a music file (MP3, OGG, WAV...) as a stream that repeats without end once played.
+    // Returns its handle, or 0 when the device is closed or the file will not load.
+    uint32_t openLoopingStream(const char* path);
+
+    // Starts a stream, looping forever. Only one stream sounds at a time.
+    void playStream(uint32_t stream);
+
+    // Stops a stream if it plays and releases it; its handle is not used again.
+    void freeStream(uint32_t stream);
+
+  private:
+    AudioDevice() = default;
+};

@@ -1,0 +1,95 @@
+// The sound bank through SDL's "disk" audio driver, which writes the mixed output to a file in
+// real time: what the player would hear, sample by sample.
+#include "AudioFixtures.h"
+#include "sound/SoundBank.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr long rate = 44100;
+constexpr float silence = 0.01f;
+
+// Routes the output to a file in a fresh working folder that holds the fixture sounds, and
+// starts the bank. Returns the output file's path.
+std::string startBankOnDisk(bool withMusic) {
+    const std::string folder = freshFolder("disk");
+    EXPECT_TRUE(makeAudioFolder(folder, allSounds(), withMusic));
+    EXPECT_EQ(chdir(folder.c_str()), 0);
+    const std::string output = folder + "/output.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    SoundBank::instance()->init();
+    return output;
+}
+
+TEST(DiskOutput, TheMusicReachesTheOutputAndStartsAgainWhenItEnds) {
+    const std::string output = startBankOnDisk(true);
+    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+    ASSERT_TRUE(waitForOutput(output, 2.0));
+
+    const std::vector<float> heard = readDiskOutput(output);
+    const long start = firstSoundAbove(heard, silence);
+    ASSERT_GE(start, 0) << "only silence came out";
+    // The track is 0.4 s long; a tenth of a second in each of its first three rounds.
+    for (double at : {0.05, 0.55, 1.05}) {
+        const long from = start + static_cast<long>(at * rate);
+        ASSERT_LT(from + rate / 10, static_cast<long>(heard.size()));
+        EXPECT_GT(rms(heard, from, rate / 10), 0.03) << "at " << at << " s";
+        EXPECT_NEAR(pitch(heard, from, rate / 10), musicHz, musicHz * 0.05) << "at " << at << " s";
+    }
+}
+
+TEST(DiskOutput, AnEffectReachesTheOutputFromItsStartToItsEnd) {
+    const std::string output = startBankOnDisk(false);
+    ASSERT_TRUE(waitForOutput(output, 0.2));
+    SoundBank::instance()->play(Crash1);
+    ASSERT_TRUE(waitForOutput(output, 1.5));
+
+    const std::vector<float> heard = readDiskOutput(output);
+    const long start = firstSoundAbove(heard, silence);
+    ASSERT_GE(start, 0) << "only silence came out";
+    long end = start;
+    for (long i = start; i < static_cast<long>(heard.size()); ++i) {
+        if (std::fabs(heard[i]) > silence) {
+            end = i;
+        }
+    }
+    const double seconds = static_cast<double>(end - start) / rate;
+    EXPECT_NEAR(seconds, effectMs(Crash1) / 1000.0, 0.01);
+    EXPECT_NEAR(pitch(heard, start, end - start), effectHz(Crash1), effectHz(Crash1) * 0.02);
+}
+
+TEST(DiskOutput, FourPlaybacksTogetherOverTheMusicStayBelowFullScale) {
+    const std::string output = startBankOnDisk(true);
+    SoundBank* bank = SoundBank::instance();
+    bank->playMusic("./audio/backgroundmusic.mp3");
+    ASSERT_TRUE(waitForOutput(output, 0.3));
+    for (int i = 0; i < 4; ++i) {
+        bank->play(Bounce1);
+    }
+    ASSERT_TRUE(waitForOutput(output, 1.5));
+
+    const std::vector<float> heard = readDiskOutput(output);
+    float peak = 0;
+    long clipped = 0;
+    for (float s : heard) {
+        peak = std::max(peak, std::fabs(s));
+        clipped += std::fabs(s) >= 32767.0f / 32768.0f ? 1 : 0;
+    }
+    EXPECT_EQ(clipped, 0) << "peak " << peak;
+    EXPECT_LT(peak, 0.99f);
+    // The effects did land on top of the music: louder than the music alone can be.
+    const long musicStart = firstSoundAbove(heard, silence);
+    ASSERT_GE(musicStart, 0);
+    float musicPeak = 0;
+    for (long i = musicStart; i < musicStart + rate / 10; ++i) {
+        musicPeak = std::max(musicPeak, std::fabs(heard[i]));
+    }
+    EXPECT_GT(peak, 2 * musicPeak);
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// The sound bank and its audio layer on SDL_mixer, through SDL's "dummy" driver, which plays in
+// real time into nothing. Each test expects a fresh process, as ctest runs them.
+#include "sound/SoundBank.h"
+#include "AudioFixtures.h"
+#include "sound/AudioDevice.h"
+
+#include <SDL_mixer.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<SoundId> heard;
+void remember(SoundId id) {
+    heard.push_back(id);
+}
+
+// A folder with the given fixture files, made the working folder, as the game's is.
+void enterAudioFolder(const std::vector<SoundId>& effects, bool withMusic) {
+    const std::string folder = freshFolder("sound");
+    ASSERT_TRUE(makeAudioFolder(folder, effects, withMusic)) << "lame could not make the MP3";
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+}
+
+// How many of an effect's own channels are sounding.
+int soundingChannels(SoundId id) {
+    const AudioDevice* device = AudioDevice::instance();
+    const uint32_t handle = SoundBank::instance()->samples[id];
+    if (handle == 0) {
+        return 0;
+    }
+    const AudioDevice::Effect& effect = device->effects[handle - 1];
+    int sounding = 0;
+    for (int c = effect.firstChannel; c < effect.firstChannel + effect.channels; ++c) {
+        sounding += Mix_Playing(c) != 0 && Mix_GetChunk(c) == effect.chunk ? 1 : 0;
+    }
+    return sounding;
+}
+
+TEST(SoundBank, LoadsEachFileIntoItsSlotInItsOwnLoadOrder) {
+    enterAudioFolder(allSounds(), false);
+    SoundBank* bank = SoundBank::instance();
+    bank->init();
+    ASSERT_TRUE(AudioDevice::instance()->opened);
+
+    // Handles count loads: draw2, bounce1, bounce2, crash1, bonus1, pop1, pop4.
+    const uint32_t loadPosition[soundCount] = {1, 5, 2, 3, 4, 6, 7}; // by SoundId
+    for (SoundId id : allSounds()) {
+        ASSERT_EQ(bank->samples[id], loadPosition[id]) << effectFiles[id];
+        // The slot holds that file's sound: each fixture has a length of its own (stereo,
+        // 16 bits, 44100 Hz once loaded).
+        const Mix_Chunk* chunk = AudioDevice::instance()->effects[bank->samples[id] - 1].chunk;
+        EXPECT_EQ(chunk->alen, static_cast<Uint32>(44100 * effectMs(id) / 1000 * 4))
+            << effectFiles[id];
+    }
+}
+
+TEST(SoundBank, PlaysTheEffectsAskedForInTheOrderAskedOnTheirOwnChannels) {
+    enterAudioFolder(allSounds(), false);
+    SoundBank* bank = SoundBank::instance();
+    bank->init();
+    bank->setPlayObserver(remember);
+
+    const std::vector<SoundId> asked = {Bonus1, Crash1, Draw2, Bonus1, Pop4};
+    for (SoundId id : asked) {
+        bank->play(id);
+    }
+    EXPECT_EQ(heard, asked);
+    EXPECT_EQ(soundingChannels(Bonus1), 2);
+    EXPECT_EQ(soundingChannels(Crash1), 1);
+    EXPECT_EQ(soundingChannels(Draw2), 1);
+    EXPECT_EQ(soundingChannels(Pop4), 1);
+    EXPECT_EQ(soundingChannels(Bounce1), 0);
+    EXPECT_EQ(soundingChannels(Pop1), 0);
+}
+
+TEST(AudioDevice, AFifthPlaybackTakesOverTheOneThatStartedFirst) {
+    enterAudioFolder({Crash1, Pop1}, false);
+    AudioDevice* device = AudioDevice::instance();
+    ASSERT_TRUE(device->open(1, 44100));
+    const uint32_t crash = device->loadEffect("./audio/crash1.wav", 4);
+    const uint32_t pop = device->loadEffect("./audio/pop1.wav", 4);
+    ASSERT_NE(crash, 0u);
+    ASSERT_NE(pop, 0u);
+
+    int first[4];
+    for (int i = 0; i < 4; ++i) {
+        first[i] = device->playEffect(crash);
+        ASSERT_GE(first[i], 0);
+        for (int j = 0; j < i; ++j) {
+            ASSERT_NE(first[i], first[j]) << "two playbacks on one channel";
+        }
+    }
+    const int popChannel = device->playEffect(pop);
+
+    // All four busy: the fifth and sixth take over the first and second, in start order.
+    EXPECT_EQ(device->playEffect(crash), first[0]);
+    EXPECT_EQ(device->playEffect(crash), first[1]);
+    // A channel that has finished is used before any busy one is taken over.
+    Mix_HaltChannel(first[3]);
+    EXPECT_EQ(device->playEffect(crash), first[3]);
+    EXPECT_EQ(device->playEffect(crash), first[2]);
+
+    // The other effect was never touched.
+    EXPECT_EQ(Mix_Playing(popChannel), 1);
+    EXPECT_EQ(Mix_GetChunk(popChannel), device->effects[pop - 1].chunk);
+    for (int c : first) {
+        EXPECT_EQ(Mix_Playing(c), 1);
+        EXPECT_EQ(Mix_GetChunk(c), device->effects[crash - 1].chunk);
+    }
+}
+
+TEST(SoundBank, PlayMusicReplacesTheStreamAndKeepsItPlaying) {
+    enterAudioFolder({}, true);
+    SoundBank* bank = SoundBank::instance();
+    bank->init();
+    bank->playMusic("./audio/backgroundmusic.mp3");
+    const uint32_t firstStream = bank->music;
+    ASSERT_NE(firstStream, 0u);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+
+    bank->playMusic("./audio/backgroundmusic.mp3");
+    EXPECT_NE(bank->music, firstStream);
+    EXPECT_EQ(AudioDevice::instance()->streams[firstStream - 1], nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+// Starts the bank and asks for everything once, with the console captured. Returns what was
+// printed on standard output and standard error.
+std::string playEverything() {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SoundBank* bank = SoundBank::instance();
+    bank->setPlayObserver(remember);
+    bank->init();
+    bank->playMusic("./audio/backgroundmusic.mp3");
+    for (SoundId id : allSounds()) {
+        bank->play(id);
+        bank->play(id);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    return out + testing::internal::GetCapturedStderr();
+}
+
+TEST(SoundBank, MissingFilesAreSilentAndHarmless) {
+    enterAudioFolder({Bounce2}, false); // one effect and no music
+    EXPECT_EQ(playEverything(), "");
+    const SoundBank* bank = SoundBank::instance();
+    for (SoundId id : allSounds()) {
+        EXPECT_EQ(bank->samples[id] != 0, id == Bounce2) << effectFiles[id];
+        EXPECT_EQ(soundingChannels(id), id == Bounce2 ? 2 : 0) << effectFiles[id];
+    }
+    EXPECT_EQ(bank->music, 0u);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(heard.size(), 2u * soundCount);
+}
+
+// No device at all: a driver that does not exist, or ALSA asked for a card that is not there,
+// which makes ALSA print its errors.
+void expectSilentWithoutDevice() {
+    enterAudioFolder(allSounds(), true);
+    EXPECT_EQ(playEverything(), "");
+    const SoundBank* bank = SoundBank::instance();
+    EXPECT_FALSE(AudioDevice::instance()->opened);
+    for (SoundId id : allSounds()) {
+        EXPECT_EQ(bank->samples[id], 0u);
+    }
+    EXPECT_EQ(bank->music, 0u);
+    EXPECT_EQ(heard.size(), 2u * soundCount);
+}
+
+TEST(SoundBank, AMissingAudioDriverIsSilentAndHarmless) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    expectSilentWithoutDevice();
+}
+
+TEST(SoundBank, AMissingSoundCardIsSilentAndHarmless) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:57", 1);
+    expectSilentWithoutDevice();
+}
+
+} // namespace
