@@ -6,6 +6,8 @@
 #include "play/InkMeter.h"
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
+#include "sound/SoundBank.h"
+#include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
 
@@ -33,7 +35,10 @@ void Game::start() {
 
     Arena::instance()->loadPictures();
     Arena::instance()->setBounds(75, 50, 0, -50);
+    Score::instance()->init();
     ballField.init();
+    SoundBank::instance()->init();
+    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
 
     gameState = TitleScreen;
 }
@@ -71,6 +76,7 @@ void Game::display() {
             arena->drawInstructions();
         } else {
             arena->drawGameOver();
+            Score::instance()->drawFinalScore();
         }
     }
 
@@ -89,6 +95,7 @@ void Game::drawPlayingField() {
     rubberLine.draw();
     ropeList.draw();
     ballField.draw();
+    Score::instance()->drawHud();
 
     if (currentRope) {
         inkMeter.drawPending(currentRope->getLength());
