@@ -24,20 +24,20 @@ class AudioDevice {
     uint64_t plays = 0;
 
     // Effects play at a bit over a quarter of full scale and music lower, so that four effects
-    // landing together over the music stay under full scale.
+    // landing together over the music stay under full scale (with sounds peaking at -3 dBFS).
     static constexpr int effectVolume = 36; // of SDL_mixer's 128
     static constexpr int musicVolume = 28;
 
     // Creates the device, still closed, on first call: the sound bank's init.
     static AudioDevice* instance();
 
-    // Opens output `device`, counting from 1 in SDL's order, where 1 is the system's default
-    // output, for 16-bit stereo at `frequency` Hz. Returns false, quietly, when there is no
-    // device. Called once by SoundBank::init before it loads anything.
+    // Opens an output for 16-bit stereo at `frequency` Hz: `device` 1 is the system's default
+    // output, a higher number n the n-th output in SDL's list. Returns false, quietly, when there
+    // is no device. Called once by SoundBank::init before it loads anything.
     bool open(int device, int frequency);
 
     // Loads a WAV effect that can sound up to maxPlaybacks times at once. Returns its handle,
-    // or 0 when the device is closed or the file will not load. Called at start-up.
+    // or 0 when the device is closed or the file will not load. Called by SoundBank::init.
     uint32_t loadEffect(const char* path, int maxPlaybacks);
 
     // Starts the effect from its beginning on one of its free channels or, when all are busy,
@@ -46,13 +46,16 @@ class AudioDevice {
     int playEffect(uint32_t effect);
 
     // Opens a music file (MP3, OGG, WAV...) as a stream that repeats without end once played.
-    // Returns its handle, or 0 when the device is closed or the file will not load.
+    // Returns its handle, or 0 when the device is closed or the file will not load. Called by
+    // SoundBank::playMusic.
     uint32_t openLoopingStream(const char* path);
 
-    // Starts a stream, looping forever. Only one stream sounds at a time.
+    // Starts a stream, looping forever; only one stream sounds at a time. Called by
+    // SoundBank::playMusic right after opening it.
     void playStream(uint32_t stream);
 
-    // Stops a stream if it plays and releases it; its handle is not used again.
+    // Stops a stream if it plays and releases it; its handle is not used again. Called by
+    // SoundBank::playMusic on the music it replaces.
     void freeStream(uint32_t stream);
 
   private:

@@ -7,42 +7,24 @@
 
 #include <GL/gl.h>
 #include <atomic>
-#include <cstdlib>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <new>
 
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+} // namespace
 
-void* allocate(std::size_t size) {
+// Counts, then hands over to the operator new this one replaces (the C++ library's, or a
+// sanitizer's), so that every delete still matches the allocation it frees.
+void* operator new(std::size_t size) {
+    using OperatorNew = void* (*)(std::size_t);
+    static const OperatorNew next = reinterpret_cast<OperatorNew>(dlsym(RTLD_NEXT, "_Znwm"));
     if (counting) {
         ++allocations;
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    return next(size);
 }
 
 namespace {
