@@ -29,7 +29,8 @@ void SoundBank::play(SoundId id) {
     if (playObserver != nullptr) {
         playObserver(id);
     }
-    if (id < 0 || id >= soundCount) {
+    // An effect that did not load plays nothing; the device is not even looked at.
+    if (id < 0 || id >= soundCount || samples[id] == 0) {
         return;
     }
     AudioDevice::instance()->playEffect(samples[id]);
