@@ -5,6 +5,7 @@
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +16,9 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     game.writePicture("instructions.tga", 0x00FF00FF, 0x00FF00FF);
     game.writePicture("gameover.tga", 0x0000FFFF, 0x0000FFFF);
     game.writePicture("background.tga", 0xFFFF00FF, 0xFFFF00FF);
+    ASSERT_EQ(
+        symlink(ZORVANE_GAME_DIR "/fonts/Cookies.ttf", (game.root + "/fonts/Cookies.ttf").c_str()),
+        0);
     game.enter();
 
     gameState = Instructions;
