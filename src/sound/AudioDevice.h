@@ -23,10 +23,11 @@ class AudioDevice {
     std::vector<uint64_t> channelStarts; // by mixer channel: when it last started, in plays
     uint64_t plays = 0;
 
-    // Effects play at a bit over a quarter of full scale and music lower, so that four effects
-    // landing together over the music stay under full scale (with sounds peaking at -3 dBFS).
-    static constexpr int effectVolume = 36; // of SDL_mixer's 128
-    static constexpr int musicVolume = 28;
+    // The game's sound files carry their own balance, music well under the effects (effects
+    // peak at -6 dBFS, the music at -13 dBFS). Both play at the same gain, low enough that four
+    // playbacks of one effect landing at once over the music stay under full scale.
+    static constexpr int effectVolume = 52; // of SDL_mixer's 128
+    static constexpr int musicVolume = 52;
 
     // Creates the device, still closed, on first call: the sound bank's init.
     static AudioDevice* instance();

@@ -5,8 +5,7 @@
 #include <vector>
 
 // Fixture sounds for the audio tests, made on the spot: sine tones written as WAV, and as MP3
-// through the lame encoder. All tones peak at 0.7 of full scale (-3 dBFS), as normalised game
-// sounds do.
+// through the lame encoder. All tones peak at 0.7 of full scale.
 
 constexpr double toneAmplitude = 0.7;
 

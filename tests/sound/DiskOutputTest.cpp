@@ -63,33 +63,42 @@ TEST(DiskOutput, AnEffectReachesTheOutputFromItsStartToItsEnd) {
     EXPECT_NEAR(pitch(heard, start, end - start), effectHz(Crash1), effectHz(Crash1) * 0.02);
 }
 
-TEST(DiskOutput, FourPlaybacksTogetherOverTheMusicStayBelowFullScale) {
-    const std::string output = startBankOnDisk(true);
+// With the game's own sound files: four playbacks of its loudest effect starting together, the
+// worst overlap there is, over the music.
+TEST(DiskOutput, FourPlaybacksOfAGameEffectOverTheGameMusicStayBelowFullScale) {
+    const std::string folder = freshFolder("disk-mix");
+    const std::string gameAudio = ZORVANE_GAME_DIR "/audio";
+    ASSERT_EQ(access((gameAudio + "/backgroundmusic.mp3").c_str(), R_OK), 0)
+        << "the game's sounds are made by the build";
+    ASSERT_EQ(symlink(gameAudio.c_str(), (folder + "/audio").c_str()), 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    const std::string output = folder + "/output.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     SoundBank* bank = SoundBank::instance();
+    bank->init();
     bank->playMusic("./audio/backgroundmusic.mp3");
-    ASSERT_TRUE(waitForOutput(output, 0.3));
+    ASSERT_TRUE(waitForOutput(output, 0.5));
+    const long musicOnly = static_cast<long>(readDiskOutput(output).size());
     for (int i = 0; i < 4; ++i) {
         bank->play(Bounce1);
     }
-    ASSERT_TRUE(waitForOutput(output, 1.5));
+    ASSERT_TRUE(waitForOutput(output, 2.0));
 
     const std::vector<float> heard = readDiskOutput(output);
+    float musicPeak = 0;
     float peak = 0;
     long clipped = 0;
-    for (float s : heard) {
-        peak = std::max(peak, std::fabs(s));
-        clipped += std::fabs(s) >= 32767.0f / 32768.0f ? 1 : 0;
+    for (long i = 0; i < static_cast<long>(heard.size()); ++i) {
+        const float level = std::fabs(heard[i]);
+        (i < musicOnly ? musicPeak : peak) = std::max(i < musicOnly ? musicPeak : peak, level);
+        clipped += level >= 32767.0f / 32768.0f ? 1 : 0;
     }
     EXPECT_EQ(clipped, 0) << "peak " << peak;
     EXPECT_LT(peak, 0.99f);
-    // The effects did land on top of the music: louder than the music alone can be.
-    const long musicStart = firstSoundAbove(heard, silence);
-    ASSERT_GE(musicStart, 0);
-    float musicPeak = 0;
-    for (long i = musicStart; i < musicStart + rate / 10; ++i) {
-        musicPeak = std::max(musicPeak, std::fabs(heard[i]));
-    }
-    EXPECT_GT(peak, 2 * musicPeak);
+    // The music did sound, and the effects did land on top of it.
+    EXPECT_GT(musicPeak, 0.01f);
+    EXPECT_GT(peak, 3 * musicPeak);
 }
 
 } // namespace
