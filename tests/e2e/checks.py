@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the zorvane binary, played through a private X server.
+
+Usage: checks.py CHECK GAME_DIR WORK_DIR
+       checks.py --list     (the names of the checks, for CMake)
+
+Each check starts the game from GAME_DIR (or from a scratch copy of it under WORK_DIR), plays
+it with xdotool and judges the pixels that xwd reads back. Exit status 0 means it passed.
+"""
+
+import os
+import shutil
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import (CheckFailed, Game, close_window, expect,  # noqa: E402
+                     mean_difference, scratch_game_dir, to_pixel, wait_for, white_fraction)
+from player import (FIELD_BOTTOM_PX, GUARD_INK, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
+                    band_height, count_enemies, guard_arc, ink_of_fill, pink_coverage,
+                    polyline_length, white_squares)
+
+# Keys a player might try; the game has no keyboard control at all.
+SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
+             "q", "ctrl+c")
+
+CHECKS = {}
+
+
+def check(fn):
+    CHECKS[fn.__name__] = fn
+    return fn
+
+
+def log(message):
+    print("  %s" % message, flush=True)
+
+
+# ---------------------------------------------------------------------------------------------
+
+
+@check
+def screens(game_dir, work_dir):
+    """Title first, keys change nothing, presses lead into play, resizes are undone."""
+    with Game(game_dir, work_dir) as game:
+        player = Player(game, game_dir)
+        game.wait_for_window()
+        player.wait_screen("titlescreen", forbidden=("instructions", "background", "gameover"))
+        log("the title shows first")
+
+        wait_for("the window at (100, 100), 1024 x 768",
+                 lambda: game.geometry() == (100, 100, 1024, 768), 10)
+
+        game.keys(*SOME_KEYS)
+        player.settle_after_resize(640, 480)
+        player.wait_screen("titlescreen", forbidden=("instructions", "background"))
+        log("keys leave the title; a resize there is undone")
+
+        game.click(3)
+        player.wait_screen("instructions", forbidden=("background", "gameover"))
+        game.keys(*SOME_KEYS)
+        player.settle_after_resize(1000, 900)
+        player.wait_screen("instructions", forbidden=("titlescreen", "background"))
+        log("a right press shows the instructions; keys leave them")
+
+        game.click(2)
+        player.wait_screen("background", forbidden=("titlescreen", "instructions", "gameover"))
+        log("a middle press starts play")
+        player.guard(force=True)
+
+        # In play the keys are followed by a rope: once it shows, the keys were handled.
+        game.keys(*SOME_KEYS)
+        marker = [(-40, 66), (-15, 66)]
+        player.draw(marker)
+        player.wait_rope(marker)
+        player.guard()
+        expect(game.running(), "the game ended on a key")
+
+        # After a resize the field still fills the window and pointer positions still map to
+        # the same world points.
+        player.settle_after_resize(800, 600)
+        after = [(15, 66), (40, 60)]
+        player.draw(after)
+        player.wait_rope(after)
+        log("keys change nothing in play; after a resize a rope lands where it was drawn")
+
+
+@check
+def ropes(game_dir, work_dir):
+    """Left drags draw pink bands that fade and fill the ink meter; others draw nothing."""
+    with Game(game_dir, work_dir) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        player.guard(force=True)
+        screen = player.wait_rope(guard_arc(0) + guard_arc(180))
+        ink_before = ink_of_fill(player.meter(screen))
+        expect(abs(ink_before - GUARD_INK) < 3,
+               "after a ring of %.1f units the meter shows %.1f" % (GUARD_INK, ink_before))
+
+        # A rope in progress: thin pink lines along the path, and the meter counts it already.
+        rope = [(-44, 64), (-30, 64), (-22, 70)]
+        length = polyline_length(rope)
+        player.draw(rope, release=False)
+
+        def pending_shown():
+            screen = game.screen()
+            fill = ink_of_fill(player.meter(screen))
+            return pink_coverage(screen, rope, reach=2) > 0.8 and abs(
+                fill - (ink_before + length)) < 3
+
+        wait_for("the rope in progress and its pending ink", pending_shown, 5)
+        log("a rope in progress shows as pink lines; the meter counts it")
+
+        # The release commits it: a band about 1.5 units (15 px) thick.
+        game.xdotool("mouseup", 1)
+        released = time.monotonic()
+        screen = wait_for("the committed band", lambda: (
+            lambda s: s if band_height(s, -37, 64) >= 12 else None)(game.screen()), 5)
+        first_height = band_height(screen, -37, 64)
+        expect(first_height <= 18, "the band is %d px thick, not about 15" % first_height)
+        ink_after = ink_of_fill(player.meter(screen))
+        expect(abs(ink_after - (ink_before + length)) < 3,
+               "the meter shows %.1f units of ink after %.1f + %.1f"
+               % (ink_after, ink_before, length))
+        log("the release leaves a %d px band; the meter grew by %.1f units"
+            % (first_height, ink_after - ink_before))
+
+        # Right and middle drags start no rope and add no ink. A left-drawn marker shows when
+        # the game has handled them.
+        player.guard()
+        right = [(-44, 56), (-20, 56)]
+        middle = [(-44, 50), (-20, 50)]
+        marker = [(20, 56), (44, 56)]
+        player.draw(right, button=3)
+        player.draw(middle, button=2)
+        ink_before_marker = ink_of_fill(player.meter(game.screen()))
+        player.draw(marker)
+        screen = player.wait_rope(marker, guard=False)
+        for name, path in (("right", right), ("middle", middle)):
+            expect(pink_coverage(screen, path) < 0.05, "a %s drag drew a rope" % name)
+        ink_marked = ink_of_fill(player.meter(screen))
+        expect(abs(ink_marked - ink_before_marker - polyline_length(marker)) < 3,
+               "the meter moved from %.1f to %.1f for a %.1f unit rope"
+               % (ink_before_marker, ink_marked, polyline_length(marker)))
+        log("right and middle drags draw nothing")
+
+        # The band thins while it lasts and is gone about 4.5 s after it was drawn.
+        heights = []
+
+        def vanished():
+            screen = player.guarded_screen()
+            heights.append(band_height(screen, -37, 64))
+            return pink_coverage(screen, rope) < 0.05
+
+        wait_for("the rope to vanish", vanished, 15)
+        lasted = time.monotonic() - released
+        visible = [h for h in heights if h > 0]
+        expect(lasted > 3.5, "the rope was gone after %.1f s" % lasted)
+        expect(visible and min(visible) < first_height - 4,
+               "the band did not thin: %s" % visible)
+        log("the band thinned from %d px and was gone %.1f s after its release"
+            % (first_height, lasted))
+
+
+@check
+def enemies_and_game_over(game_dir, work_dir):
+    """Rope ink brings enemies, the game ends and the game-over screen stays until closed."""
+    with Game(game_dir, work_dir) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        player.guard(force=True)
+
+        # Two enemies to start with; 160 more units of rope (ring included, under 300 in all)
+        # bring exactly one more.
+        wait_for("two enemies on the field",
+                 lambda: count_enemies(player.guarded_screen()) == 2, 10)
+        for y in (70, 63, 56, 49):
+            player.draw([(-46, y), (-4, y)])
+        wait_for("a third enemy", lambda: count_enemies(player.guarded_screen()) >= 3, 10)
+        log("two enemies at the start, a third after 160 units of rope")
+
+        screen, ropes = player.play_until_game_over()
+        log("the game ended after %d more ropes" % ropes)
+
+        # Presses and keys on the game-over screen change nothing; a resize after them shows
+        # when they have been handled.
+        for button in (1, 2, 3):
+            game.click(button)
+        player.draw([(-40, 60), (-10, 60)])
+        game.keys(*SOME_KEYS)
+        player.settle_after_resize(700, 500)
+        after = player.wait_screen("gameover", forbidden=("titlescreen", "instructions",
+                                                          "background"))
+        expect(mean_difference(after, screen, step=4) < 0.5,
+               "the game-over screen changed after presses and keys")
+        expect(game.running(), "the game exited on the game-over screen")
+        log("presses, drags and keys leave the game-over screen as it was")
+
+        close_window(game.x.display, game.window)
+        wait_for("the game to exit after its window was closed",
+                 lambda: not game.running(), 10)
+        expect(game.process.returncode == 0,
+               "the closed game exited with status %d" % game.process.returncode)
+        expect(game.stdout() == b"", "the game wrote to standard output: %r" % game.stdout())
+        log("closing the window ends the game; standard output stayed empty")
+
+
+# Failure runs: the real binary from a scratch copy of the game folder with files removed.
+
+
+def missing_picture(picture, scene):
+    def run(game_dir, work_dir):
+        scratch = scratch_game_dir(game_dir, work_dir, ["images/%s.tga" % picture])
+        with Game(scratch, work_dir) as game:
+            player = Player(game, scratch)
+            game.wait_for_window()
+            scene(game, player)
+            expect(game.running(), "the game exited without %s.tga" % picture)
+            log("without %s.tga the game runs on" % picture)
+
+    run.__doc__ = "Without %s.tga a white area stands in its place and the game runs on." % (
+        picture)
+    CHECKS["missing_" + picture] = run
+
+
+def field_is_white(screen):
+    return white_fraction(screen, box=(0, 0, 1024, FIELD_BOTTOM_PX)) > 0.8
+
+
+def white_title(game, player):
+    player.wait_screen("white", forbidden=("instructions", "background", "gameover"))
+    game.click()
+    player.wait_screen("instructions", forbidden=("background", "gameover"))
+    game.click()
+    player.wait_screen("background")
+
+
+def white_instructions(game, player):
+    player.wait_screen("titlescreen")
+    game.click()
+    player.wait_screen("white", forbidden=("background", "gameover"))
+    game.click()
+    player.wait_screen("background")
+
+
+def white_background(game, player):
+    player.wait_screen("titlescreen")
+    game.click()
+    player.wait_screen("instructions")
+    game.click()
+    wait_for("a white play field", lambda: field_is_white(game.screen()), 10)
+    rope = [(-40, 66), (-15, 66)]
+    player.draw(rope)
+    wait_for("a pink rope on the white field", lambda: pink_coverage(game.screen(), rope) > 0.8,
+             10)
+
+
+def white_player(game, player):
+    player.start_play()
+    x, y = to_pixel(PLAYER_X, PLAYER_Y)
+
+    def square_in_middle():
+        return any(abs((x0 + x1) / 2 - x) < 8 and abs((y0 + y1) / 2 - y) < 8
+                   for x0, y0, x1, y1 in white_squares(player.guarded_screen(), 6))
+
+    wait_for("a white square where the player's ball is", square_in_middle, 10)
+
+
+def white_enemies(game, player):
+    player.start_play()
+    wait_for("two white squares where the enemies are",
+             lambda: len(white_squares(player.guarded_screen(), 4)) == 2, 10)
+
+
+def white_bonus(game, player):
+    player.start_play()
+    # The first bonus comes 2 to 5 s into play.
+    wait_for("a white square where the bonus is",
+             lambda: len(white_squares(player.guarded_screen(), 4)) == 1, 15)
+
+
+def white_game_over(game, player):
+    player.start_play()
+    player.play_until_game_over(over_screen="white")
+    game.click()
+    player.settle_after_resize(700, 500)
+    player.wait_screen("white", forbidden=("titlescreen", "instructions", "background"))
+
+
+missing_picture("titlescreen", white_title)
+missing_picture("instructions", white_instructions)
+missing_picture("background", white_background)
+missing_picture("player", white_player)
+missing_picture("enemy", white_enemies)
+missing_picture("bonus", white_bonus)
+missing_picture("gameover", white_game_over)
+
+
+# ---------------------------------------------------------------------------------------------
+
+
+def main(argv):
+    if argv[1:] == ["--list"]:
+        print(";".join(CHECKS))
+        return 0
+    if len(argv) != 4 or argv[1] not in CHECKS:
+        print("usage: checks.py {%s} GAME_DIR WORK_DIR" % ",".join(sorted(CHECKS)),
+              file=sys.stderr)
+        return 2
+    name, game_dir, work_dir = argv[1], os.path.abspath(argv[2]), os.path.abspath(argv[3])
+    shutil.rmtree(work_dir, ignore_errors=True)
+    os.makedirs(work_dir)
+    print("%s: %s" % (name, CHECKS[name].__doc__.split("\n")[0]), flush=True)
+    started = time.monotonic()
+    try:
+        CHECKS[name](game_dir, work_dir)
+    except CheckFailed as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    print("passed in %.1f s" % (time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,425 @@
+"""Runs the real zorvane binary under its own X server and plays it from outside.
+
+The game is started as a player would start it, from its folder, under a fresh Xvfb. Input goes
+in through the X server with xdotool; the screen comes back with xwd and is decoded here. Every
+wait polls for the expected picture with a deadline, so a slow machine only makes a check take
+longer, never fail.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import tempfile
+import time
+
+WINDOW_TITLE = "Zorvane - Oskent, Brantleworks"
+WINDOW_WIDTH = 1024
+WINDOW_HEIGHT = 768
+PIXELS_PER_UNIT = WINDOW_WIDTH / 100.0  # 10.24: the window shows x -50..50, y 0..75
+
+ROPE_PINK = (255, 0, 234)
+WHITE = (255, 255, 255)
+
+
+class CheckFailed(Exception):
+    """A check saw something other than what the game should show."""
+
+
+def expect(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+def to_pixel(x, y):
+    """Window pixel of world point (x, y): pixel (0, 0) is world (-50, 75), y grows upward."""
+    return (x + 50.0) * PIXELS_PER_UNIT, (75.0 - y) * PIXELS_PER_UNIT
+
+
+def wait_for(what, probe, timeout, interval=0.05):
+    """Calls probe until it returns something truthy and returns that; fails after timeout.
+
+    `what` names the awaited event for the failure message. probe may also return a
+    (result, detail) pair through poll_last_detail for a better message.
+    """
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() > deadline:
+            raise CheckFailed("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+# ---------------------------------------------------------------------------------------------
+# Pictures: the screen as read back from the X server, and the game's own Targa files.
+
+
+class Image:
+    """An RGB picture, top row first, as one bytes object of width * height * 3."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        x = min(max(int(x), 0), self.width - 1)
+        y = min(max(int(y), 0), self.height - 1)
+        i = (y * self.width + x) * 3
+        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def row(self, y):
+        """Pixels of one row as a list of (r, g, b)."""
+        start = y * self.width * 3
+        data = self.rgb[start:start + self.width * 3]
+        return list(zip(data[0::3], data[1::3], data[2::3]))
+
+
+def decode_xwd(data):
+    """Decodes a ZPixmap XWD dump of a 24- or 32-bit TrueColor window into an Image."""
+    header = struct.unpack(">25I", data[:100])
+    header_size, _version, pixmap_format, depth, width, height = header[:6]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    red_mask, green_mask, blue_mask = header[14], header[15], header[16]
+    ncolors = header[19]
+    if pixmap_format != 2 or depth < 24 or bits_per_pixel not in (24, 32):
+        raise CheckFailed("unexpected xwd format %d, depth %d, %d bpp"
+                          % (pixmap_format, depth, bits_per_pixel))
+    offset = header_size + ncolors * 12
+    step = bits_per_pixel // 8
+
+    # Byte position of each channel within one pixel, from its mask and the byte order.
+    def byte_of(mask):
+        shift = (mask & -mask).bit_length() - 1
+        index = shift // 8
+        return index if byte_order == 0 else step - 1 - index
+
+    r, g, b = byte_of(red_mask), byte_of(green_mask), byte_of(blue_mask)
+    rows = []
+    for y in range(height):
+        line = data[offset + y * bytes_per_line:offset + y * bytes_per_line + width * step]
+        out = bytearray(width * 3)
+        out[0::3] = line[r::step]
+        out[1::3] = line[g::step]
+        out[2::3] = line[b::step]
+        rows.append(bytes(out))
+    return Image(width, height, b"".join(rows))
+
+
+def read_tga(path):
+    """Reads an uncompressed or run-length-encoded 24/32-bit Targa file into an Image.
+
+    Honours the descriptor's row order bit, so the result is upright as the game shows it.
+    """
+    with open(path, "rb") as f:
+        data = f.read()
+    id_length, _cmap_type, kind = data[0], data[1], data[2]
+    width, height, bits, descriptor = struct.unpack("<HHBB", data[12:18])
+    step = bits // 8
+    expect(kind in (2, 10) and step in (3, 4), "%s: unsupported Targa picture" % path)
+    pos = 18 + id_length
+    count = width * height
+    if kind == 2:
+        raw = data[pos:pos + count * step]
+    else:
+        out = bytearray()
+        while len(out) < count * step:
+            packet = data[pos]
+            pos += 1
+            n = (packet & 0x7F) + 1
+            if packet & 0x80:
+                out += data[pos:pos + step] * n
+                pos += step
+            else:
+                out += data[pos:pos + n * step]
+                pos += n * step
+        raw = bytes(out[:count * step])
+    rgb = bytearray(count * 3)
+    rgb[0::3] = raw[2::step]
+    rgb[1::3] = raw[1::step]
+    rgb[2::3] = raw[0::step]
+    line = width * 3
+    rows = [bytes(rgb[y * line:(y + 1) * line]) for y in range(height)]
+    if not descriptor & 0x20:
+        rows.reverse()  # stored bottom row first
+    return Image(width, height, b"".join(rows))
+
+
+def colour_distance(a, b):
+    return max(abs(a[0] - b[0]), abs(a[1] - b[1]), abs(a[2] - b[2]))
+
+
+def is_pink(p):
+    """The rope's colour, allowing for edge blending against the dark field."""
+    return p[0] > 200 and p[1] < 90 and p[2] > 170 and abs(p[0] - p[2]) < 70
+
+
+def is_meter_red(p):
+    return p[0] > 200 and p[1] < 60 and p[2] < 60
+
+
+def mean_difference(screen, picture, box=None, step=16):
+    """Mean per-channel difference between the screen and a picture stretched over it,
+    over a grid of samples inside box (x0, y0, x1, y1) in window pixels."""
+    x0, y0, x1, y1 = box or (0, 0, screen.width, screen.height)
+    total = 0
+    n = 0
+    for y in range(y0 + step // 2, y1, step):
+        py = y * picture.height // screen.height
+        for x in range(x0 + step // 2, x1, step):
+            px = x * picture.width // screen.width
+            a = screen.pixel(x, y)
+            b = picture.pixel(px, py)
+            total += abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2])
+            n += 1
+    return total / (3.0 * n)
+
+
+def white_fraction(screen, box=None, step=8):
+    x0, y0, x1, y1 = box or (0, 0, screen.width, screen.height)
+    white = 0
+    n = 0
+    for y in range(y0 + step // 2, y1, step):
+        for x in range(x0 + step // 2, x1, step):
+            white += screen.pixel(x, y) == WHITE
+            n += 1
+    return white / float(n)
+
+
+# ---------------------------------------------------------------------------------------------
+# The X server and the game.
+
+
+def _die_with_parent():
+    """Runs in each child before exec: a killed check (a test timeout) takes its X server and
+    game with it instead of leaving them behind."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+class XServer:
+    """A private Xvfb; -displayfd lets the server pick a free display number itself."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            self.process.kill()
+            raise CheckFailed("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        return env
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Game:
+    """One run of the game binary in `game_dir`, with its own X server and audio file.
+
+    audio: "disk" writes the mixed output to self.audio_file; any other value is passed as
+    SDL_AUDIODRIVER unchanged.
+    """
+
+    def __init__(self, game_dir, work_dir, audio="disk"):
+        game_dir = os.path.abspath(game_dir)
+        self.work_dir = work_dir
+        self.stdout_path = os.path.join(work_dir, "stdout.txt")
+        self.stderr_path = os.path.join(work_dir, "stderr.txt")
+        self.audio_file = os.path.join(work_dir, "audio.raw")
+        self.window = None
+        self.x = XServer()
+        env = self.x.env()
+        env["SDL_AUDIODRIVER"] = audio
+        if audio == "disk":
+            env["SDL_DISKAUDIOFILE"] = self.audio_file
+        self.env = env
+        with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            self.process = subprocess.Popen(
+                [os.path.join(game_dir, "zorvane")], cwd=game_dir, env=env,
+                stdin=subprocess.DEVNULL, stdout=out, stderr=err, preexec_fn=_die_with_parent)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.x.stop()
+
+    def running(self):
+        return self.process.poll() is None
+
+    def stdout(self):
+        with open(self.stdout_path, "rb") as f:
+            return f.read()
+
+    def stderr(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read()
+
+    def _x(self, *args, check=True):
+        result = subprocess.run(list(args), env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=30)
+        if check and result.returncode != 0:
+            raise CheckFailed("%s failed: %s" % (args[0], result.stderr.decode().strip()))
+        return result.stdout
+
+    def xdotool(self, *args):
+        return self._x("xdotool", *[str(a) for a in args])
+
+    def wait_for_window(self, timeout=20):
+        """Waits until the game's window is mapped and remembers its id."""
+        def find():
+            expect(self.running(), "the game exited during start-up: %r" % self.stderr())
+            found = self._x("xdotool", "search", "--onlyvisible", "--name",
+                            "^%s$" % WINDOW_TITLE, check=False).split()
+            return found[0].decode() if found else None
+
+        self.window = wait_for("the game window", find, timeout)
+        return self.window
+
+    def geometry(self):
+        """The window's (x, y, width, height) on the screen."""
+        out = self._x("xwininfo", "-id", self.window).decode()
+        fields = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            fields[key] = value.strip()
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"]))
+
+    def screen(self):
+        """The window's contents as the X server shows them."""
+        return decode_xwd(self._x("xwd", "-silent", "-id", self.window))
+
+    # Input, in window pixels. Each call is one xdotool run, so its events reach the game in
+    # order and without gaps.
+
+    def move(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, int(round(x)), int(round(y)))
+
+    def click(self, button=1):
+        self.xdotool("mousemove", "--window", self.window, 512, 384, "click", button)
+
+    def keys(self, *names):
+        """Types keys into the window, with the pointer over it and the focus on it."""
+        self.xdotool("mousemove", "--window", self.window, 512, 384)
+        self.xdotool("windowfocus", self.window)
+        focus = self.xdotool("getwindowfocus").decode().strip()
+        expect(focus == self.window, "the keyboard focus is on %s, not the game" % focus)
+        self.xdotool("key", *names)
+
+    def drag(self, points, button=1, release=True):
+        """Moves to the first point, presses, moves along the path in short steps, releases.
+
+        points are window pixels. Returns the path's length in pixels.
+        """
+        args = ["mousemove", "--window", self.window, int(points[0][0]), int(points[0][1]),
+                "mousedown", button]
+        length = 0.0
+        for (ax, ay), (bx, by) in zip(points, points[1:]):
+            span = ((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5
+            length += span
+            steps = max(1, int(span // 8))
+            for i in range(1, steps + 1):
+                t = i / float(steps)
+                args += ["mousemove", "--window", self.window,
+                         int(round(ax + (bx - ax) * t)), int(round(ay + (by - ay) * t))]
+        if release:
+            args += ["mouseup", button]
+        self.xdotool(*args)
+        return length
+
+    def resize(self, width, height):
+        self.xdotool("windowsize", self.window, width, height)
+
+
+def close_window(display, window):
+    """Asks a window to close, as a window manager's close button does: a WM_DELETE_WINDOW
+    client message under WM_PROTOCOLS, spoken in the X protocol over the server's local
+    socket (our Xvfb has no window manager and no access control)."""
+    number = display.lstrip(":").split(".")[0]
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as x:
+        x.connect("/tmp/.X11-unix/X" + number)
+        x.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+
+        def receive(n):
+            data = b""
+            while len(data) < n:
+                chunk = x.recv(n - len(data))
+                if not chunk:
+                    raise CheckFailed("the X server closed the connection")
+                data += chunk
+            return data
+
+        setup = receive(8)
+        expect(setup[0] == 1, "the X server refused the connection")
+        receive(struct.unpack("<H", setup[6:8])[0] * 4)
+
+        def intern(name):
+            name = name.encode()
+            pad = (4 - len(name) % 4) % 4
+            x.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(name) + pad) // 4, len(name))
+                      + name + b"\0" * pad)
+            reply = receive(32)
+            expect(reply[0] == 1, "InternAtom %s failed" % name)
+            return struct.unpack("<I", reply[8:12])[0]
+
+        protocols = intern("WM_PROTOCOLS")
+        delete = intern("WM_DELETE_WINDOW")
+        target = int(window, 0)
+        event = struct.pack("<BBHII5I", 33, 32, 0, target, protocols, delete, 0, 0, 0, 0)
+        x.sendall(struct.pack("<BBHII", 25, 0, 11, target, 0) + event)
+        intern("WM_PROTOCOLS")  # a round trip: the event has been sent when this returns
+
+
+def scratch_game_dir(game_dir, work_dir, remove=()):
+    """A copy of the game folder with the listed files (relative paths) removed."""
+    copy = os.path.join(work_dir, "game")
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(game_dir, copy)
+    for name in remove:
+        path = os.path.join(copy, name)
+        expect(os.path.exists(path), "nothing to remove at %s" % path)
+        os.remove(path)
+    return copy
+
+
+def work_dir_for(name, base=None):
+    path = tempfile.mkdtemp(prefix="e2e-%s-" % name, dir=base)
+    return path

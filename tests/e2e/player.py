@@ -1,0 +1,293 @@
+"""A player at the keyboard and mouse of a running game: knows the screens, draws ropes in
+world coordinates, reads the ink meter and counts enemies from the pixels on screen."""
+
+import math
+import os
+import time
+
+from harness import (PIXELS_PER_UNIT, CheckFailed, expect, is_meter_red, is_pink,
+                     mean_difference, read_tga, to_pixel, wait_for, white_fraction)
+
+SCREENS = ("titlescreen", "instructions", "gameover", "background")
+
+# The play field above the bottom strip, in window pixels (the strip is world y 0..7.5).
+FIELD_BOTTOM_PX = int((75 - 7.5) * PIXELS_PER_UNIT)
+
+# The ink meter's black well: world x -46.5..0.5, y 1.7..5.7.
+METER_LEFT_PX = (-46.5 + 50) * PIXELS_PER_UNIT
+METER_RIGHT_PX = (0.5 + 50) * PIXELS_PER_UNIT
+METER_ROW_PX = int((75 - 3.7) * PIXELS_PER_UNIT)
+
+PLAYER_X, PLAYER_Y = 0.0, 41.25
+
+
+def load_pictures(game_dir):
+    """The four full-window pictures as the game should show them; None for a missing one."""
+    pictures = {}
+    for name in SCREENS:
+        path = os.path.join(game_dir, "images", name + ".tga")
+        pictures[name] = read_tga(path) if os.path.exists(path) else None
+    return pictures
+
+
+def path_points(points, spacing=1.0):
+    """World points every `spacing` units along a polyline, its corners included."""
+    out = [points[0]]
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        span = math.hypot(bx - ax, by - ay)
+        n = max(1, int(span / spacing))
+        out += [(ax + (bx - ax) * i / n, ay + (by - ay) * i / n) for i in range(1, n + 1)]
+    return out
+
+
+def polyline_length(points):
+    return sum(math.hypot(bx - ax, by - ay) for (ax, ay), (bx, by) in zip(points, points[1:]))
+
+
+def pink_near(screen, x, y, reach=3):
+    """Whether a rope-pink pixel lies within `reach` pixels of window pixel (x, y)."""
+    for dy in range(-reach, reach + 1):
+        for dx in range(-reach, reach + 1):
+            if is_pink(screen.pixel(x + dx, y + dy)):
+                return True
+    return False
+
+
+def pink_coverage(screen, points, reach=3):
+    """Fraction of the sample points along a world polyline that have rope pink beside them."""
+    samples = path_points(points)
+    hits = sum(pink_near(screen, *to_pixel(x, y), reach=reach) for x, y in samples)
+    return hits / float(len(samples))
+
+
+def band_height(screen, x, y):
+    """Height in pixels of the pink run through world point (x, y) on a horizontal rope."""
+    px, py = (int(v) for v in to_pixel(x, y))
+    if not is_pink(screen.pixel(px, py)):
+        return 0
+    top = py
+    while top > 0 and is_pink(screen.pixel(px, top - 1)):
+        top -= 1
+    bottom = py
+    while bottom < screen.height - 1 and is_pink(screen.pixel(px, bottom + 1)):
+        bottom += 1
+    return bottom - top + 1
+
+
+def meter_fill_units(screen):
+    """Length of the meter's red fill in world units, read along the middle of the well."""
+    x = int(METER_LEFT_PX) + 1
+    end = int(METER_RIGHT_PX)
+    while x < end and is_meter_red(screen.pixel(x, METER_ROW_PX)):
+        x += 1
+    return (x - METER_LEFT_PX) / PIXELS_PER_UNIT
+
+
+def ink_of_fill(units):
+    """The ink a fill of this many world units stands for (the well is 47 units for 150)."""
+    return units * 150.0 / 47.0
+
+
+def is_enemy_red(p):
+    return p[0] > 150 and p[1] < 110 and p[2] < 110
+
+
+def is_white(p):
+    return p[0] > 250 and p[1] > 250 and p[2] > 250
+
+
+def blobs(screen, predicate, cell=6):
+    """Bounding boxes (x0, y0, x1, y1) in pixels of the clusters of field cells where
+    `predicate` holds for several pixels. Touching sprites make one cluster."""
+    cols = screen.width // cell
+    rows = FIELD_BOTTOM_PX // cell
+    marked = set()
+    for cy in range(rows):
+        for cx in range(cols):
+            hits = 0
+            for y in range(cy * cell, cy * cell + cell, 2):
+                for x in range(cx * cell, cx * cell + cell, 2):
+                    hits += predicate(screen.pixel(x, y))
+            if hits >= 2:
+                marked.add((cx, cy))
+    boxes = []
+    while marked:
+        stack = [marked.pop()]
+        x0, y0, x1, y1 = cols, rows, -1, -1
+        while stack:
+            cx, cy = stack.pop()
+            x0, y0, x1, y1 = min(x0, cx), min(y0, cy), max(x1, cx), max(y1, cy)
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    n = (cx + dx, cy + dy)
+                    if n in marked:
+                        marked.remove(n)
+                        stack.append(n)
+        boxes.append((x0 * cell, y0 * cell, (x1 + 1) * cell, (y1 + 1) * cell))
+    return boxes
+
+
+def count_enemies(screen):
+    """Enemy sprites on the field. A sprite is 4 units (41 px) across, so smaller red specks
+    do not count; overlapping enemies count as one, so callers take the most seen."""
+    return sum(1 for x0, y0, x1, y1 in blobs(screen, is_enemy_red)
+               if x1 - x0 >= 24 and y1 - y0 >= 24)
+
+
+def white_squares(screen, side_units):
+    """White squares of about `side_units` world units on the field: a ball whose picture did
+    not load is drawn as an untextured white quad."""
+    side = side_units * PIXELS_PER_UNIT
+    return [box for box in blobs(screen, is_white)
+            if abs(box[2] - box[0] - side) <= 10 and abs(box[3] - box[1] - side) <= 10]
+
+
+def guard_arc(start, radius=9.0):
+    """Half of the ring around the player's ball, from `start` degrees on, every 10 degrees."""
+    return [(PLAYER_X + radius * math.cos(math.radians(a)),
+             PLAYER_Y + radius * math.sin(math.radians(a))) for a in range(start, start + 181, 10)]
+
+
+GUARD_INK = 2 * polyline_length(guard_arc(0))
+
+
+class Player:
+    """Plays one running Game (harness.Game) through its screens."""
+
+    def __init__(self, game, game_dir):
+        self.game = game
+        self.pictures = load_pictures(game_dir)
+        self.guard_drawn_at = None
+
+    # Screens ------------------------------------------------------------------------------
+
+    def classify(self, screen):
+        """Names the full-window picture on screen ("white" for an untextured white quad), or
+        None while the window shows something else."""
+        if screen.width != 1024 or screen.height != 768:
+            return None
+        best, best_diff = None, 1e9
+        for name, picture in self.pictures.items():
+            if picture is None:
+                continue
+            diff = mean_difference(screen, picture, step=24)
+            if diff < best_diff:
+                best, best_diff = name, diff
+        # The play field adds balls, ropes and the meter to the background picture.
+        if best is not None and best_diff < (10 if best == "background" else 4):
+            return best
+        if white_fraction(screen, step=24) > 0.99:
+            return "white"
+        return None
+
+    def wait_screen(self, expected, timeout=20, forbidden=()):
+        """Polls until the window shows `expected`; fails at once on a forbidden screen."""
+        def probe():
+            self.check_running()
+            screen = self.game.screen()
+            seen = self.classify(screen)
+            expect(seen not in forbidden,
+                   "expected the %s screen, but the game shows %s" % (expected, seen))
+            return screen if seen == expected else None
+
+        return wait_for("the %s screen" % expected, probe, timeout)
+
+    def check_running(self):
+        expect(self.game.running(), "the game exited (status %s): %r"
+               % (self.game.process.poll(), self.game.stderr()[-400:]))
+
+    def settle_after_resize(self, width, height, timeout=20):
+        """Resizes the window and waits until the game has snapped it back to 1024 x 768.
+
+        The game sees the resize after every input event sent before it, so once it is
+        undone those events have been handled too.
+        """
+        self.game.resize(width, height)
+
+        def restored():
+            self.check_running()
+            _x, _y, w, h = self.game.geometry()
+            return (w, h) == (1024, 768)
+
+        wait_for("the window to return to 1024 x 768", restored, timeout)
+
+    def start_play(self):
+        """From a fresh start: title, instructions, then the play field."""
+        self.game.wait_for_window()
+        self.wait_screen("titlescreen")
+        self.game.click()
+        self.wait_screen("instructions", forbidden=("background", "gameover"))
+        self.game.click()
+        return self.wait_screen("background", forbidden=("gameover",))
+
+    # Ropes --------------------------------------------------------------------------------
+
+    def draw(self, points, button=1, release=True):
+        """Drags along a polyline given in world coordinates."""
+        return self.game.drag([to_pixel(x, y) for x, y in points], button, release)
+
+    def guard(self, force=False):
+        """Keeps the enemies off the player's ball with a ring of rope around it.
+
+        Enemies fly at random, and a check that needs several seconds of play must not be cut
+        short by a crash. A ring lives 4.5 s; it is renewed after 3 s. Each ring is two
+        half-circles of radius 9 (about 56 units of ink). Returns True when it drew one.
+        """
+        now = time.monotonic()
+        if not force and self.guard_drawn_at is not None and now - self.guard_drawn_at < 3.0:
+            return False
+        for start in (0, 180):
+            self.draw(guard_arc(start))
+        self.guard_drawn_at = now
+        return True
+
+    def guarded_screen(self):
+        """A screenshot taken after renewing the guard if it was due."""
+        self.guard()
+        self.check_running()
+        screen = self.game.screen()
+        expect(self.classify(screen) == "background",
+               "the play field is gone (%s)" % self.classify(screen))
+        return screen
+
+    def wait_rope(self, points, timeout=10, guard=True):
+        """Waits until rope pink covers the polyline; returns that screen."""
+        def probe():
+            screen = self.guarded_screen() if guard else self.game.screen()
+            return screen if pink_coverage(screen, points) > 0.8 else None
+
+        return wait_for("a pink rope along %s" % (points,), probe, timeout)
+
+    def meter(self, screen=None):
+        return meter_fill_units(screen or self.game.screen())
+
+    # The end of the game ------------------------------------------------------------------
+
+    def play_until_game_over(self, over_screen="gameover", timeout=60, on_play_screen=None):
+        """Draws 40-unit ropes across the upper field, one after another, until the game ends.
+
+        Every 150 units of rope brings one more enemy, so the enemies multiply until one
+        reaches the player's ball. Returns the number of ropes drawn. on_play_screen, if
+        given, sees every screenshot of the field taken on the way.
+        """
+        rows = (70, 63, 56)
+        drawn = 0
+
+        def ended():
+            nonlocal drawn
+            self.check_running()
+            screen = self.game.screen()
+            seen = self.classify(screen)
+            if seen == over_screen:
+                return screen
+            if seen == "background" and on_play_screen is not None:
+                on_play_screen(screen)
+            for _ in range(3):
+                y = rows[drawn % len(rows)]
+                x0 = -46 if drawn % 2 == 0 else 4
+                self.draw([(x0, y), (x0 + 42, y)])
+                drawn += 1
+            return None
+
+        screen = wait_for("the game to end", ended, timeout, interval=0.01)
+        return screen, drawn
