@@ -16,10 +16,10 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (CheckFailed, Game, close_window, expect,  # noqa: E402
+from harness import (PIXELS_PER_UNIT, CheckFailed, Game, close_window, expect,  # noqa: E402
                      mean_difference, scratch_game_dir, to_pixel, wait_for, white_fraction)
-from player import (FIELD_BOTTOM_PX, GUARD_INK, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
-                    band_height, count_enemies, guard_arc, ink_of_fill, pink_coverage,
+from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
+                    band_height, count_enemies, guard_arc, pink_coverage,
                     polyline_length, white_squares)
 
 # Keys a player might try; the game has no keyboard control at all.
@@ -94,38 +94,38 @@ def ropes(game_dir, work_dir):
         player = Player(game, game_dir)
         player.start_play()
         player.guard(force=True)
-        screen = player.wait_rope(guard_arc(0) + guard_arc(180))
-        ink_before = ink_of_fill(player.meter(screen))
-        expect(abs(ink_before - GUARD_INK) < 3,
-               "after a ring of %.1f units the meter shows %.1f" % (GUARD_INK, ink_before))
+        player.wait_rope(guard_arc(0) + guard_arc(180))
+        player.wait_ink(player.ink)
+        log("a ring of rope round the player's ball keeps the enemies off while this runs")
 
         # A rope in progress: thin pink lines along the path, and the meter counts it already.
         rope = [(-44, 64), (-30, 64), (-22, 70)]
         length = polyline_length(rope)
         player.draw(rope, release=False)
-
-        def pending_shown():
-            screen = game.screen()
-            fill = ink_of_fill(player.meter(screen))
-            return pink_coverage(screen, rope, reach=2) > 0.8 and abs(
-                fill - (ink_before + length)) < 3
-
-        wait_for("the rope in progress and its pending ink", pending_shown, 5)
+        wait_for("the rope in progress", lambda: pink_coverage(game.screen(), rope) > 0.8, 5)
+        player.wait_ink(player.ink + length)
         log("a rope in progress shows as pink lines; the meter counts it")
 
-        # The release commits it: a band about 1.5 units (15 px) thick.
+        # The release commits it: a band 1.5 units (15 px) thick that thins by a third of a unit
+        # a second. The game's clock never runs ahead of ours, so at t seconds after the
+        # release the band is between 1.5 - t / 3 and 1.5 units thick.
         game.xdotool("mouseup", 1)
+        player.ink += length
         released = time.monotonic()
-        screen = wait_for("the committed band", lambda: (
-            lambda s: s if band_height(s, -37, 64) >= 12 else None)(game.screen()), 5)
-        first_height = band_height(screen, -37, 64)
-        expect(first_height <= 18, "the band is %d px thick, not about 15" % first_height)
-        ink_after = ink_of_fill(player.meter(screen))
-        expect(abs(ink_after - (ink_before + length)) < 3,
-               "the meter shows %.1f units of ink after %.1f + %.1f"
-               % (ink_after, ink_before, length))
-        log("the release leaves a %d px band; the meter grew by %.1f units"
-            % (first_height, ink_after - ink_before))
+
+        def thickness_ok(screen):
+            t = time.monotonic() - released
+            height = max(band_height(screen, x, 64) for x in (-42, -39.5, -37, -34.5, -32))
+            thinnest = (1.5 - t / 3) * PIXELS_PER_UNIT - 3
+            expect(height <= 1.5 * PIXELS_PER_UNIT + 3 and (height >= thinnest or t > 4),
+                   "the band is %d px thick %.1f s after its release" % (height, t))
+            return height
+
+        screen = player.wait_rope(rope, guard=False)
+        first_height = thickness_ok(screen)
+        player.wait_ink(player.ink)
+        log("the release leaves a %d px band; the meter keeps its %.1f units"
+            % (first_height, length))
 
         # Right and middle drags start no rope and add no ink. A left-drawn marker shows when
         # the game has handled them.
@@ -135,33 +135,29 @@ def ropes(game_dir, work_dir):
         marker = [(20, 56), (44, 56)]
         player.draw(right, button=3)
         player.draw(middle, button=2)
-        ink_before_marker = ink_of_fill(player.meter(game.screen()))
         player.draw(marker)
         screen = player.wait_rope(marker, guard=False)
         for name, path in (("right", right), ("middle", middle)):
             expect(pink_coverage(screen, path) < 0.05, "a %s drag drew a rope" % name)
-        ink_marked = ink_of_fill(player.meter(screen))
-        expect(abs(ink_marked - ink_before_marker - polyline_length(marker)) < 3,
-               "the meter moved from %.1f to %.1f for a %.1f unit rope"
-               % (ink_before_marker, ink_marked, polyline_length(marker)))
-        log("right and middle drags draw nothing")
+        player.wait_ink(player.ink)
+        log("right and middle drags draw nothing and add no ink")
 
         # The band thins while it lasts and is gone about 4.5 s after it was drawn.
         heights = []
 
         def vanished():
             screen = player.guarded_screen()
-            heights.append(band_height(screen, -37, 64))
-            return pink_coverage(screen, rope) < 0.05
+            if pink_coverage(screen, rope) < 0.05:
+                return True
+            heights.append(thickness_ok(screen))
+            return False
 
         wait_for("the rope to vanish", vanished, 15)
         lasted = time.monotonic() - released
-        visible = [h for h in heights if h > 0]
         expect(lasted > 3.5, "the rope was gone after %.1f s" % lasted)
-        expect(visible and min(visible) < first_height - 4,
-               "the band did not thin: %s" % visible)
-        log("the band thinned from %d px and was gone %.1f s after its release"
-            % (first_height, lasted))
+        expect(min(heights) < first_height - 4, "the band did not thin: %s" % heights)
+        log("the band thinned from %d px to %d px and was gone %.1f s after its release"
+            % (first_height, min(heights), lasted))
 
 
 @check

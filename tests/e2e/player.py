@@ -60,6 +60,17 @@ def pink_coverage(screen, points, reach=3):
     return hits / float(len(samples))
 
 
+def band_at(screen, x, y):
+    """Whether window pixel (x, y) lies well inside a pink band, not on a thin line."""
+    return all(is_pink(screen.pixel(x + dx, y + dy)) for dx in (-2, 0, 2) for dy in (-2, 0, 2))
+
+
+def band_coverage(screen, points):
+    """Fraction of the sample points along a world polyline that lie inside a pink band."""
+    samples = path_points(points)
+    return sum(band_at(screen, *to_pixel(x, y)) for x, y in samples) / float(len(samples))
+
+
 def band_height(screen, x, y):
     """Height in pixels of the pink run through world point (x, y) on a horizontal rope."""
     px, py = (int(v) for v in to_pixel(x, y))
@@ -158,6 +169,9 @@ class Player:
         self.game = game
         self.pictures = load_pictures(game_dir)
         self.guard_drawn_at = None
+        # Ink committed by the ropes drawn here (world units, before wrapping at 150), or None
+        # once a rope reached the 40-unit limit and its exact length is not known.
+        self.ink = 0.0
 
     # Screens ------------------------------------------------------------------------------
 
@@ -224,7 +238,10 @@ class Player:
 
     def draw(self, points, button=1, release=True):
         """Drags along a polyline given in world coordinates."""
-        return self.game.drag([to_pixel(x, y) for x, y in points], button, release)
+        self.game.drag([to_pixel(x, y) for x, y in points], button, release)
+        if button == 1 and release and self.ink is not None:
+            length = polyline_length(points)
+            self.ink = self.ink + length if length < 39 else None
 
     def guard(self, force=False):
         """Keeps the enemies off the player's ball with a ring of rope around it.
@@ -251,15 +268,30 @@ class Player:
         return screen
 
     def wait_rope(self, points, timeout=10, guard=True):
-        """Waits until rope pink covers the polyline; returns that screen."""
+        """Waits until a committed rope, a pink band, covers the polyline; returns that
+        screen. (A rope still being drawn shows only as thin lines.)"""
         def probe():
             screen = self.guarded_screen() if guard else self.game.screen()
-            return screen if pink_coverage(screen, points) > 0.8 else None
+            return screen if band_coverage(screen, points) > 0.8 else None
 
-        return wait_for("a pink rope along %s" % (points,), probe, timeout)
+        return wait_for("a pink band along %s" % (points,), probe, timeout)
 
-    def meter(self, screen=None):
-        return meter_fill_units(screen or self.game.screen())
+    def wait_ink(self, ink, timeout=10):
+        """Waits until the meter shows `ink` units (wrapped below 150); returns the screen."""
+        last = []
+
+        def probe():
+            screen = self.game.screen()
+            seen = self.classify(screen)
+            expect(seen == "background", "the play field is gone (%s)" % seen)
+            last[:] = [ink_of_fill(meter_fill_units(screen))]
+            return screen if abs(last[0] - ink % 150) < 2 else None
+
+        try:
+            return wait_for("the meter", probe, timeout)
+        except CheckFailed:
+            raise CheckFailed("the meter shows %.1f units of ink, not %.1f"
+                              % (last[0], ink % 150))
 
     # The end of the game ------------------------------------------------------------------
 
