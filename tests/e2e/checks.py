@@ -16,11 +16,13 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (PIXELS_PER_UNIT, CheckFailed, Game, close_window, expect,  # noqa: E402
-                     mean_difference, scratch_game_dir, to_pixel, wait_for, white_fraction)
+from harness import (PIXELS_PER_UNIT, WHITE, CheckFailed, Game, close_window,  # noqa: E402
+                     expect, mean_difference, scratch_game_dir, to_pixel, wait_for,
+                     white_fraction)
 from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     band_height, count_enemies, guard_arc, pink_coverage,
                     polyline_length, white_squares)
+from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 
 # Keys a player might try; the game has no keyboard control at all.
 SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
@@ -162,10 +164,16 @@ def ropes(game_dir, work_dir):
 
 @check
 def enemies_and_game_over(game_dir, work_dir):
-    """Rope ink brings enemies, the game ends and the game-over screen stays until closed."""
+    """Rope ink brings enemies, the game ends, the score shows until the window is closed."""
     with Game(game_dir, work_dir) as game:
         player = Player(game, game_dir)
-        player.start_play()
+        reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+        screen = player.start_play()
+        points, mask, spans = reader.read(screen, HUD_BOX, player.pictures["background"],
+                                          "Score:")
+        expect(points == 0, "play starts with a score of %d" % points)
+        check_pen(mask, spans, 19, 2.5, "the running score")
+        log("play starts with \"Score: 0\" in the bottom strip")
         player.guard(force=True)
 
         # Two enemies to start with; 160 more units of rope (ring included, under 300 in all)
@@ -177,8 +185,26 @@ def enemies_and_game_over(game_dir, work_dir):
         wait_for("a third enemy", lambda: count_enemies(player.guarded_screen()) >= 3, 10)
         log("two enemies at the start, a third after 160 units of rope")
 
-        screen, ropes = player.play_until_game_over()
+        # The running score as last seen; a bonus caught in the very last frames may still add
+        # 200 to it before the game-over screen.
+        hud = [points]
+
+        def read_hud(screen):
+            hud[0] = reader.read(screen, HUD_BOX, player.pictures["background"], "Score:")[0]
+
+        screen, ropes = player.play_until_game_over(on_play_screen=read_hud)
         log("the game ended after %d more ropes" % ropes)
+
+        final, mask, spans = reader.read(screen, FINAL_BOX, player.pictures["gameover"],
+                                         "Your Score:")
+        check_pen(mask, spans, -28, 15, "the final score")
+        expect(final in (hud[0], hud[0] + 200),
+               "the game-over screen shows %d points, the play field last showed %d"
+               % (final, hud[0]))
+        white = sum(screen.pixel(mask.x0 + x, mask.y0 + y) == WHITE
+                    for y, row in enumerate(mask.rows) for x, ink in enumerate(row) if ink)
+        expect(white >= 200, "the final score is not drawn in white")
+        log("the game-over screen shows \"Your Score: %d\" in white" % final)
 
         # Presses and keys on the game-over screen change nothing; a resize after them shows
         # when they have been handled.
@@ -201,6 +227,10 @@ def enemies_and_game_over(game_dir, work_dir):
                "the closed game exited with status %d" % game.process.returncode)
         expect(game.stdout() == b"", "the game wrote to standard output: %r" % game.stdout())
         log("closing the window ends the game; standard output stayed empty")
+
+        audio = game.audio_bytes()
+        expect(audio.strip(b"\0"), "the audio output holds %d bytes, all silent" % len(audio))
+        log("%.1f s of audio reached the output, not all silence" % (len(audio) / 176400.0))
 
 
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.
@@ -292,6 +322,75 @@ missing_picture("player", white_player)
 missing_picture("enemy", white_enemies)
 missing_picture("bonus", white_bonus)
 missing_picture("gameover", white_game_over)
+
+
+def sound_failure(name, doc, remove, audio):
+    def run(game_dir, work_dir):
+        scratch = scratch_game_dir(game_dir, work_dir, remove)
+        with Game(scratch, work_dir, audio=audio) as game:
+            player = Player(game, scratch)
+            player.start_play()
+            # Ropes play the draw sound, their ink the enemy sound, the end the crash.
+            player.play_until_game_over()
+            game.click()
+            player.settle_after_resize(700, 500)
+            player.wait_screen("gameover")
+            expect(game.running(), "the game exited on the game-over screen")
+            log("the game played through to its end and runs on")
+            expect(game.stdout() == b"", "the game wrote to standard output: %r"
+                   % game.stdout())
+            audio_out = game.audio_bytes()
+            expect(not audio_out.strip(b"\0"), "%d bytes of sound reached the output"
+                   % len(audio_out.strip(b"\0")))
+            if audio == "disk":
+                expect(audio_out, "the game opened no audio device")
+            log("no sound reached the output; standard output stayed empty")
+
+    run.__doc__ = doc
+    CHECKS[name] = run
+
+
+sound_failure("missing_sounds", "Without its sound files the game plays on silently.",
+              ["audio/%s" % f for f in ("draw2.wav", "bonus1.wav", "bounce1.wav",
+                                        "bounce2.wav", "crash1.wav", "pop1.wav", "pop4.wav",
+                                        "backgroundmusic.mp3")], "disk")
+sound_failure("no_audio_device", "With no audio device the game plays on silently.", [],
+              "nonexistent")
+
+
+def font_failure(name, doc, damage):
+    def run(game_dir, work_dir):
+        scratch = scratch_game_dir(game_dir, work_dir)
+        damage(os.path.join(scratch, "fonts", "Cookies.ttf"))
+        with Game(scratch, work_dir) as game:
+            wait_for("the game to give up", lambda: not game.running(), 20)
+            status = game.process.returncode
+            lines = [line for line in game.stderr().decode(errors="replace").splitlines()
+                     if line.strip()]
+            expect(status == 1, "the game ended with status %d, not 1" % status)
+            expect(len(lines) == 1 and "FT_New_Face failed" in lines[0],
+                   "standard error is not one line about FT_New_Face: %r" % lines)
+            expect(game.stdout() == b"", "the game wrote to standard output: %r"
+                   % game.stdout())
+            log("exit status 1 and one line: %s" % lines[0])
+
+    run.__doc__ = doc
+    CHECKS[name] = run
+
+
+def remove_file(path):
+    os.remove(path)
+
+
+def spoil_file(path):
+    with open(path, "wb") as f:
+        f.write(b"not a font\n" * 100)
+
+
+font_failure("missing_font", "Without its font the game ends at once with one clear line.",
+             remove_file)
+font_failure("broken_font", "With a font file that is no font the game ends the same way.",
+             spoil_file)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -292,6 +292,13 @@ class Game:
         with open(self.stderr_path, "rb") as f:
             return f.read()
 
+    def audio_bytes(self):
+        """What the game has sent to SDL's disk audio driver (b"" if it opened no device)."""
+        if not os.path.exists(self.audio_file):
+            return b""
+        with open(self.audio_file, "rb") as f:
+            return f.read()
+
     def _x(self, *args, check=True):
         result = subprocess.run(list(args), env=self.env, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, timeout=30)

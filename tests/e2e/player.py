@@ -108,8 +108,9 @@ def is_white(p):
 
 
 def blobs(screen, predicate, cell=6):
-    """Bounding boxes (x0, y0, x1, y1) in pixels of the clusters of field cells where
-    `predicate` holds for several pixels. Touching sprites make one cluster."""
+    """The clusters of 6-pixel field cells where `predicate` holds for several pixels, each
+    as (bounding box (x0, y0, x1, y1) in pixels, number of cells). Touching sprites make one
+    cluster."""
     cols = screen.width // cell
     rows = FIELD_BOTTOM_PX // cell
     marked = set()
@@ -125,8 +126,10 @@ def blobs(screen, predicate, cell=6):
     while marked:
         stack = [marked.pop()]
         x0, y0, x1, y1 = cols, rows, -1, -1
+        cells = 0
         while stack:
             cx, cy = stack.pop()
+            cells += 1
             x0, y0, x1, y1 = min(x0, cx), min(y0, cy), max(x1, cx), max(y1, cy)
             for dx in (-1, 0, 1):
                 for dy in (-1, 0, 1):
@@ -134,22 +137,23 @@ def blobs(screen, predicate, cell=6):
                     if n in marked:
                         marked.remove(n)
                         stack.append(n)
-        boxes.append((x0 * cell, y0 * cell, (x1 + 1) * cell, (y1 + 1) * cell))
+        boxes.append(((x0 * cell, y0 * cell, (x1 + 1) * cell, (y1 + 1) * cell), cells))
     return boxes
 
 
 def count_enemies(screen):
-    """Enemy sprites on the field. A sprite is 4 units (41 px) across, so smaller red specks
-    do not count; overlapping enemies count as one, so callers take the most seen."""
-    return sum(1 for x0, y0, x1, y1 in blobs(screen, is_enemy_red)
-               if x1 - x0 >= 24 and y1 - y0 >= 24)
+    """Enemy sprites on the field. A sprite is 4 units (41 px) across and mostly red, so
+    smaller or sparser red (the bonus's rim) does not count; overlapping enemies count as
+    one, so callers wait for the count they expect."""
+    return sum(1 for (x0, y0, x1, y1), cells in blobs(screen, is_enemy_red)
+               if x1 - x0 >= 24 and y1 - y0 >= 24 and cells >= 15)
 
 
 def white_squares(screen, side_units):
     """White squares of about `side_units` world units on the field: a ball whose picture did
     not load is drawn as an untextured white quad."""
     side = side_units * PIXELS_PER_UNIT
-    return [box for box in blobs(screen, is_white)
+    return [box for box, _cells in blobs(screen, is_white)
             if abs(box[2] - box[0] - side) <= 10 and abs(box[3] - box[1] - side) <= 10]
 
 
@@ -188,7 +192,8 @@ class Player:
             if diff < best_diff:
                 best, best_diff = name, diff
         # The play field adds balls, ropes and the meter to the background picture.
-        if best is not None and best_diff < (10 if best == "background" else 4):
+        # The final score adds text to the game-over picture.
+        if best is not None and best_diff < (12 if best == "background" else 8):
             return best
         if white_fraction(screen, step=24) > 0.99:
             return "white"
