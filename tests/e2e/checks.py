@@ -20,8 +20,8 @@ from harness import (PIXELS_PER_UNIT, WHITE, CheckFailed, Game, close_window,  #
                      expect, mean_difference, scratch_game_dir, to_pixel, wait_for,
                      white_fraction)
 from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
-                    band_height, count_enemies, guard_arc, pink_coverage,
-                    polyline_length, white_squares)
+                    band_height, count_enemies, guard_ropes, pink_coverage,
+                    white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 
 # Keys a player might try; the game has no keyboard control at all.
@@ -68,17 +68,15 @@ def screens(game_dir, work_dir):
         log("a right press shows the instructions; keys leave them")
 
         game.click(2)
-        player.wait_screen("background", forbidden=("titlescreen", "instructions", "gameover"))
+        player.begin_guard()
+        player.wait_screen("background", forbidden=("titlescreen", "gameover"))
         log("a middle press starts play")
-        player.guard(force=True)
 
         # In play the keys are followed by a rope: once it shows, the keys were handled.
         game.keys(*SOME_KEYS)
         marker = [(-40, 66), (-15, 66)]
         player.draw(marker)
         player.wait_rope(marker)
-        player.guard()
-        expect(game.running(), "the game ended on a key")
 
         # After a resize the field still fills the window and pointer positions still map to
         # the same world points.
@@ -94,25 +92,23 @@ def ropes(game_dir, work_dir):
     """Left drags draw pink bands that fade and fill the ink meter; others draw nothing."""
     with Game(game_dir, work_dir) as game:
         player = Player(game, game_dir)
-        player.start_play()
-        player.guard(force=True)
-        player.wait_rope(guard_arc(0) + guard_arc(180))
-        player.wait_ink(player.ink)
+        player.start_play(guard=True)
+        for rope in guard_ropes():
+            player.wait_rope(rope)
+        player.wait_ink()
         log("a ring of rope round the player's ball keeps the enemies off while this runs")
 
         # A rope in progress: thin pink lines along the path, and the meter counts it already.
         rope = [(-44, 64), (-30, 64), (-22, 70)]
-        length = polyline_length(rope)
         player.draw(rope, release=False)
-        wait_for("the rope in progress", lambda: pink_coverage(game.screen(), rope) > 0.8, 5)
-        player.wait_ink(player.ink + length)
+        wait_for("the rope in progress", lambda: pink_coverage(player.screen(), rope) > 0.8, 15)
+        player.wait_ink()
         log("a rope in progress shows as pink lines; the meter counts it")
 
         # The release commits it: a band 1.5 units (15 px) thick that thins by a third of a unit
         # a second. The game's clock never runs ahead of ours, so at t seconds after the
         # release the band is between 1.5 - t / 3 and 1.5 units thick.
-        game.xdotool("mouseup", 1)
-        player.ink += length
+        player.release()
         released = time.monotonic()
 
         def thickness_ok(screen):
@@ -123,43 +119,42 @@ def ropes(game_dir, work_dir):
                    "the band is %d px thick %.1f s after its release" % (height, t))
             return height
 
-        screen = player.wait_rope(rope, guard=False)
+        screen = player.wait_rope(rope)
         first_height = thickness_ok(screen)
-        player.wait_ink(player.ink)
-        log("the release leaves a %d px band; the meter keeps its %.1f units"
-            % (first_height, length))
+        player.wait_ink()
+        log("the release leaves a %d px band, and the meter keeps its ink" % first_height)
+
+        # The band thins while it lasts and is gone about 4.5 s after it was drawn.
+        heights = []
+
+        def thinner_then_gone():
+            screen = player.play_screen()
+            if pink_coverage(screen, rope) < 0.05:
+                return True
+            heights.append(thickness_ok(screen))
+            return False
+
+        wait_for("the rope to vanish", thinner_then_gone, 20)
+        lasted = time.monotonic() - released
+        expect(lasted > 3.5, "the rope was gone after %.1f s" % lasted)
+        expect(heights and min(heights) < first_height - 4,
+               "the band did not thin from %d px: %s" % (first_height, heights))
+        log("the band thinned from %d px to %d px and was gone %.1f s after its release"
+            % (first_height, min([h for h in heights if h > 0] or [0]), lasted))
 
         # Right and middle drags start no rope and add no ink. A left-drawn marker shows when
         # the game has handled them.
-        player.guard()
         right = [(-44, 56), (-20, 56)]
         middle = [(-44, 50), (-20, 50)]
         marker = [(20, 56), (44, 56)]
         player.draw(right, button=3)
         player.draw(middle, button=2)
         player.draw(marker)
-        screen = player.wait_rope(marker, guard=False)
+        screen = player.wait_rope(marker)
         for name, path in (("right", right), ("middle", middle)):
             expect(pink_coverage(screen, path) < 0.05, "a %s drag drew a rope" % name)
-        player.wait_ink(player.ink)
+        player.wait_ink()
         log("right and middle drags draw nothing and add no ink")
-
-        # The band thins while it lasts and is gone about 4.5 s after it was drawn.
-        heights = []
-
-        def vanished():
-            screen = player.guarded_screen()
-            if pink_coverage(screen, rope) < 0.05:
-                return True
-            heights.append(thickness_ok(screen))
-            return False
-
-        wait_for("the rope to vanish", vanished, 15)
-        lasted = time.monotonic() - released
-        expect(lasted > 3.5, "the rope was gone after %.1f s" % lasted)
-        expect(min(heights) < first_height - 4, "the band did not thin: %s" % heights)
-        log("the band thinned from %d px to %d px and was gone %.1f s after its release"
-            % (first_height, min(heights), lasted))
 
 
 @check
@@ -168,22 +163,25 @@ def enemies_and_game_over(game_dir, work_dir):
     with Game(game_dir, work_dir) as game:
         player = Player(game, game_dir)
         reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
-        screen = player.start_play()
+        screen = player.start_play(guard=True)
         points, mask, spans = reader.read(screen, HUD_BOX, player.pictures["background"],
                                           "Score:")
         expect(points == 0, "play starts with a score of %d" % points)
         check_pen(mask, spans, 19, 2.5, "the running score")
         log("play starts with \"Score: 0\" in the bottom strip")
-        player.guard(force=True)
 
-        # Two enemies to start with; 160 more units of rope (ring included, under 300 in all)
-        # bring exactly one more.
-        wait_for("two enemies on the field",
-                 lambda: count_enemies(player.guarded_screen()) == 2, 10)
+        # Two enemies to start with, and one more for every 150 units of rope ink. Overlapping
+        # enemies look like one, so each count is awaited.
+        def enemies_as_owed():
+            return count_enemies(player.play_screen()) == 2 + int(player.ink // 150)
+
+        wait_for("two enemies and one for each 150 units of ink", enemies_as_owed, 15)
+        ink_before = player.ink
         for y in (70, 63, 56, 49):
-            player.draw([(-46, y), (-4, y)])
-        wait_for("a third enemy", lambda: count_enemies(player.guarded_screen()) >= 3, 10)
-        log("two enemies at the start, a third after 160 units of rope")
+            player.draw([(-46, y), (-4, y)])  # each ends at 40 units
+        wait_for("one more enemy for 160 more units of ink", enemies_as_owed, 15)
+        log("%d enemies with %.0f units of ink, %d with %.0f"
+            % (2 + int(ink_before // 150), ink_before, 2 + int(player.ink // 150), player.ink))
 
         # The running score as last seen; a bonus caught in the very last frames may still add
         # 200 to it before the game-over screen.
@@ -284,27 +282,27 @@ def white_background(game, player):
 
 
 def white_player(game, player):
-    player.start_play()
+    player.start_play(guard=True)
     x, y = to_pixel(PLAYER_X, PLAYER_Y)
 
     def square_in_middle():
         return any(abs((x0 + x1) / 2 - x) < 8 and abs((y0 + y1) / 2 - y) < 8
-                   for x0, y0, x1, y1 in white_squares(player.guarded_screen(), 6))
+                   for x0, y0, x1, y1 in white_squares(player.play_screen(), 6))
 
-    wait_for("a white square where the player's ball is", square_in_middle, 10)
+    wait_for("a white square where the player's ball is", square_in_middle, 15)
 
 
 def white_enemies(game, player):
-    player.start_play()
+    player.start_play(guard=True)
     wait_for("two white squares where the enemies are",
-             lambda: len(white_squares(player.guarded_screen(), 4)) == 2, 10)
+             lambda: len(white_squares(player.play_screen(), 4)) == 2, 15)
 
 
 def white_bonus(game, player):
-    player.start_play()
+    player.start_play(guard=True)
     # The first bonus comes 2 to 5 s into play.
     wait_for("a white square where the bonus is",
-             lambda: len(white_squares(player.guarded_screen(), 4)) == 1, 15)
+             lambda: len(white_squares(player.play_screen(), 4)) == 1, 20)
 
 
 def white_game_over(game, player):

@@ -34,6 +34,11 @@ def expect(condition, message):
         raise CheckFailed(message)
 
 
+def to_world(px, py):
+    """World point of window pixel (px, py), as the game maps the pointer."""
+    return 37.5 * (px - 512) / 384.0, 37.5 - 37.5 * (py - 384) / 384.0
+
+
 def to_pixel(x, y):
     """Window pixel of world point (x, y): pixel (0, 0) is world (-50, 75), y grows upward."""
     return (x + 50.0) * PIXELS_PER_UNIT, (75.0 - y) * PIXELS_PER_UNIT
@@ -352,25 +357,21 @@ class Game:
         self.xdotool("key", *names)
 
     def drag(self, points, button=1, release=True):
-        """Moves to the first point, presses, moves along the path in short steps, releases.
-
-        points are window pixels. Returns the path's length in pixels.
-        """
-        args = ["mousemove", "--window", self.window, int(points[0][0]), int(points[0][1]),
-                "mousedown", button]
-        length = 0.0
+        """Moves to the first point, presses, moves along the path in steps of at most 8
+        pixels, and releases. points are window pixels; returns the whole pixels the pointer
+        was moved to, in order."""
+        path = [(int(round(points[0][0])), int(round(points[0][1])))]
         for (ax, ay), (bx, by) in zip(points, points[1:]):
-            span = ((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5
-            length += span
-            steps = max(1, int(span // 8))
-            for i in range(1, steps + 1):
-                t = i / float(steps)
-                args += ["mousemove", "--window", self.window,
-                         int(round(ax + (bx - ax) * t)), int(round(ay + (by - ay) * t))]
+            steps = max(1, int(((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5 // 8))
+            path += [(int(round(ax + (bx - ax) * i / steps)),
+                      int(round(ay + (by - ay) * i / steps))) for i in range(1, steps + 1)]
+        args = ["mousemove", "--window", self.window, path[0][0], path[0][1], "mousedown", button]
+        for x, y in path[1:]:
+            args += ["mousemove", "--window", self.window, x, y]
         if release:
             args += ["mouseup", button]
         self.xdotool(*args)
-        return length
+        return path
 
     def resize(self, width, height):
         self.xdotool("windowsize", self.window, width, height)

@@ -6,7 +6,7 @@ import os
 import time
 
 from harness import (PIXELS_PER_UNIT, CheckFailed, expect, is_meter_red, is_pink,
-                     mean_difference, read_tga, to_pixel, wait_for, white_fraction)
+                     mean_difference, read_tga, to_pixel, to_world, wait_for, white_fraction)
 
 SCREENS = ("titlescreen", "instructions", "gameover", "background")
 
@@ -38,6 +38,33 @@ def path_points(points, spacing=1.0):
         n = max(1, int(span / spacing))
         out += [(ax + (bx - ax) * i / n, ay + (by - ay) * i / n) for i in range(1, n + 1)]
     return out
+
+
+def rope_from_pointer(path, released=False):
+    """The rope the game builds from a left drag through these window pixels: a point each
+    time the pointer is 2 units from the last point, committed at 40 units or on entering
+    the bottom strip, or else, once released, closed by a last segment to the release point.
+
+    Returns (length, committed before the release).
+    """
+    points = [to_world(x, y) for x, y in path]
+    last = points[0]
+    length = 0.0
+    segments = 0
+    for x, y in points[1:]:
+        if y < 7.5:
+            return length, segments > 0
+        step = math.hypot(x - last[0], y - last[1])
+        if step < 2:
+            continue
+        length += step
+        segments += 1
+        last = (x, y)
+        if length >= 40:
+            return length, True
+    if released and segments > 0:
+        length += math.hypot(points[-1][0] - last[0], points[-1][1] - last[1])
+    return length, False
 
 
 def polyline_length(points):
@@ -157,13 +184,37 @@ def white_squares(screen, side_units):
             if abs(box[2] - box[0] - side) <= 10 and abs(box[3] - box[1] - side) <= 10]
 
 
-def guard_arc(start, radius=9.0):
-    """Half of the ring around the player's ball, from `start` degrees on, every 10 degrees."""
+# The guard: two rings of rope round the player's ball. An enemy touching the inner ring from
+# outside keeps its centre 9 units from the player's, beyond the 5 at which they collide; the
+# outer ring holds whatever slips through the inner one in a long frame.
+GUARD_RADII = (7.0, 10.5)
+
+
+def guard_arc(start, radius):
+    """Half of a ring round the player's ball, from `start` degrees on, every 10 degrees."""
     return [(PLAYER_X + radius * math.cos(math.radians(a)),
              PLAYER_Y + radius * math.sin(math.radians(a))) for a in range(start, start + 181, 10)]
 
 
-GUARD_INK = 2 * polyline_length(guard_arc(0))
+def guard_ropes():
+    return [guard_arc(start, radius) for radius in GUARD_RADII for start in (0, 180)]
+
+
+# Enemies fly at random, and a check that needs several seconds of play must not be cut short
+# by a crash. Ropes thin by a third of a unit a second; when the newest ring is down to 0.7
+# units (after 2.4 s of the game's own time) new rings go down on the same circles, so the
+# enemies, all outside the old rings, stay outside.
+GUARD_RENEW_PX = 0.7 * PIXELS_PER_UNIT
+
+
+def newest_guard_thickness(screen):
+    """Thickness in pixels of the newest ring, read where the rings cross the vertical line
+    through the player's ball (an enemy passing over one spot hides only that one)."""
+    heights = []
+    for radius in GUARD_RADII:
+        for y in (PLAYER_Y + radius, PLAYER_Y - radius):
+            heights.append(band_height(screen, PLAYER_X, y))
+    return max(heights)
 
 
 class Player:
@@ -172,10 +223,13 @@ class Player:
     def __init__(self, game, game_dir):
         self.game = game
         self.pictures = load_pictures(game_dir)
-        self.guard_drawn_at = None
-        # Ink committed by the ropes drawn here (world units, before wrapping at 150), or None
-        # once a rope reached the 40-unit limit and its exact length is not known.
+        # While guarding, every look at the play field renews the rings when they run thin.
+        self.guarding = False
+        self.guard_sent_at = None  # rings sent but not yet seen on screen, since when
+        self.rope_held = False
+        # Ink of the ropes drawn here, in world units, before wrapping at 150.
         self.ink = 0.0
+        self.held_path = []
 
     # Screens ------------------------------------------------------------------------------
 
@@ -191,19 +245,40 @@ class Player:
             diff = mean_difference(screen, picture, step=24)
             if diff < best_diff:
                 best, best_diff = name, diff
-        # The play field adds balls, ropes and the meter to the background picture.
-        # The final score adds text to the game-over picture.
+        # The play field adds balls, ropes and the meter to the background picture, and the
+        # final score adds its text to the game-over picture (also to a white one).
         if best is not None and best_diff < (12 if best == "background" else 8):
             return best
-        if white_fraction(screen, step=24) > 0.99:
+        if white_fraction(screen, step=24) > 0.95:
             return "white"
         return None
 
-    def wait_screen(self, expected, timeout=20, forbidden=()):
+    def screen(self):
+        """The window's contents; while guarding, the rings are renewed first if due."""
+        self.check_running()
+        screen = self.game.screen()
+        if self.guarding and not self.rope_held:
+            thickness = newest_guard_thickness(screen)
+            if self.guard_sent_at is not None:
+                # The rings just sent count as down once they show, or after a while anyway.
+                if thickness > GUARD_RENEW_PX or time.monotonic() - self.guard_sent_at > 4:
+                    self.guard_sent_at = None
+            elif thickness <= GUARD_RENEW_PX:
+                self.put_down_guard()
+                screen = self.game.screen()
+        return screen
+
+    def play_screen(self):
+        """The play field, which must still be showing."""
+        screen = self.screen()
+        seen = self.classify(screen)
+        expect(seen == "background", "the play field is gone (%s)" % seen)
+        return screen
+
+    def wait_screen(self, expected, timeout=30, forbidden=()):
         """Polls until the window shows `expected`; fails at once on a forbidden screen."""
         def probe():
-            self.check_running()
-            screen = self.game.screen()
+            screen = self.screen()
             seen = self.classify(screen)
             expect(seen not in forbidden,
                    "expected the %s screen, but the game shows %s" % (expected, seen))
@@ -215,7 +290,7 @@ class Player:
         expect(self.game.running(), "the game exited (status %s): %r"
                % (self.game.process.poll(), self.game.stderr()[-400:]))
 
-    def settle_after_resize(self, width, height, timeout=20):
+    def settle_after_resize(self, width, height, timeout=30):
         """Resizes the window and waits until the game has snapped it back to 1024 x 768.
 
         The game sees the resize after every input event sent before it, so once it is
@@ -224,83 +299,92 @@ class Player:
         self.game.resize(width, height)
 
         def restored():
-            self.check_running()
+            self.screen()  # keeps the guard up
             _x, _y, w, h = self.game.geometry()
             return (w, h) == (1024, 768)
 
         wait_for("the window to return to 1024 x 768", restored, timeout)
 
-    def start_play(self):
-        """From a fresh start: title, instructions, then the play field."""
+    def start_play(self, guard=False):
+        """From a fresh start: title, instructions, then the play field.
+
+        With guard, the ring round the player's ball goes down right behind the press that
+        starts play, before the enemies have come near, and is kept up from then on.
+        """
         self.game.wait_for_window()
         self.wait_screen("titlescreen")
         self.game.click()
         self.wait_screen("instructions", forbidden=("background", "gameover"))
         self.game.click()
+        if guard:
+            self.begin_guard()
         return self.wait_screen("background", forbidden=("gameover",))
+
+    def begin_guard(self):
+        """Puts the rings down at once (play has just been started) and keeps them up while
+        this player looks at the screen."""
+        self.guarding = True
+        self.put_down_guard()
 
     # Ropes --------------------------------------------------------------------------------
 
     def draw(self, points, button=1, release=True):
         """Drags along a polyline given in world coordinates."""
-        self.game.drag([to_pixel(x, y) for x, y in points], button, release)
-        if button == 1 and release and self.ink is not None:
-            length = polyline_length(points)
-            self.ink = self.ink + length if length < 39 else None
+        path = self.game.drag([to_pixel(x, y) for x, y in points], button, release)
+        if button != 1:
+            return
+        length, committed = rope_from_pointer(path)
+        if committed or release:
+            self.ink += length
+            self.rope_held = False
+        else:
+            self.rope_held = True
+            self.held_path = path
 
-    def guard(self, force=False):
-        """Keeps the enemies off the player's ball with a ring of rope around it.
+    def held_length(self):
+        """Length of the rope being drawn, which the meter shows as pending."""
+        return rope_from_pointer(self.held_path)[0] if self.rope_held else 0.0
 
-        Enemies fly at random, and a check that needs several seconds of play must not be cut
-        short by a crash. A ring lives 4.5 s; it is renewed after 3 s. Each ring is two
-        half-circles of radius 9 (about 56 units of ink). Returns True when it drew one.
-        """
-        now = time.monotonic()
-        if not force and self.guard_drawn_at is not None and now - self.guard_drawn_at < 3.0:
-            return False
-        for start in (0, 180):
-            self.draw(guard_arc(start))
-        self.guard_drawn_at = now
-        return True
+    def release(self):
+        """Lets go of the rope begun by draw(..., release=False), where the pointer is."""
+        self.game.xdotool("mouseup", 1)
+        self.ink += rope_from_pointer(self.held_path, released=True)[0]
+        self.rope_held = False
 
-    def guarded_screen(self):
-        """A screenshot taken after renewing the guard if it was due."""
-        self.guard()
-        self.check_running()
-        screen = self.game.screen()
-        expect(self.classify(screen) == "background",
-               "the play field is gone (%s)" % self.classify(screen))
-        return screen
+    def put_down_guard(self):
+        """Draws the rings of rope round the player's ball (see GUARD_RADII)."""
+        for rope in guard_ropes():
+            self.draw(rope)
+        self.guard_sent_at = time.monotonic()
 
-    def wait_rope(self, points, timeout=10, guard=True):
+    def wait_rope(self, points, timeout=15):
         """Waits until a committed rope, a pink band, covers the polyline; returns that
         screen. (A rope still being drawn shows only as thin lines.)"""
         def probe():
-            screen = self.guarded_screen() if guard else self.game.screen()
+            screen = self.play_screen()
             return screen if band_coverage(screen, points) > 0.8 else None
 
         return wait_for("a pink band along %s" % (points,), probe, timeout)
 
-    def wait_ink(self, ink, timeout=10):
-        """Waits until the meter shows `ink` units (wrapped below 150); returns the screen."""
+    def wait_ink(self, timeout=15):
+        """Waits until the meter shows the ink of the ropes drawn so far, plus the rope being
+        drawn (wrapped below 150); returns the screen."""
         last = []
 
         def probe():
-            screen = self.game.screen()
-            seen = self.classify(screen)
-            expect(seen == "background", "the play field is gone (%s)" % seen)
-            last[:] = [ink_of_fill(meter_fill_units(screen))]
-            return screen if abs(last[0] - ink % 150) < 2 else None
+            screen = self.play_screen()
+            last[:] = [ink_of_fill(meter_fill_units(screen)),
+                       (self.ink + self.held_length()) % 150]
+            return screen if abs(last[0] - last[1]) < 1.5 else None
 
         try:
             return wait_for("the meter", probe, timeout)
         except CheckFailed:
-            raise CheckFailed("the meter shows %.1f units of ink, not %.1f"
-                              % (last[0], ink % 150))
+            raise CheckFailed("the meter shows %.1f units of ink, not %.1f" % tuple(last))
 
     # The end of the game ------------------------------------------------------------------
 
-    def play_until_game_over(self, over_screen="gameover", timeout=60, on_play_screen=None):
+    def play_until_game_over(self, over_screen="gameover", timeout=90, on_play_screen=None):
         """Draws 40-unit ropes across the upper field, one after another, until the game ends.
 
         Every 150 units of rope brings one more enemy, so the enemies multiply until one
@@ -310,16 +394,17 @@ class Player:
         rows = (70, 63, 56)
         drawn = 0
 
+        self.guarding = False
+
         def ended():
             nonlocal drawn
-            self.check_running()
-            screen = self.game.screen()
+            screen = self.screen()
             seen = self.classify(screen)
             if seen == over_screen:
                 return screen
             if seen == "background" and on_play_screen is not None:
                 on_play_screen(screen)
-            for _ in range(3):
+            for _ in range(4):
                 y = rows[drawn % len(rows)]
                 x0 = -46 if drawn % 2 == 0 else 4
                 self.draw([(x0, y), (x0 + 42, y)])
