@@ -92,7 +92,7 @@ def ropes(game_dir, work_dir):
     """Left drags draw pink bands that fade and fill the ink meter; others draw nothing."""
     with Game(game_dir, work_dir) as game:
         player = Player(game, game_dir)
-        player.start_play(guard=True)
+        player.start_play()
         for rope in guard_ropes():
             player.wait_rope(rope)
         player.wait_ink()
@@ -163,7 +163,7 @@ def enemies_and_game_over(game_dir, work_dir):
     with Game(game_dir, work_dir) as game:
         player = Player(game, game_dir)
         reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
-        screen = player.start_play(guard=True)
+        screen = player.start_play()
         points, mask, spans = reader.read(screen, HUD_BOX, player.pictures["background"],
                                           "Score:")
         expect(points == 0, "play starts with a score of %d" % points)
@@ -173,7 +173,7 @@ def enemies_and_game_over(game_dir, work_dir):
         # Two enemies to start with, and one more for every 150 units of rope ink. Overlapping
         # enemies look like one, so each count is awaited.
         def enemies_as_owed():
-            return count_enemies(player.play_screen()) == 2 + int(player.ink // 150)
+            return count_enemies(player.play_screen()) == player.enemies_owed()
 
         wait_for("two enemies and one for each 150 units of ink", enemies_as_owed, 15)
         ink_before = player.ink
@@ -181,7 +181,7 @@ def enemies_and_game_over(game_dir, work_dir):
             player.draw([(-46, y), (-4, y)])  # each ends at 40 units
         wait_for("one more enemy for 160 more units of ink", enemies_as_owed, 15)
         log("%d enemies with %.0f units of ink, %d with %.0f"
-            % (2 + int(ink_before // 150), ink_before, 2 + int(player.ink // 150), player.ink))
+            % (2 + int(ink_before // 150), ink_before, player.enemies_owed(), player.ink))
 
         # The running score as last seen; a bonus caught in the very last frames may still add
         # 200 to it before the game-over screen.
@@ -258,7 +258,8 @@ def white_title(game, player):
     game.click()
     player.wait_screen("instructions", forbidden=("background", "gameover"))
     game.click()
-    player.wait_screen("background")
+    player.begin_guard()
+    player.wait_screen("background", forbidden=("gameover",))
 
 
 def white_instructions(game, player):
@@ -266,7 +267,8 @@ def white_instructions(game, player):
     game.click()
     player.wait_screen("white", forbidden=("background", "gameover"))
     game.click()
-    player.wait_screen("background")
+    player.begin_guard()
+    player.wait_screen("background", forbidden=("gameover",))
 
 
 def white_background(game, player):
@@ -274,15 +276,16 @@ def white_background(game, player):
     game.click()
     player.wait_screen("instructions")
     game.click()
-    wait_for("a white play field", lambda: field_is_white(game.screen()), 10)
+    player.begin_guard()
+    wait_for("a white play field", lambda: field_is_white(player.screen()), 15)
     rope = [(-40, 66), (-15, 66)]
     player.draw(rope)
-    wait_for("a pink rope on the white field", lambda: pink_coverage(game.screen(), rope) > 0.8,
-             10)
+    wait_for("a pink rope on the white field",
+             lambda: pink_coverage(player.screen(), rope) > 0.8, 15)
 
 
 def white_player(game, player):
-    player.start_play(guard=True)
+    player.start_play()
     x, y = to_pixel(PLAYER_X, PLAYER_Y)
 
     def square_in_middle():
@@ -293,13 +296,13 @@ def white_player(game, player):
 
 
 def white_enemies(game, player):
-    player.start_play(guard=True)
-    wait_for("two white squares where the enemies are",
-             lambda: len(white_squares(player.play_screen(), 4)) == 2, 15)
+    player.start_play()
+    wait_for("a white square for each enemy",
+             lambda: len(white_squares(player.play_screen(), 4)) == player.enemies_owed(), 15)
 
 
 def white_bonus(game, player):
-    player.start_play(guard=True)
+    player.start_play()
     # The first bonus comes 2 to 5 s into play.
     wait_for("a white square where the bonus is",
              lambda: len(white_squares(player.play_screen(), 4)) == 1, 20)

@@ -13,7 +13,6 @@ import signal
 import socket
 import struct
 import subprocess
-import tempfile
 import time
 
 WINDOW_TITLE = "Zorvane - Oskent, Brantleworks"
@@ -21,7 +20,6 @@ WINDOW_WIDTH = 1024
 WINDOW_HEIGHT = 768
 PIXELS_PER_UNIT = WINDOW_WIDTH / 100.0  # 10.24: the window shows x -50..50, y 0..75
 
-ROPE_PINK = (255, 0, 234)
 WHITE = (255, 255, 255)
 
 
@@ -45,17 +43,13 @@ def to_pixel(x, y):
 
 
 def wait_for(what, probe, timeout, interval=0.05):
-    """Calls probe until it returns something truthy and returns that; fails after timeout.
-
-    `what` names the awaited event for the failure message. probe may also return a
-    (result, detail) pair through poll_last_detail for a better message.
-    """
+    """Calls probe until it returns something truthy and returns that; fails after `timeout`
+    seconds, naming `what` it waited for."""
     deadline = time.monotonic() + timeout
-    last = None
     while True:
-        last = probe()
-        if last:
-            return last
+        result = probe()
+        if result:
+            return result
         if time.monotonic() > deadline:
             raise CheckFailed("timed out after %.0f s waiting for %s" % (timeout, what))
         time.sleep(interval)
@@ -78,12 +72,6 @@ class Image:
         y = min(max(int(y), 0), self.height - 1)
         i = (y * self.width + x) * 3
         return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
-
-    def row(self, y):
-        """Pixels of one row as a list of (r, g, b)."""
-        start = y * self.width * 3
-        data = self.rgb[start:start + self.width * 3]
-        return list(zip(data[0::3], data[1::3], data[2::3]))
 
 
 def decode_xwd(data):
@@ -156,12 +144,8 @@ def read_tga(path):
     return Image(width, height, b"".join(rows))
 
 
-def colour_distance(a, b):
-    return max(abs(a[0] - b[0]), abs(a[1] - b[1]), abs(a[2] - b[2]))
-
-
 def is_pink(p):
-    """The rope's colour, allowing for edge blending against the dark field."""
+    """The ropes' colour, (255, 0, 234), give or take a little."""
     return p[0] > 200 and p[1] < 90 and p[2] > 170 and abs(p[0] - p[2]) < 70
 
 
@@ -169,9 +153,10 @@ def is_meter_red(p):
     return p[0] > 200 and p[1] < 60 and p[2] < 60
 
 
-def mean_difference(screen, picture, box=None, step=16):
+def mean_difference(screen, picture, box=None, step=16, skip=None):
     """Mean per-channel difference between the screen and a picture stretched over it,
-    over a grid of samples inside box (x0, y0, x1, y1) in window pixels."""
+    over a grid of samples inside box (x0, y0, x1, y1) in window pixels, leaving out the
+    screen pixels for which skip(pixel) holds."""
     x0, y0, x1, y1 = box or (0, 0, screen.width, screen.height)
     total = 0
     n = 0
@@ -180,10 +165,12 @@ def mean_difference(screen, picture, box=None, step=16):
         for x in range(x0 + step // 2, x1, step):
             px = x * picture.width // screen.width
             a = screen.pixel(x, y)
+            if skip is not None and skip(a):
+                continue
             b = picture.pixel(px, py)
             total += abs(a[0] - b[0]) + abs(a[1] - b[1]) + abs(a[2] - b[2])
             n += 1
-    return total / (3.0 * n)
+    return total / (3.0 * n) if n else 255.0
 
 
 def white_fraction(screen, box=None, step=8):
@@ -342,9 +329,6 @@ class Game:
     # Input, in window pixels. Each call is one xdotool run, so its events reach the game in
     # order and without gaps.
 
-    def move(self, x, y):
-        self.xdotool("mousemove", "--window", self.window, int(round(x)), int(round(y)))
-
     def click(self, button=1):
         self.xdotool("mousemove", "--window", self.window, 512, 384, "click", button)
 
@@ -427,7 +411,3 @@ def scratch_game_dir(game_dir, work_dir, remove=()):
         os.remove(path)
     return copy
 
-
-def work_dir_for(name, base=None):
-    path = tempfile.mkdtemp(prefix="e2e-%s-" % name, dir=base)
-    return path

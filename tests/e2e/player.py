@@ -67,10 +67,6 @@ def rope_from_pointer(path, released=False):
     return length, False
 
 
-def polyline_length(points):
-    return sum(math.hypot(bx - ax, by - ay) for (ax, ay), (bx, by) in zip(points, points[1:]))
-
-
 def pink_near(screen, x, y, reach=3):
     """Whether a rope-pink pixel lies within `reach` pixels of window pixel (x, y)."""
     for dy in range(-reach, reach + 1):
@@ -242,11 +238,13 @@ class Player:
         for name, picture in self.pictures.items():
             if picture is None:
                 continue
-            diff = mean_difference(screen, picture, step=24)
+            # Ropes cross the play field wherever they are drawn.
+            diff = mean_difference(screen, picture, step=24,
+                                   skip=is_pink if name == "background" else None)
             if diff < best_diff:
                 best, best_diff = name, diff
-        # The play field adds balls, ropes and the meter to the background picture, and the
-        # final score adds its text to the game-over picture (also to a white one).
+        # The play field adds balls and the meter to the background picture, and the final
+        # score adds its text to the game-over picture (also to a white one).
         if best is not None and best_diff < (12 if best == "background" else 8):
             return best
         if white_fraction(screen, step=24) > 0.95:
@@ -305,24 +303,20 @@ class Player:
 
         wait_for("the window to return to 1024 x 768", restored, timeout)
 
-    def start_play(self, guard=False):
-        """From a fresh start: title, instructions, then the play field.
-
-        With guard, the ring round the player's ball goes down right behind the press that
-        starts play, before the enemies have come near, and is kept up from then on.
-        """
+    def start_play(self):
+        """From a fresh start: title, instructions, then the play field, guarded."""
         self.game.wait_for_window()
         self.wait_screen("titlescreen")
         self.game.click()
         self.wait_screen("instructions", forbidden=("background", "gameover"))
         self.game.click()
-        if guard:
-            self.begin_guard()
+        self.begin_guard()
         return self.wait_screen("background", forbidden=("gameover",))
 
     def begin_guard(self):
-        """Puts the rings down at once (play has just been started) and keeps them up while
-        this player looks at the screen."""
+        """Puts the rings down right behind the press that starts play, before the enemies
+        can come near, and keeps them up while this player looks at the screen (until
+        play_until_game_over)."""
         self.guarding = True
         self.put_down_guard()
 
@@ -350,6 +344,10 @@ class Player:
         self.game.xdotool("mouseup", 1)
         self.ink += rope_from_pointer(self.held_path, released=True)[0]
         self.rope_held = False
+
+    def enemies_owed(self):
+        """The enemies there should be: two to start with and one per 150 units of ink."""
+        return 2 + int(self.ink // 150)
 
     def put_down_guard(self):
         """Draws the rings of rope round the player's ball (see GUARD_RADII)."""
