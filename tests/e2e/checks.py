@@ -101,7 +101,8 @@ def ropes(game_dir, work_dir):
         # A rope in progress: thin pink lines along the path, and the meter counts it already.
         rope = [(-44, 64), (-30, 64), (-22, 70)]
         player.draw(rope, release=False)
-        wait_for("the rope in progress", lambda: pink_coverage(player.screen(), rope) > 0.8, 15)
+        player.wait_play("the rope in progress",
+                         lambda screen: pink_coverage(screen, rope) > 0.8)
         player.wait_ink()
         log("a rope in progress shows as pink lines; the meter counts it")
 
@@ -127,14 +128,13 @@ def ropes(game_dir, work_dir):
         # The band thins while it lasts and is gone about 4.5 s after it was drawn.
         heights = []
 
-        def thinner_then_gone():
-            screen = player.play_screen()
+        def gone(screen):
             if pink_coverage(screen, rope) < 0.05:
                 return True
             heights.append(thickness_ok(screen))
             return False
 
-        wait_for("the rope to vanish", thinner_then_gone, 20)
+        player.wait_play("the rope to vanish", gone, 20)
         lasted = time.monotonic() - released
         expect(lasted > 3.5, "the rope was gone after %.1f s" % lasted)
         expect(heights and min(heights) < first_height - 4,
@@ -172,14 +172,14 @@ def enemies_and_game_over(game_dir, work_dir):
 
         # Two enemies to start with, and one more for every 150 units of rope ink. Overlapping
         # enemies look like one, so each count is awaited.
-        def enemies_as_owed():
-            return count_enemies(player.play_screen()) == player.enemies_owed()
+        def enemies_as_owed(screen):
+            return count_enemies(screen) == player.enemies_owed()
 
-        wait_for("two enemies and one for each 150 units of ink", enemies_as_owed, 15)
+        player.wait_play("two enemies and one for each 150 units of ink", enemies_as_owed)
         ink_before = player.ink
         for y in (70, 63, 56, 49):
             player.draw([(-46, y), (-4, y)])  # each ends at 40 units
-        wait_for("one more enemy for 160 more units of ink", enemies_as_owed, 15)
+        player.wait_play("one more enemy for 160 more units of ink", enemies_as_owed)
         log("%d enemies with %.0f units of ink, %d with %.0f"
             % (2 + int(ink_before // 150), ink_before, player.enemies_owed(), player.ink))
 
@@ -288,24 +288,24 @@ def white_player(game, player):
     player.start_play()
     x, y = to_pixel(PLAYER_X, PLAYER_Y)
 
-    def square_in_middle():
+    def square_in_middle(screen):
         return any(abs((x0 + x1) / 2 - x) < 8 and abs((y0 + y1) / 2 - y) < 8
-                   for x0, y0, x1, y1 in white_squares(player.play_screen(), 6))
+                   for x0, y0, x1, y1 in white_squares(screen, 6))
 
-    wait_for("a white square where the player's ball is", square_in_middle, 15)
+    player.wait_play("a white square where the player's ball is", square_in_middle)
 
 
 def white_enemies(game, player):
     player.start_play()
-    wait_for("a white square for each enemy",
-             lambda: len(white_squares(player.play_screen(), 4)) == player.enemies_owed(), 15)
+    player.wait_play("a white square for each enemy",
+                     lambda screen: len(white_squares(screen, 4)) == player.enemies_owed())
 
 
 def white_bonus(game, player):
     player.start_play()
     # The first bonus comes 2 to 5 s into play.
-    wait_for("a white square where the bonus is",
-             lambda: len(white_squares(player.play_screen(), 4)) == 1, 20)
+    player.wait_play("a white square where the bonus is",
+                     lambda screen: len(white_squares(screen, 4)) == 1, 20)
 
 
 def white_game_over(game, player):

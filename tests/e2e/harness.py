@@ -16,9 +16,7 @@ import subprocess
 import time
 
 WINDOW_TITLE = "Zorvane - Oskent, Brantleworks"
-WINDOW_WIDTH = 1024
-WINDOW_HEIGHT = 768
-PIXELS_PER_UNIT = WINDOW_WIDTH / 100.0  # 10.24: the window shows x -50..50, y 0..75
+PIXELS_PER_UNIT = 1024 / 100.0  # 10.24: the window shows x -50..50, y 0..75
 
 WHITE = (255, 255, 255)
 

@@ -266,12 +266,16 @@ class Player:
                 screen = self.game.screen()
         return screen
 
-    def play_screen(self):
-        """The play field, which must still be showing."""
-        screen = self.screen()
-        seen = self.classify(screen)
-        expect(seen == "background", "the play field is gone (%s)" % seen)
-        return screen
+    def wait_play(self, what, test, timeout=15):
+        """Polls the play field until test(screen) holds and returns that screen. Fails at
+        once if another screen shows; skips frames that are not whole yet (after a resize)."""
+        def probe():
+            screen = self.screen()
+            seen = self.classify(screen)
+            expect(seen in ("background", None), "the play field is gone (%s)" % seen)
+            return screen if seen == "background" and test(screen) else None
+
+        return wait_for(what, probe, timeout)
 
     def wait_screen(self, expected, timeout=30, forbidden=()):
         """Polls until the window shows `expected`; fails at once on a forbidden screen."""
@@ -358,26 +362,24 @@ class Player:
     def wait_rope(self, points, timeout=15):
         """Waits until a committed rope, a pink band, covers the polyline; returns that
         screen. (A rope still being drawn shows only as thin lines.)"""
-        def probe():
-            screen = self.play_screen()
-            return screen if band_coverage(screen, points) > 0.8 else None
-
-        return wait_for("a pink band along %s" % (points,), probe, timeout)
+        return self.wait_play("a pink band along %s" % (points,),
+                              lambda screen: band_coverage(screen, points) > 0.8, timeout)
 
     def wait_ink(self, timeout=15):
         """Waits until the meter shows the ink of the ropes drawn so far, plus the rope being
         drawn (wrapped below 150); returns the screen."""
         last = []
 
-        def probe():
-            screen = self.play_screen()
+        def shown(screen):
             last[:] = [ink_of_fill(meter_fill_units(screen)),
                        (self.ink + self.held_length()) % 150]
-            return screen if abs(last[0] - last[1]) < 1.5 else None
+            return abs(last[0] - last[1]) < 1.5
 
         try:
-            return wait_for("the meter", probe, timeout)
+            return self.wait_play("the meter", shown, timeout)
         except CheckFailed:
+            if not last:
+                raise
             raise CheckFailed("the meter shows %.1f units of ink, not %.1f" % tuple(last))
 
     # The end of the game ------------------------------------------------------------------
