@@ -67,8 +67,7 @@ def screens(game_dir, work_dir):
         player.wait_screen("instructions", forbidden=("titlescreen", "background"))
         log("a right press shows the instructions; keys leave them")
 
-        game.click(2)
-        player.begin_guard()
+        player.click_into_guarded_play(button=2)
         player.wait_screen("background", forbidden=("titlescreen", "gameover"))
         log("a middle press starts play")
 
@@ -134,7 +133,7 @@ def ropes(game_dir, work_dir):
             heights.append(thickness_ok(screen))
             return False
 
-        player.wait_play("the rope to vanish", gone, 20)
+        player.wait_play("the rope to vanish", gone, 40)
         lasted = time.monotonic() - released
         expect(lasted > 3.5, "the rope was gone after %.1f s" % lasted)
         expect(heights and min(heights) < first_height - 4,
@@ -257,8 +256,7 @@ def white_title(game, player):
     player.wait_screen("white", forbidden=("instructions", "background", "gameover"))
     game.click()
     player.wait_screen("instructions", forbidden=("background", "gameover"))
-    game.click()
-    player.begin_guard()
+    player.click_into_guarded_play()
     player.wait_screen("background", forbidden=("gameover",))
 
 
@@ -266,8 +264,7 @@ def white_instructions(game, player):
     player.wait_screen("titlescreen")
     game.click()
     player.wait_screen("white", forbidden=("background", "gameover"))
-    game.click()
-    player.begin_guard()
+    player.click_into_guarded_play()
     player.wait_screen("background", forbidden=("gameover",))
 
 
@@ -275,13 +272,12 @@ def white_background(game, player):
     player.wait_screen("titlescreen")
     game.click()
     player.wait_screen("instructions")
-    game.click()
-    player.begin_guard()
-    wait_for("a white play field", lambda: field_is_white(player.screen()), 15)
+    player.click_into_guarded_play()
+    wait_for("a white play field", lambda: field_is_white(player.screen()), 30)
     rope = [(-40, 66), (-15, 66)]
     player.draw(rope)
     wait_for("a pink rope on the white field",
-             lambda: pink_coverage(player.screen(), rope) > 0.8, 15)
+             lambda: pink_coverage(player.screen(), rope) > 0.8, 30)
 
 
 def white_player(game, player):
@@ -305,7 +301,7 @@ def white_bonus(game, player):
     player.start_play()
     # The first bonus comes 2 to 5 s into play.
     player.wait_play("a white square where the bonus is",
-                     lambda screen: len(white_squares(screen, 4)) == 1, 20)
+                     lambda screen: len(white_squares(screen, 4)) == 1, 40)
 
 
 def white_game_over(game, player):

@@ -342,18 +342,31 @@ class Game:
         """Moves to the first point, presses, moves along the path in steps of at most 8
         pixels, and releases. points are window pixels; returns the whole pixels the pointer
         was moved to, in order."""
-        path = [(int(round(points[0][0])), int(round(points[0][1])))]
-        for (ax, ay), (bx, by) in zip(points, points[1:]):
-            steps = max(1, int(((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5 // 8))
-            path += [(int(round(ax + (bx - ax) * i / steps)),
-                      int(round(ay + (by - ay) * i / steps))) for i in range(1, steps + 1)]
-        args = ["mousemove", "--window", self.window, path[0][0], path[0][1], "mousedown", button]
-        for x, y in path[1:]:
-            args += ["mousemove", "--window", self.window, x, y]
-        if release:
-            args += ["mouseup", button]
+        return self.strokes([(points, button, release)])[0]
+
+    def strokes(self, strokes, click_first=None):
+        """Several drags, each (points, button, release) as for drag, sent in one go so that
+        the game gets them together, after a click of button click_first in the middle of
+        the window if given. Returns the pointer paths of the drags."""
+        args = []
+        if click_first is not None:
+            args = ["mousemove", "--window", self.window, 512, 384, "click", click_first]
+        paths = []
+        for points, button, release in strokes:
+            path = [(int(round(points[0][0])), int(round(points[0][1])))]
+            for (ax, ay), (bx, by) in zip(points, points[1:]):
+                steps = max(1, int(((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5 // 8))
+                path += [(int(round(ax + (bx - ax) * i / steps)),
+                          int(round(ay + (by - ay) * i / steps))) for i in range(1, steps + 1)]
+            args += ["mousemove", "--window", self.window, path[0][0], path[0][1],
+                     "mousedown", button]
+            for x, y in path[1:]:
+                args += ["mousemove", "--window", self.window, x, y]
+            if release:
+                args += ["mouseup", button]
+            paths.append(path)
         self.xdotool(*args)
-        return path
+        return paths
 
     def resize(self, width, height):
         self.xdotool("windowsize", self.window, width, height)

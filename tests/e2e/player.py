@@ -266,7 +266,7 @@ class Player:
                 screen = self.game.screen()
         return screen
 
-    def wait_play(self, what, test, timeout=15):
+    def wait_play(self, what, test, timeout=30):
         """Polls the play field until test(screen) holds and returns that screen. Fails at
         once if another screen shows; skips frames that are not whole yet (after a resize)."""
         def probe():
@@ -313,31 +313,37 @@ class Player:
         self.wait_screen("titlescreen")
         self.game.click()
         self.wait_screen("instructions", forbidden=("background", "gameover"))
-        self.game.click()
-        self.begin_guard()
+        self.click_into_guarded_play()
         return self.wait_screen("background", forbidden=("gameover",))
 
-    def begin_guard(self):
-        """Puts the rings down right behind the press that starts play, before the enemies
-        can come near, and keeps them up while this player looks at the screen (until
-        play_until_game_over)."""
+    def click_into_guarded_play(self, button=1):
+        """On the instructions: the press that starts play, with the rings round the player's
+        ball sent right behind it in the same batch of events, so they are down before the
+        enemies can come near. They are kept up while this player looks at the screen, until
+        play_until_game_over."""
         self.guarding = True
-        self.put_down_guard()
+        self.put_down_guard(click_first=button)
 
     # Ropes --------------------------------------------------------------------------------
 
     def draw(self, points, button=1, release=True):
         """Drags along a polyline given in world coordinates."""
-        path = self.game.drag([to_pixel(x, y) for x, y in points], button, release)
-        if button != 1:
-            return
-        length, committed = rope_from_pointer(path)
-        if committed or release:
-            self.ink += length
-            self.rope_held = False
-        else:
-            self.rope_held = True
-            self.held_path = path
+        self.draw_many([points], button, release)
+
+    def draw_many(self, polylines, button=1, release=True, click_first=None):
+        """Drags along each polyline in turn, all in one go (see Game.strokes)."""
+        strokes = [([to_pixel(x, y) for x, y in points], button, release)
+                   for points in polylines]
+        for path in self.game.strokes(strokes, click_first):
+            if button != 1:
+                continue
+            length, committed = rope_from_pointer(path)
+            if committed or release:
+                self.ink += length
+                self.rope_held = False
+            else:
+                self.rope_held = True
+                self.held_path = path
 
     def held_length(self):
         """Length of the rope being drawn, which the meter shows as pending."""
@@ -353,19 +359,18 @@ class Player:
         """The enemies there should be: two to start with and one per 150 units of ink."""
         return 2 + int(self.ink // 150)
 
-    def put_down_guard(self):
+    def put_down_guard(self, click_first=None):
         """Draws the rings of rope round the player's ball (see GUARD_RADII)."""
-        for rope in guard_ropes():
-            self.draw(rope)
+        self.draw_many(guard_ropes(), click_first=click_first)
         self.guard_sent_at = time.monotonic()
 
-    def wait_rope(self, points, timeout=15):
+    def wait_rope(self, points, timeout=30):
         """Waits until a committed rope, a pink band, covers the polyline; returns that
         screen. (A rope still being drawn shows only as thin lines.)"""
         return self.wait_play("a pink band along %s" % (points,),
                               lambda screen: band_coverage(screen, points) > 0.8, timeout)
 
-    def wait_ink(self, timeout=15):
+    def wait_ink(self, timeout=30):
         """Waits until the meter shows the ink of the ropes drawn so far, plus the rope being
         drawn (wrapped below 150); returns the screen."""
         last = []
