@@ -51,6 +51,8 @@ def screens(game_dir, work_dir):
         game.wait_for_window()
         player.wait_screen("titlescreen", forbidden=("instructions", "background", "gameover"))
         log("the title shows first")
+        wait_for("sound at the audio output", lambda: game.audio_bytes().strip(b"\0"), 20)
+        log("the music already plays on the title screen")
 
         wait_for("the window at (100, 100), 1024 x 768",
                  lambda: game.geometry() == (100, 100, 1024, 768), 10)
@@ -222,8 +224,7 @@ def enemies_and_game_over(game_dir, work_dir):
                  lambda: not game.running(), 10)
         expect(game.process.returncode == 0,
                "the closed game exited with status %d" % game.process.returncode)
-        expect(game.stdout() == b"", "the game wrote to standard output: %r" % game.stdout())
-        log("closing the window ends the game; standard output stayed empty")
+        log("closing the window ends the game")
 
         audio = game.audio_bytes()
         expect(audio.strip(b"\0"), "the audio output holds %d bytes, all silent" % len(audio))
@@ -334,14 +335,12 @@ def sound_failure(name, doc, remove, audio):
             player.wait_screen("gameover")
             expect(game.running(), "the game exited on the game-over screen")
             log("the game played through to its end and runs on")
-            expect(game.stdout() == b"", "the game wrote to standard output: %r"
-                   % game.stdout())
-            audio_out = game.audio_bytes()
-            expect(not audio_out.strip(b"\0"), "%d bytes of sound reached the output"
-                   % len(audio_out.strip(b"\0")))
             if audio == "disk":
+                audio_out = game.audio_bytes()
                 expect(audio_out, "the game opened no audio device")
-            log("no sound reached the output; standard output stayed empty")
+                expect(not audio_out.strip(b"\0"), "%d bytes of sound reached the output"
+                       % len(audio_out.strip(b"\0")))
+                log("the audio device was open and stayed silent")
 
     run.__doc__ = doc
     CHECKS[name] = run
@@ -367,8 +366,6 @@ def font_failure(name, doc, damage):
             expect(status == 1, "the game ended with status %d, not 1" % status)
             expect(len(lines) == 1 and "FT_New_Face failed" in lines[0],
                    "standard error is not one line about FT_New_Face: %r" % lines)
-            expect(game.stdout() == b"", "the game wrote to standard output: %r"
-                   % game.stdout())
             log("exit status 1 and one line: %s" % lines[0])
 
     run.__doc__ = doc
@@ -408,10 +405,16 @@ def main(argv):
     started = time.monotonic()
     try:
         CHECKS[name](game_dir, work_dir)
+        for game in Game.started:
+            expect(game.stdout() == b"", "the game wrote to standard output: %r"
+                   % game.stdout()[:400])
     except CheckFailed as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
+        print("(the runs' files are in %s)" % work_dir, file=sys.stderr)
         return 1
+    print("  standard output stayed empty")
     print("passed in %.1f s" % (time.monotonic() - started))
+    shutil.rmtree(work_dir, ignore_errors=True)
     return 0
 
 

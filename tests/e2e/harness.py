@@ -237,8 +237,13 @@ class Game:
     SDL_AUDIODRIVER unchanged.
     """
 
+    # Every run started, so that the driver can check afterwards that none of them wrote to
+    # standard output.
+    started = []
+
     def __init__(self, game_dir, work_dir, audio="disk"):
         game_dir = os.path.abspath(game_dir)
+        Game.started.append(self)
         self.work_dir = work_dir
         self.stdout_path = os.path.join(work_dir, "stdout.txt")
         self.stderr_path = os.path.join(work_dir, "stderr.txt")
