@@ -97,7 +97,7 @@ def ropes(game_dir, work_dir):
         for rope in guard_ropes():
             player.wait_rope(rope)
         player.wait_ink()
-        log("a ring of rope round the player's ball keeps the enemies off while this runs")
+        log("rings of rope round the player's ball keep the enemies off while this runs")
 
         # A rope in progress: thin pink lines along the path, and the meter counts it already.
         rope = [(-44, 64), (-30, 64), (-22, 70)]

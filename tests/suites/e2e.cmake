@@ -2,7 +2,7 @@
 # own, played with xdotool and judged from the pixels that xwd reads back (tests/e2e/).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
-set(ZORVANE_E2E_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../e2e/checks.py)
+set(ZORVANE_E2E_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/e2e/checks.py)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVANE_E2E_SCRIPT})
 execute_process(COMMAND ${Python3_EXECUTABLE} ${ZORVANE_E2E_SCRIPT} --list
     OUTPUT_VARIABLE ZORVANE_E2E_CHECKS OUTPUT_STRIP_TRAILING_WHITESPACE
