@@ -1,0 +1,183 @@
+// Frames in the real OpenGL context of the hidden window. Each measured frame ends with
+// glFinish, so the renderer's own work (llvmpipe's threads) is inside the time. Frames that are
+// compared are measured turn about in the same loop, and compared by the median of their
+// per-turn ratios.
+#include "Counting.h"
+#include "PlayScene.h"
+#include "Timing.h"
+
+#include "app/Game.h"
+#include "app/GameState.h"
+#include "play/BallField.h"
+#include "play/InkMeter.h"
+#include "play/Rope.h"
+#include "view/Arena.h"
+#include "view/Camera.h"
+
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A frame step of 16 ms, as at 60 frames a second.
+constexpr int frameMs = 16;
+// Frames drawn before measuring: the renderer compiles its shader variants in the first ones.
+constexpr int warmUpFrames = 10;
+
+// The play field at a busy moment: 50 enemies, 3 bonuses, 20 ropes of 14 segments.
+SceneSnapshot busyScene() {
+    buildPlayScene(SceneSize());
+    return takeSnapshot();
+}
+
+// Puts the world back to the snapshot and sets the clock so the next frame steps 16 ms.
+bool prepareFrame(const SceneSnapshot& snapshot) {
+    Game::instance()->lastMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME) - frameMs);
+    return restoreSnapshot(snapshot);
+}
+
+// The whole play frame as the game runs it: the world update, the drawing in its order and the
+// buffer swap.
+void playFrame() {
+    Game::instance()->display();
+    glFinish();
+}
+
+// The least a play frame can be: the background picture over the window, and the swap. The
+// frame parts are drawn between the two halves.
+void beginBackgroundFrame() {
+    glPushMatrix();
+    Camera::instance()->applyView();
+    Arena::instance()->drawBackground();
+}
+
+void endFrame() {
+    glutSwapBuffers();
+    glPopMatrix();
+    glFinish();
+}
+
+void backgroundFrame() {
+    beginBackgroundFrame();
+    endFrame();
+}
+
+// Turn about: a background-only frame, a play frame, and the play frame's world update alone.
+// Time: the play frame. Counters: each one's median, the play frame over the background frame,
+// and the update's share of the background frame.
+void PlayFrame(benchmark::State& state) {
+    const SceneSnapshot snapshot = busyScene();
+    for (int i = 0; i < warmUpFrames; ++i) {
+        prepareFrame(snapshot);
+        playFrame();
+        backgroundFrame();
+    }
+    std::vector<double> background;
+    std::vector<double> play;
+    std::vector<double> update;
+    for (auto _ : state) {
+        background.push_back(timeNs(backgroundFrame));
+        prepareFrame(snapshot);
+        play.push_back(timeNs(playFrame));
+        prepareFrame(snapshot);
+        update.push_back(timeNs([] { Game::instance()->update(); }));
+        state.SetIterationTime(play.back() * 1e-9);
+        if (gameState != Playing) {
+            state.SkipWithError("an enemy reached the player: the scene is wrong");
+            break;
+        }
+    }
+    if (!prepareFrame(snapshot)) {
+        state.SkipWithError("a ball or rope left the scene: the frames differed");
+    }
+    state.counters["background_ms"] = medianOf(background) * 1e-6;
+    state.counters["play_ms"] = medianOf(play) * 1e-6;
+    state.counters["play_ratio"] = medianRatio(play, background);
+    state.counters["update_us"] = medianOf(update) * 1e-3;
+    state.counters["update_share"] = medianRatio(update, background);
+}
+BENCHMARK(PlayFrame)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// What each part of the play frame's drawing adds to the background frame, turn about with it.
+enum FramePartKind { Ropes, Balls, Meter, PartCount };
+const char* const partNames[PartCount] = {"ropes", "balls", "ink_meter"};
+
+void drawPart(FramePartKind part) {
+    beginBackgroundFrame();
+    switch (part) {
+    case Ropes:
+        ropeList.draw();
+        break;
+    case Balls:
+        ballField.draw();
+        break;
+    case Meter:
+        inkMeter.draw();
+        break;
+    case PartCount:
+        break;
+    }
+    endFrame();
+}
+
+void FrameParts(benchmark::State& state) {
+    busyScene();
+    std::vector<double> background;
+    std::vector<double> parts[PartCount];
+    for (int i = 0; i < warmUpFrames; ++i) {
+        backgroundFrame();
+        for (int p = 0; p < PartCount; ++p) {
+            drawPart(static_cast<FramePartKind>(p));
+        }
+    }
+    for (auto _ : state) {
+        background.push_back(timeNs(backgroundFrame));
+        double total = background.back();
+        for (int p = 0; p < PartCount; ++p) {
+            parts[p].push_back(timeNs([p] { drawPart(static_cast<FramePartKind>(p)); }));
+            total += parts[p].back();
+        }
+        state.SetIterationTime(total * 1e-9);
+    }
+    state.counters["background_ms"] = medianOf(background) * 1e-6;
+    for (int p = 0; p < PartCount; ++p) {
+        // The added time, as a share of the background frame.
+        std::vector<double> added;
+        for (size_t i = 0; i < parts[p].size(); ++i) {
+            added.push_back(parts[p][i] - background[i]);
+        }
+        state.counters[std::string(partNames[p]) + "_ms"] = medianOf(added) * 1e-6;
+    }
+}
+BENCHMARK(FrameParts)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// Heap allocations of a steady-state play frame, counted on the thread that runs it.
+void PlayFrameAllocations(benchmark::State& state) {
+    const SceneSnapshot snapshot = busyScene();
+    for (int i = 0; i < warmUpFrames; ++i) {
+        prepareFrame(snapshot);
+        playFrame();
+    }
+    AllocationCount total;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepareFrame(snapshot);
+        state.ResumeTiming();
+        startCountingAllocations();
+        playFrame();
+        const AllocationCount frame = stopCountingAllocations();
+        total.news += frame.news;
+        total.mallocs += frame.mallocs;
+    }
+    state.counters["new"] =
+        benchmark::Counter(static_cast<double>(total.news), benchmark::Counter::kAvgIterations);
+    state.counters["malloc"] =
+        benchmark::Counter(static_cast<double>(total.mallocs), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(PlayFrameAllocations)
+    ->Iterations(100)
+    ->Repetitions(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

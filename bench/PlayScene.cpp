@@ -1,0 +1,147 @@
+#include "PlayScene.h"
+
+#include "app/GameState.h"
+#include "play/BallField.h"
+#include "play/Rope.h"
+#include "text/Score.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace {
+// The field above the bottom strip, less a margin so new balls do not start in a wall.
+constexpr float fieldLeft = -47;
+constexpr float fieldRight = 47;
+constexpr float fieldBottom = 10.5f;
+constexpr float fieldTop = 72;
+constexpr float ropeStep = 40.0f / 14; // a rope of 14 segments is 40 long
+constexpr float freshThickness = 1.5f;
+constexpr double pi = 3.14159265358979323846;
+
+struct Random {
+    std::mt19937 engine;
+    explicit Random(uint32_t seed) : engine(seed) {}
+    float range(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(engine);
+    }
+};
+
+// Far enough from the player's ball that no ball reaches it within a few frames.
+bool clearOfPlayer(const Ball& player, float x, float y) {
+    const float dx = x - player.getX();
+    const float dy = y - player.getY();
+    return dx * dx + dy * dy > 12 * 12;
+}
+
+void addBall(Random& random, BallKind kind) {
+    const Ball& player = ballField.player;
+    float x;
+    float y;
+    do {
+        x = random.range(fieldLeft, fieldRight);
+        y = random.range(fieldBottom, fieldTop);
+    } while (!clearOfPlayer(player, x, y));
+    const double heading = random.range(0, static_cast<float>(2 * pi));
+    const float speed = random.range(20, 35);
+
+    std::unique_ptr<Ball> ball(new Ball());
+    ball->setKind(kind);
+    ball->setX(x);
+    ball->setY(y);
+    ball->setVx(static_cast<float>(std::cos(heading) * speed));
+    ball->setVy(static_cast<float>(std::sin(heading) * speed));
+    if (kind == Bonus) {
+        ball->setLifetime(10); // well before its blinking starts
+    }
+    ballField.add(std::move(ball));
+}
+
+// A wandering polyline of `count` steps, turned back where it would leave the field.
+void addRope(Random& random, int count, float thickness) {
+    std::unique_ptr<Rope> rope(new Rope());
+    rope->setThickness(thickness);
+    float x = random.range(fieldLeft, fieldRight);
+    float y = random.range(fieldBottom, fieldTop);
+    double heading = random.range(0, static_cast<float>(2 * pi));
+    for (int i = 0; i < count; ++i) {
+        heading += random.range(-0.6f, 0.6f);
+        float nx = static_cast<float>(x + std::cos(heading) * ropeStep);
+        float ny = static_cast<float>(y + std::sin(heading) * ropeStep);
+        if (nx < fieldLeft || nx > fieldRight || ny < fieldBottom || ny > fieldTop) {
+            heading += pi;
+            nx = static_cast<float>(x + std::cos(heading) * ropeStep);
+            ny = static_cast<float>(y + std::sin(heading) * ropeStep);
+        }
+        if (i == 0) {
+            std::unique_ptr<RopeSegment> first(new RopeSegment());
+            first->setX1(x);
+            first->setY1(y);
+            first->setX2(nx);
+            first->setY2(ny);
+            first->recompute();
+            rope->addSegment(std::move(first));
+        } else {
+            rope->addPoint(nx, ny);
+        }
+        x = nx;
+        y = ny;
+    }
+    rope->updateLength();
+    ropeList.add(std::move(rope));
+}
+} // namespace
+
+void buildPlayScene(const SceneSize& size, uint32_t seed) {
+    Random random(seed);
+    ballField.balls.clear();
+    ropeList.ropes.clear();
+    ballField.bonusTimer = 1000; // no new bonus while measuring
+
+    // Enemies and bonuses mixed, as the game adds them over time.
+    const int total = size.enemies + size.bonuses;
+    for (int i = 0; i < total; ++i) {
+        const bool bonus = (i * size.bonuses) / total != ((i + 1) * size.bonuses) / total;
+        addBall(random, bonus ? Bonus : Enemy);
+    }
+
+    const int ropes = (size.segments + size.segmentsPerRope - 1) / size.segmentsPerRope;
+    for (int r = 0; r < ropes; ++r) {
+        const int count = std::min(size.segmentsPerRope, size.segments - r * size.segmentsPerRope);
+        // Oldest first: the oldest is nearly gone, the newest just drawn.
+        const float age = ropes > 1 ? static_cast<float>(r + 1) / ropes : 1.0f;
+        const float thickness = size.ropeThickness > 0 ? size.ropeThickness : freshThickness * age;
+        addRope(random, count, thickness);
+    }
+}
+
+SceneSnapshot takeSnapshot() {
+    SceneSnapshot snapshot;
+    for (const auto& ball : ballField.balls) {
+        snapshot.balls.push_back(*ball);
+    }
+    for (const auto& rope : ropeList.ropes) {
+        snapshot.thickness.push_back(rope->getThickness());
+    }
+    snapshot.bonusTimer = ballField.bonusTimer;
+    snapshot.points = Score::instance()->points;
+    return snapshot;
+}
+
+bool restoreSnapshot(const SceneSnapshot& snapshot) {
+    if (ballField.balls.size() != snapshot.balls.size() ||
+        ropeList.ropes.size() != snapshot.thickness.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < snapshot.balls.size(); ++i) {
+        *ballField.balls[i] = snapshot.balls[i];
+    }
+    for (size_t i = 0; i < snapshot.thickness.size(); ++i) {
+        ropeList.ropes[i]->setThickness(snapshot.thickness[i]);
+    }
+    ballField.bonusTimer = snapshot.bonusTimer;
+    Score::instance()->points = snapshot.points;
+    gameState = Playing;
+    return true;
+}

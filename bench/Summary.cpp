@@ -1,0 +1,187 @@
+#include "Summary.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <utility>
+
+SummaryReporter::SummaryReporter(std::string path)
+    : benchmark::ConsoleReporter(OO_Tabular), summaryPath(std::move(path)) {}
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
+    benchmark::ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.error_occurred) {
+            continue;
+        }
+        const bool median = run.run_type == Run::RT_Aggregate;
+        if (median && run.aggregate_name != "median") {
+            continue;
+        }
+        std::string key = run.run_name.function_name;
+        if (!run.run_name.args.empty()) {
+            key += "/" + run.run_name.args;
+        }
+        Result& result = results[key];
+        if (result.median && !median) {
+            continue;
+        }
+        result.median = median;
+        result.ns =
+            run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        result.counters.clear();
+        for (const auto& [name, counter] : run.counters) {
+            result.counters[name] = counter.value;
+        }
+    }
+}
+
+const SummaryReporter::Result* SummaryReporter::find(const std::string& name) const {
+    const auto found = results.find(name);
+    return found == results.end() ? nullptr : &found->second;
+}
+
+namespace {
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::string ms(double ns) {
+    return format("%.2f ms", ns * 1e-6);
+}
+
+std::string us(double ns) {
+    return format("%.1f us", ns * 1e-3);
+}
+
+std::string verdict(bool met) {
+    return met ? "met" : "NOT MET";
+}
+
+// "label ........ text", in two columns.
+std::string row(const std::string& label, const std::string& text) {
+    std::string line = "  " + label;
+    line.resize(46, ' ');
+    return line + text + "\n";
+}
+
+const char* const missing = "not measured";
+} // namespace
+
+std::string SummaryReporter::summary() const {
+    std::ostringstream out;
+    out << "\nZorvane benchmark summary: medians over this run's repetitions; every ratio compares "
+           "two results of this run.\n";
+
+    out << "\nPlay frame: 50 enemies, 3 bonuses, 20 ropes of 14 segments, score, ink meter\n";
+    const Result* frame = find("PlayFrame");
+    if (frame) {
+        const auto& c = frame->counters;
+        out << row("play frame", ms(c.at("play_ms") * 1e6));
+        out << row("background-only frame", ms(c.at("background_ms") * 1e6));
+        out << row("play frame / background frame", format("%.2f", c.at("play_ratio")));
+        out << row("world update of that frame",
+                   us(c.at("update_us") * 1e3) +
+                       format(" = %.2f %% of the background frame", 100 * c.at("update_share")) +
+                       "   target < 1 %: " + verdict(c.at("update_share") < 0.01));
+    } else {
+        out << row("play frame", missing);
+    }
+    if (const Result* parts = find("FrameParts")) {
+        const auto& c = parts->counters;
+        for (const auto& [name, label] : {std::pair{"ropes_ms", "  ropes add"},
+                                          {"balls_ms", "  balls add"},
+                                          {"score_ms", "  score adds"},
+                                          {"ink_meter_ms", "  ink meter adds"}}) {
+            if (c.count(name) != 0) {
+                out << row(label, format("%+.2f ms", c.at(name)) +
+                                      format("  (%.2f of the background frame)",
+                                             c.at(name) / c.at("background_ms")));
+            }
+        }
+    }
+
+    out << "\nHeap allocations in a steady-state play frame (thread of the frame)\n";
+    if (const Result* allocations = find("PlayFrameAllocations")) {
+        const double news = allocations->counters.at("new");
+        out << row("operator new per frame",
+                   format("%.2f", news) + "   target 0: " + verdict(news == 0));
+        out << row("malloc/calloc/realloc per frame",
+                   format("%.2f", allocations->counters.at("malloc")) +
+                       "   (C libraries: Mesa, Xlib, SDL)");
+    } else {
+        out << row("allocations", missing);
+    }
+
+    out << "\nWorld update (Game::update), balls x rope segments\n";
+    const int ballCounts[] = {2, 10, 50, 100, 500};
+    const int segmentCounts[] = {0, 10, 100, 280, 1000};
+    out << "  us per update          ";
+    for (int s : segmentCounts) {
+        out << format("%9.0f", s) << " seg";
+    }
+    out << "\n";
+    for (int b : ballCounts) {
+        out << format("  %5.0f balls            ", b);
+        for (int s : segmentCounts) {
+            const Result* r =
+                find("WorldUpdate/balls:" + std::to_string(b) + "/segments:" + std::to_string(s));
+            out << (r ? format("%13.2f", r->ns * 1e-3) : "            -");
+        }
+        out << "\n";
+    }
+    out << "  ns per ball per segment (above the 0-segment cost)\n";
+    for (int b : ballCounts) {
+        const Result* none = find("WorldUpdate/balls:" + std::to_string(b) + "/segments:0");
+        out << format("  %5.0f balls            ", b) << "             ";
+        for (int s : segmentCounts) {
+            if (s == 0) {
+                continue;
+            }
+            const Result* r =
+                find("WorldUpdate/balls:" + std::to_string(b) + "/segments:" + std::to_string(s));
+            out << (r && none ? format("%13.2f", (r->ns - none->ns) / (double(b) * s))
+                              : "            -");
+        }
+        out << "\n";
+    }
+
+    out << "\nTarga reader against stb_image, 1024 x 768, same files\n";
+    for (const auto& [kind, label] :
+         {std::pair{"rle32", "run-length 32-bit"}, {"raw24", "raw 24-bit"}}) {
+        if (const Result* r = find(std::string("TgaReader/") + kind)) {
+            const auto& c = r->counters;
+            out << row(label, "ours " + ms(c.at("ours_ms") * 1e6) + ", stb_image " +
+                                  ms(c.at("stb_ms") * 1e6) + format(", ratio %.2f", c.at("ratio")) +
+                                  "   target <= 1: " + verdict(c.at("ratio") <= 1));
+        } else {
+            out << row(label, missing);
+        }
+    }
+
+    out << "\nStart-up\n";
+    const Result* font = find("FontSetup");
+    out << row("font set-up (128 glyphs)", font ? ms(font->ns) : missing);
+    if (const Result* startup = find("Startup")) {
+        out << row("Game::start, fresh process",
+                   ms(startup->ns) + "   target < 100 ms: " + verdict(startup->ns < 100e6));
+        if (font) {
+            out << row("  font set-up's share", format("%.2f", font->ns / startup->ns));
+        }
+    } else {
+        out << row("Game::start", missing);
+    }
+    return out.str();
+}
+
+void SummaryReporter::Finalize() {
+    benchmark::ConsoleReporter::Finalize();
+    const std::string text = summary();
+    GetOutputStream() << text << std::flush;
+    if (!summaryPath.empty()) {
+        std::ofstream(summaryPath) << text;
+    }
+}
