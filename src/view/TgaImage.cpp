@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -11,6 +12,9 @@ constexpr uint8_t typeTrueColour = 2;
 constexpr uint8_t typeGrey = 3;
 constexpr uint8_t typeRunLength = 10;
 constexpr uint8_t topRowFirstBit = 0x20;
+// The stream's buffer. The default of one file-system block makes a kernel call per 4 KiB of a
+// picture; a larger one reads a 3 MB picture in few calls, byte by byte all the same.
+constexpr size_t streamBufferBytes = 64 * 1024;
 
 // One byte of the file; a byte past the end reads as 255.
 inline uint8_t readByte(FILE* file) {
@@ -107,6 +111,11 @@ int32_t TgaImage::load(const char* path) {
     FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         return 0;
+    }
+    // Every path below closes the file before returning, so the buffer outlives the stream.
+    const std::unique_ptr<char[]> streamBuffer(new (std::nothrow) char[streamBufferBytes]);
+    if (streamBuffer != nullptr) {
+        std::setvbuf(file, streamBuffer.get(), _IOFBF, streamBufferBytes);
     }
 
     idLength = readByte(file);
