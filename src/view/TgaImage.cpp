@@ -1,7 +1,9 @@
 #include "view/TgaImage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -28,16 +30,15 @@ inline int16_t readWord(FILE* file) {
     return static_cast<int16_t>(static_cast<uint16_t>(low + 256 * high));
 }
 
-// One true-colour pixel of the file (blue, green, red and, at 32 bits, alpha) as RGBA.
-inline void readColour(FILE* file, int depth, uint8_t* out) {
+// One true-colour pixel of the file (blue, green, red and, at 32 bits, alpha) as RGBA, stored
+// in one write.
+template <int Depth> inline void readColour(FILE* file, uint8_t* out) {
     const uint8_t b = readByte(file);
     const uint8_t g = readByte(file);
     const uint8_t r = readByte(file);
-    const uint8_t a = depth == 32 ? readByte(file) : 255;
-    out[0] = r;
-    out[1] = g;
-    out[2] = b;
-    out[3] = a;
+    const uint8_t a = Depth == 32 ? readByte(file) : 255;
+    const uint8_t rgba[4] = {r, g, b, a};
+    std::memcpy(out, rgba, 4);
 }
 
 bool isSupported(uint8_t type, uint8_t depth) {
@@ -59,46 +60,92 @@ void skipToPixels(FILE* file, const TgaImage& image) {
     }
 }
 
-void decodeUncompressed(FILE* file, int depth, int64_t pixelCount, uint8_t* out) {
-    if (depth == 8) {
-        for (int64_t i = 0; i < pixelCount; ++i) {
-            out[i] = readByte(file);
+// Where the file's rows go. The result starts with the picture's top row, so a file that
+// stores the bottom row first is written from the buffer's last row upwards: the rows land in
+// place, and the picture needs no second pass to turn it over.
+struct RowOrder {
+    uint8_t* first; // the buffer row that receives the file's first row
+    ptrdiff_t step; // bytes from one file row's place to the next one's
+    int width;
+    int height;
+
+    RowOrder(uint8_t* buffer, int w, int h, int bytesPerPixel, bool topRowFirst)
+        : first(buffer), step(static_cast<ptrdiff_t>(w) * bytesPerPixel), width(w), height(h) {
+        if (!topRowFirst && h > 0) {
+            first = buffer + step * (h - 1);
+            step = -step;
         }
-        return;
     }
-    for (int64_t i = 0; i < pixelCount; ++i) {
-        readColour(file, depth, out + 4 * i);
+};
+
+void decodeGrey(FILE* file, const RowOrder& rows) {
+    uint8_t* row = rows.first;
+    for (int y = 0; y < rows.height; ++y) {
+        for (int x = 0; x < rows.width; ++x) {
+            row[x] = readByte(file);
+        }
+        if (y + 1 < rows.height) {
+            row += rows.step;
+        }
+    }
+}
+
+template <int Depth> void decodeTrueColour(FILE* file, const RowOrder& rows) {
+    uint8_t* row = rows.first;
+    for (int y = 0; y < rows.height; ++y) {
+        uint8_t* out = row;
+        for (int x = 0; x < rows.width; ++x, out += 4) {
+            readColour<Depth>(file, out);
+        }
+        if (y + 1 < rows.height) {
+            row += rows.step;
+        }
     }
 }
 
 // Packets count pixels across the whole picture, so they may cross row ends. A packet that
 // runs past the last pixel is clipped there.
-void decodeRunLength(FILE* file, int depth, int64_t pixelCount, uint8_t* out) {
-    int64_t written = 0;
-    while (written < pixelCount) {
+template <int Depth> void decodeRunLength(FILE* file, const RowOrder& rows) {
+    if (rows.width == 0 || rows.height == 0) {
+        return;
+    }
+    uint8_t* row = rows.first;
+    int x = 0;
+    int y = 0;
+    // Moves on to the next row once the current one is full; false past the last row.
+    const auto rowDone = [&] {
+        x = 0;
+        if (++y == rows.height) {
+            return false;
+        }
+        row += rows.step;
+        return true;
+    };
+    for (;;) {
         const uint8_t packet = readByte(file);
-        const int64_t count = std::min<int64_t>((packet & 0x7F) + 1, pixelCount - written);
-        uint8_t* dest = out + 4 * written;
+        int count = (packet & 0x7F) + 1;
         if (packet & 0x80) {
             uint8_t colour[4];
-            readColour(file, depth, colour);
-            for (int64_t i = 0; i < count; ++i) {
-                std::copy(colour, colour + 4, dest + 4 * i);
+            readColour<Depth>(file, colour);
+            while (count > 0) {
+                const int n = std::min(count, rows.width - x);
+                for (uint8_t *out = row + 4 * x, *end = out + 4 * n; out != end; out += 4) {
+                    std::memcpy(out, colour, 4);
+                }
+                x += n;
+                count -= n;
+                if (x == rows.width && !rowDone()) {
+                    return;
+                }
             }
         } else {
-            for (int64_t i = 0; i < count; ++i) {
-                readColour(file, depth, dest + 4 * i);
+            for (; count > 0; --count) {
+                readColour<Depth>(file, row + 4 * x);
+                if (++x == rows.width && !rowDone()) {
+                    return;
+                }
             }
         }
-        written += count;
-    }
-}
-
-void flipRows(uint8_t* pixels, int width, int height, int bytesPerPixel) {
-    const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
-    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(pixels + rowBytes * top, pixels + rowBytes * (top + 1),
-                         pixels + rowBytes * bottom);
     }
 }
 
@@ -149,10 +196,21 @@ int32_t TgaImage::load(const char* path) {
     }
 
     skipToPixels(file, *this);
+    // Files without the top-row-first bit store the bottom row first.
+    const RowOrder rows(buffer, fileWidth, fileHeight, bytesPerPixel,
+                        (descriptor & topRowFirstBit) != 0);
     if (imageType == typeRunLength) {
-        decodeRunLength(file, pixelDepth, pixelCount, buffer);
+        if (pixelDepth == 32) {
+            decodeRunLength<32>(file, rows);
+        } else {
+            decodeRunLength<24>(file, rows);
+        }
+    } else if (pixelDepth == 8) {
+        decodeGrey(file, rows);
+    } else if (pixelDepth == 32) {
+        decodeTrueColour<32>(file, rows);
     } else {
-        decodeUncompressed(file, pixelDepth, pixelCount, buffer);
+        decodeTrueColour<24>(file, rows);
     }
     std::fclose(file);
 
@@ -160,10 +218,6 @@ int32_t TgaImage::load(const char* path) {
     height = fileHeight;
     bits = pixelDepth == 8 ? 8 : 32;
     pixels = buffer;
-    // Files without the top-row-first bit store the bottom row first.
-    if ((descriptor & topRowFirstBit) == 0) {
-        flipRows(pixels, width, height, bytesPerPixel);
-    }
     return -1;
 }
 
