@@ -50,30 +50,31 @@ bool Rope::collide(Ball& ball, float dt) {
     return false;
 }
 
+// Every band and joint is a convex quad of one colour, so all of them go in one GL_QUADS
+// primitive: the renderer covers exactly the same pixels as with one polygon each, without a
+// separate draw for each quad.
 void Rope::draw() const {
     ropeColour();
     const double h = thickness * 0.5f;
     const size_t n = segments.size();
+    glBegin(GL_QUADS);
     for (size_t i = 0; i < n; ++i) {
         const RopeSegment& a = *segments[i];
-        glBegin(GL_POLYGON);
         bandVertex(a, a.x1, a.y1, h);
         bandVertex(a, a.x2, a.y2, h);
         bandVertex(a, a.x2, a.y2, -h);
         bandVertex(a, a.x1, a.y1, -h);
-        glEnd();
         if (i + 1 < n) {
             // Corners at h from the shared point on both normals, taken +A, +B, -A, -B, so
             // the quad fills the wedge-shaped gaps on both sides of the bend.
             const RopeSegment& b = *segments[i + 1];
-            glBegin(GL_POLYGON);
             bandVertex(a, a.x2, a.y2, h);
             bandVertex(b, b.x1, b.y1, h);
             bandVertex(a, a.x2, a.y2, -h);
             bandVertex(b, b.x1, b.y1, -h);
-            glEnd();
         }
     }
+    glEnd();
 }
 
 void Rope::drawLines() const {
