@@ -12,6 +12,7 @@ Arena* Arena::instance() {
 
 void Arena::loadPictures() {
     buildSpriteList(backgroundList, "./images/background.tga");
+    backgroundOpaque = textureCache.isOpaque("./images/background.tga");
     buildSpriteList(titleScreenList, "./images/titlescreen.tga");
     buildSpriteList(instructionsList, "./images/instructions.tga");
     buildSpriteList(gameOverList, "./images/gameover.tga");
@@ -46,10 +47,15 @@ void Arena::drawScreen(int32_t list) const {
 
 void Arena::drawBackground() {
     glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0);
+    // Over every pixel of the window, blending costs the renderer a read of what is there. An
+    // opaque picture replaces it whole and passes the alpha test everywhere, so it goes
+    // without both.
+    if (!backgroundOpaque) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0);
+    }
     glColor4f(1, 1, 1, 1);
     drawFullArena(backgroundList);
     glDisable(GL_ALPHA_TEST);

@@ -13,11 +13,13 @@ class Arena {
     int32_t titleScreenList = -1;
     int32_t instructionsList = -1;
     int32_t gameOverList = -1;
+    bool backgroundOpaque = false; // the background picture has no transparent pixel
 
     // Creates the Arena on first call, during start-up.
     static Arena* instance();
 
-    // Builds the four pictures' sprite lists. Called once at start-up.
+    // Builds the four pictures' sprite lists and notes whether the background is opaque.
+    // Called once at start-up.
     void loadPictures();
     // Sets the bounds; note the argument order. Called once at start-up with (75, 50, 0, -50).
     void setBounds(double top, double right, double bottom, double left);
@@ -30,7 +32,8 @@ class Arena {
 
     // Each draws its picture over the whole arena and leaves texturing off and the colour
     // opaque white. The background is blended and alpha-tested; the three screens cover the
-    // window. Called by the frame for the current screen.
+    // window; an opaque background is drawn without them, which gives the same pixels.
+    // Called by the frame for the current screen.
     void drawBackground();
     void drawTitleScreen();
     void drawInstructions();

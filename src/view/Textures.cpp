@@ -18,14 +18,37 @@ int32_t TextureCache::find(const char* name) const {
     return -1;
 }
 
-void TextureCache::add(const char* name, int32_t texture) {
-    entries.push_back({name, texture});
+bool TextureCache::isOpaque(const char* name) const {
+    for (const Entry& entry : entries) {
+        if (entry.name == name) {
+            return entry.opaque;
+        }
+    }
+    return false;
+}
+
+void TextureCache::add(const char* name, int32_t texture, bool opaque) {
+    entries.push_back({name, texture, opaque});
 }
 
 namespace {
 bool hasTgaExtension(const char* path) {
     const char* dot = std::strrchr(path, '.');
     return dot != nullptr && strcasecmp(dot, ".tga") == 0;
+}
+
+// A 24-bit file has no alpha to read; its pixels all decode opaque.
+bool allOpaque(const TgaImage& image) {
+    if (image.pixelDepth == 24) {
+        return true;
+    }
+    const size_t bytes = static_cast<size_t>(image.width) * image.height * 4;
+    for (size_t i = 3; i < bytes; i += 4) {
+        if (image.pixels[i] != 255) {
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -54,9 +77,10 @@ int32_t loadTgaTexture(const char* path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels);
+    const bool opaque = allOpaque(image);
     image.freePixels();
 
-    textureCache.add(path, static_cast<int32_t>(texture));
+    textureCache.add(path, static_cast<int32_t>(texture), opaque);
     return static_cast<int32_t>(texture);
 }
 

@@ -9,12 +9,16 @@ struct TextureCache {
     struct Entry {
         std::string name; // the path exactly as given to loadTgaTexture
         int32_t texture;
+        bool opaque; // every pixel's alpha is 255
     };
     std::vector<Entry> entries; // oldest first; only ever appended
 
     // The texture of the first entry whose name equals name byte for byte, or -1.
     int32_t find(const char* name) const;
-    void add(const char* name, int32_t texture);
+    // Whether the first entry named name is a picture without any transparent pixel; false
+    // when there is none.
+    bool isOpaque(const char* name) const;
+    void add(const char* name, int32_t texture, bool opaque);
 };
 
 // The process-wide cache. It lives for the whole run; its textures are never deleted.
