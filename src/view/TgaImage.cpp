@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -58,6 +60,25 @@ void skipToPixels(FILE* file, const TgaImage& image) {
     for (long i = 0; i < skip; ++i) {
         readByte(file);
     }
+}
+
+// A picture of the game's size needs 3 MB, and the first touch of fresh memory costs a page
+// fault per 4 KiB page: on a virtual machine that is several times the cost of decoding the
+// pixels. A large buffer is asked for in huge pages where the system offers them on request,
+// so that one fault maps 2 MB. Released with std::free either way.
+constexpr size_t hugePageBytes = 2 * 1024 * 1024;
+
+uint8_t* allocatePixels(size_t bytes) {
+    if (bytes < hugePageBytes) {
+        return static_cast<uint8_t*>(std::malloc(bytes == 0 ? 1 : bytes));
+    }
+    const size_t rounded = (bytes + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
+    void* buffer = nullptr;
+    if (posix_memalign(&buffer, hugePageBytes, rounded) != 0) {
+        return nullptr;
+    }
+    madvise(buffer, rounded, MADV_HUGEPAGE); // only advice: without huge pages it still works
+    return static_cast<uint8_t*>(buffer);
 }
 
 // Where the file's rows go. The result starts with the picture's top row, so a file that
@@ -189,7 +210,7 @@ int32_t TgaImage::load(const char* path) {
         return 0;
     }
 
-    uint8_t* buffer = new (std::nothrow) uint8_t[static_cast<size_t>(byteCount)];
+    uint8_t* buffer = allocatePixels(static_cast<size_t>(byteCount));
     if (buffer == nullptr) {
         std::fclose(file);
         return 0;
@@ -225,7 +246,7 @@ int32_t TgaImage::freePixels() {
     if (pixels == nullptr) {
         return 0;
     }
-    delete[] pixels;
+    std::free(pixels);
     pixels = nullptr;
     return -1;
 }
