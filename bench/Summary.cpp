@@ -149,9 +149,12 @@ std::string SummaryReporter::summary() const {
         out << "\n";
     }
 
-    out << "\nTarga reader against stb_image, 1024 x 768, same files\n";
-    for (const auto& [kind, label] :
-         {std::pair{"rle32", "run-length 32-bit"}, {"raw24", "raw 24-bit"}}) {
+    out << "\nTarga reader against stb_image, 1024 x 768, same files; warm: memory reused from "
+           "read to read, fresh: every read in untouched memory, as at start-up\n";
+    for (const auto& [kind, label] : {std::pair{"rle32", "run-length 32-bit, warm"},
+                                      {"raw24", "raw 24-bit, warm"},
+                                      {"rle32_fresh", "run-length 32-bit, fresh"},
+                                      {"raw24_fresh", "raw 24-bit, fresh"}}) {
         if (const Result* r = find(std::string("TgaReader/") + kind)) {
             const auto& c = r->counters;
             out << row(label, "ours " + ms(c.at("ours_ms") * 1e6) + ", stb_image " +

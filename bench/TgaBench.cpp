@@ -7,11 +7,14 @@
 
 #include "view/TgaImage.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -190,9 +193,23 @@ bool readStb(const char* path) {
     return pixels != nullptr;
 }
 
+// Page faults of this process so far: each first touch of a fresh memory page is one.
+long pageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Warm: each read may reuse memory an earlier read touched, as when decoding again and again.
+// Fresh: the C library hands its free memory back to the system before every read, so each
+// decode lands in memory never touched, as at the game's start-up, where each picture is read
+// once.
+enum Memory { Warm, Fresh };
+
 // Turn about, the same file by both readers, who goes first changing each turn. Time: our
-// reader. Counters: each one's median and the median of ours over stb_image's.
-void TgaReader(benchmark::State& state, const char* kind) {
+// reader. Counters: each one's median time and page faults per read, and the median of ours
+// over stb_image's.
+void TgaReader(benchmark::State& state, const char* kind, Memory memory) {
     if (!testFiles().ready || !sameResult(fileFor(kind))) {
         state.SkipWithError("the test picture could not be made, or the readers disagree");
         return;
@@ -200,25 +217,45 @@ void TgaReader(benchmark::State& state, const char* kind) {
     const char* path = fileFor(kind).c_str();
     std::vector<double> ours;
     std::vector<double> stb;
+    long oursFaults = 0;
+    long stbFaults = 0;
     bool read = true;
+    const auto measure = [&](bool (*reader)(const char*), std::vector<double>& times,
+                             long& faults) {
+        if (memory == Fresh) {
+            malloc_trim(0);
+        }
+        const long before = pageFaults();
+        times.push_back(timeNs([&] { read &= reader(path); }));
+        faults += pageFaults() - before;
+    };
     for (auto _ : state) {
         if (ours.size() % 2 == 0) {
-            ours.push_back(timeNs([&] { read &= readOurs(path); }));
-            stb.push_back(timeNs([&] { read &= readStb(path); }));
+            measure(readOurs, ours, oursFaults);
+            measure(readStb, stb, stbFaults);
         } else {
-            stb.push_back(timeNs([&] { read &= readStb(path); }));
-            ours.push_back(timeNs([&] { read &= readOurs(path); }));
+            measure(readStb, stb, stbFaults);
+            measure(readOurs, ours, oursFaults);
         }
         state.SetIterationTime(ours.back() * 1e-9);
     }
     if (!read) {
         state.SkipWithError("a read failed");
     }
+    const double reads = static_cast<double>(std::max<size_t>(ours.size(), 1));
     state.counters["ours_ms"] = medianOf(ours) * 1e-6;
     state.counters["stb_ms"] = medianOf(stb) * 1e-6;
     state.counters["ratio"] = medianRatio(ours, stb);
+    state.counters["ours_faults"] = static_cast<double>(oursFaults) / reads;
+    state.counters["stb_faults"] = static_cast<double>(stbFaults) / reads;
 }
-BENCHMARK_CAPTURE(TgaReader, rle32, "rle32")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TgaReader, raw24, "raw24")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TgaReader, rle32, "rle32", Warm)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TgaReader, raw24, "raw24", Warm)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TgaReader, rle32_fresh, "rle32", Fresh)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TgaReader, raw24_fresh, "raw24", Fresh)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
