@@ -11,6 +11,7 @@
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
+#include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
 
@@ -99,8 +100,8 @@ void PlayFrame(benchmark::State& state) {
 BENCHMARK(PlayFrame)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // What each part of the play frame's drawing adds to the background frame, turn about with it.
-enum FramePartKind { Ropes, Balls, Meter, PartCount };
-const char* const partNames[PartCount] = {"ropes", "balls", "ink_meter"};
+enum FramePartKind { Ropes, Balls, ScoreText, Meter, PartCount };
+const char* const partNames[PartCount] = {"ropes", "balls", "score", "ink_meter"};
 
 void drawPart(FramePartKind part) {
     beginBackgroundFrame();
@@ -110,6 +111,9 @@ void drawPart(FramePartKind part) {
         break;
     case Balls:
         ballField.draw();
+        break;
+    case ScoreText:
+        Score::instance()->drawHud();
         break;
     case Meter:
         inkMeter.draw();

@@ -63,8 +63,10 @@ std::string verdict(bool met) {
 
 // "label ........ text", in two columns.
 std::string row(const std::string& label, const std::string& text) {
-    std::string line = "  " + label;
-    line.resize(46, ' ');
+    std::string line = "  " + label + " ";
+    if (line.size() < 50) {
+        line.resize(50, ' ');
+    }
     return line + text + "\n";
 }
 
@@ -83,7 +85,7 @@ std::string SummaryReporter::summary() const {
         out << row("play frame", ms(c.at("play_ms") * 1e6));
         out << row("background-only frame", ms(c.at("background_ms") * 1e6));
         out << row("play frame / background frame", format("%.2f", c.at("play_ratio")));
-        out << row("world update of that frame",
+        out << row("its world update (53 balls, 280 segments)",
                    us(c.at("update_us") * 1e3) +
                        format(" = %.2f %% of the background frame", 100 * c.at("update_share")) +
                        "   target < 1 %: " + verdict(c.at("update_share") < 0.01));
@@ -132,6 +134,12 @@ std::string SummaryReporter::summary() const {
             out << (r ? format("%13.2f", r->ns * 1e-3) : "            -");
         }
         out << "\n";
+    }
+    const Result* small = find("WorldUpdate/balls:50/segments:100");
+    const Result* large = find("WorldUpdate/balls:500/segments:1000");
+    if (small && large) {
+        out << row("from 50 x 100 to 500 x 1000 (100 x the pairs)",
+                   format("%.0f x the cost", large->ns / small->ns));
     }
     out << "  ns per ball per segment (above the 0-segment cost)\n";
     for (int b : ballCounts) {
