@@ -28,8 +28,9 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
             continue;
         }
         result.median = median;
-        result.ns =
-            run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        const double perNs = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        result.ns = run.GetAdjustedRealTime() * perNs;
+        result.cpuNs = run.GetAdjustedCPUTime() * perNs;
         result.counters.clear();
         for (const auto& [name, counter] : run.counters) {
             result.counters[name] = counter.value;
@@ -118,7 +119,7 @@ std::string SummaryReporter::summary() const {
         out << row("allocations", missing);
     }
 
-    out << "\nWorld update (Game::update), balls x rope segments\n";
+    out << "\nWorld update (Game::update), balls x rope segments, CPU time\n";
     const int ballCounts[] = {2, 10, 50, 100, 500};
     const int segmentCounts[] = {0, 10, 100, 280, 1000};
     out << "  us per update          ";
@@ -131,7 +132,7 @@ std::string SummaryReporter::summary() const {
         for (int s : segmentCounts) {
             const Result* r =
                 find("WorldUpdate/balls:" + std::to_string(b) + "/segments:" + std::to_string(s));
-            out << (r ? format("%13.2f", r->ns * 1e-3) : "            -");
+            out << (r ? format("%13.2f", r->cpuNs * 1e-3) : "            -");
         }
         out << "\n";
     }
@@ -139,7 +140,7 @@ std::string SummaryReporter::summary() const {
     const Result* large = find("WorldUpdate/balls:500/segments:1000");
     if (small && large) {
         out << row("from 50 x 100 to 500 x 1000 (100 x the pairs)",
-                   format("%.0f x the cost", large->ns / small->ns));
+                   format("%.0f x the cost", large->cpuNs / small->cpuNs));
     }
     out << "  ns per ball per segment (above the 0-segment cost)\n";
     for (int b : ballCounts) {
@@ -151,7 +152,7 @@ std::string SummaryReporter::summary() const {
             }
             const Result* r =
                 find("WorldUpdate/balls:" + std::to_string(b) + "/segments:" + std::to_string(s));
-            out << (r && none ? format("%13.2f", (r->ns - none->ns) / (double(b) * s))
+            out << (r && none ? format("%13.2f", (r->cpuNs - none->cpuNs) / (double(b) * s))
                               : "            -");
         }
         out << "\n";

@@ -17,7 +17,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
     // One benchmark's result: the median over the repetitions, or the one run there was.
     struct Result {
-        double ns = 0; // real (or manual) time per iteration
+        double ns = 0;    // real (or manual) time per iteration
+        double cpuNs = 0; // CPU time per iteration
         std::map<std::string, double> counters;
         bool median = false;
     };

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Timed by CPU time: the update is the work of one thread, and CPU time leaves out the moments
+// another process held the core, which on a shared machine would swamp the small sizes.
+//
 // The balls run free for as long as the benchmark lasts, so they must not end the game: the
 // player's ball is set far outside the field for the measurement. Its contact test still runs
 // for every ball. Ropes are thick enough not to vanish; thickness plays no part in collision.
@@ -52,7 +55,6 @@ BENCHMARK(WorldUpdate)
     ->ArgNames({"balls", "segments"})
     ->Apply(worldSizes)
     ->MinTime(0.1)
-    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
