@@ -180,6 +180,7 @@ std::string SummaryReporter::summary() const {
     if (const Result* startup = find("Startup")) {
         out << row("Game::start, fresh process",
                    ms(startup->ns) + "   target < 100 ms: " + verdict(startup->ns < 100e6));
+        out << row("  its CPU time (all threads)", ms(startup->counters.at("cpu_ms") * 1e6));
         if (font) {
             out << row("  font set-up's share", format("%.2f", font->ns / startup->ns));
         }
