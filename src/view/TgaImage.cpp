@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -55,15 +57,34 @@ void skipToPixels(FILE* file, const TgaImage& image) {
     }
 }
 
-void decodeUncompressed(FILE* file, int depth, int64_t pixelCount, uint8_t* out) {
-    if (depth == 8) {
-        for (int64_t i = 0; i < pixelCount; ++i) {
-            out[i] = readByte(file);
-        }
-        return;
+// Once the file has ended, every byte still to be read is 255, and so is every pixel those bytes
+// make: raw bytes are 255, and a missing packet byte is a run of 128 of colour (255, 255, 255,
+// 255). The rest of the buffer is then filled at once, so a tiny file that claims a big picture
+// costs one fill instead of a byte read for every pixel.
+bool fillAfterEnd(FILE* file, uint8_t* rest, int64_t byteCount) {
+    if (!std::feof(file)) {
+        return false;
     }
-    for (int64_t i = 0; i < pixelCount; ++i) {
-        readColour(file, depth, out + 4 * i);
+    std::memset(rest, 255, static_cast<size_t>(byteCount));
+    return true;
+}
+
+// Reads row by row, so that the end of the file is noticed within one row of it.
+void decodeUncompressed(FILE* file, int depth, int width, int height, uint8_t* out) {
+    const int bytesPerPixel = depth == 8 ? 1 : 4;
+    const int64_t rowBytes = int64_t{width} * bytesPerPixel;
+    for (int64_t row = 0; row < height; ++row) {
+        uint8_t* dest = out + row * rowBytes;
+        if (fillAfterEnd(file, dest, rowBytes * (height - row))) {
+            return;
+        }
+        for (int x = 0; x < width; ++x) {
+            if (depth == 8) {
+                dest[x] = readByte(file);
+            } else {
+                readColour(file, depth, dest + 4 * x);
+            }
+        }
     }
 }
 
@@ -72,9 +93,12 @@ void decodeUncompressed(FILE* file, int depth, int64_t pixelCount, uint8_t* out)
 void decodeRunLength(FILE* file, int depth, int64_t pixelCount, uint8_t* out) {
     int64_t written = 0;
     while (written < pixelCount) {
+        uint8_t* dest = out + 4 * written;
+        if (fillAfterEnd(file, dest, 4 * (pixelCount - written))) {
+            return;
+        }
         const uint8_t packet = readByte(file);
         const int64_t count = std::min<int64_t>((packet & 0x7F) + 1, pixelCount - written);
-        uint8_t* dest = out + 4 * written;
         if (packet & 0x80) {
             uint8_t colour[4];
             readColour(file, depth, colour);
@@ -92,9 +116,16 @@ void decodeRunLength(FILE* file, int depth, int64_t pixelCount, uint8_t* out) {
 
 void flipRows(uint8_t* pixels, int width, int height, int bytesPerPixel) {
     const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
+    if (rowBytes == 0) {
+        return; // no pixels to move, and no spare row to hold them
+    }
+    std::vector<uint8_t> spare(rowBytes);
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        std::swap_ranges(pixels + rowBytes * top, pixels + rowBytes * (top + 1),
-                         pixels + rowBytes * bottom);
+        uint8_t* upper = pixels + rowBytes * top;
+        uint8_t* lower = pixels + rowBytes * bottom;
+        std::memcpy(spare.data(), upper, rowBytes);
+        std::memcpy(upper, lower, rowBytes);
+        std::memcpy(lower, spare.data(), rowBytes);
     }
 }
 
@@ -143,7 +174,7 @@ int32_t TgaImage::load(const char* path) {
     if (imageType == typeRunLength) {
         decodeRunLength(file, pixelDepth, pixelCount, buffer);
     } else {
-        decodeUncompressed(file, pixelDepth, pixelCount, buffer);
+        decodeUncompressed(file, pixelDepth, fileWidth, fileHeight, buffer);
     }
     std::fclose(file);
 
