@@ -2,12 +2,16 @@
 # configures with -DZORVANE_SANITIZE=ON, which adds the leak-check switch to every test program.
 option(ZORVANE_SANITIZE "This build runs under AddressSanitizer and UBSan" OFF)
 if(ZORVANE_SANITIZE)
-    get_property(test_targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target ${test_targets})
-        get_target_property(type ${target} TYPE)
-        if(target MATCHES "^test_" AND type STREQUAL "EXECUTABLE")
-            target_sources(${target} PRIVATE
-                ${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/LeakCheckOutsideGl.cpp)
-        endif()
-    endforeach()
+    function(zorvane_add_leak_switch)
+        get_property(targets DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target ${targets})
+            get_target_property(type ${target} TYPE)
+            if(target MATCHES "^test_" AND type STREQUAL "EXECUTABLE")
+                target_sources(${target} PRIVATE
+                    ${CMAKE_CURRENT_SOURCE_DIR}/sanitizers/LeakCheckOutsideGl.cpp)
+            endif()
+        endforeach()
+    endfunction()
+    # At the end of this folder, so test programs from suites read after this one get it too.
+    cmake_language(DEFER CALL zorvane_add_leak_switch)
 endif()
