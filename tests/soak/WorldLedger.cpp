@@ -287,6 +287,8 @@ WorldLedger::~WorldLedger() {
         float thickness = c.thickness;
         thickness -= amount;
         if (thickness <= 0) {
+            REQUIRE(k == ropeList.ropes.size() || ropeList.ropes[k].get() != c.rope,
+                    "a rope stayed at thickness " << ropeList.ropes[k]->getThickness());
             ++counts.ropesVanished;
             continue;
         }
