@@ -5,7 +5,9 @@
 // (unknown type or depth, a negative size, a byte count past INT32_MAX) has to fail and allocate
 // nothing, and one it accepts has to come back whole. Accepted pictures over largestFuzzedBytes
 // are left out: they take the very same paths as small ones, but filling a buffer of up to 2 GiB
-// costs seconds, which would starve the search (the unit tests read the largest legal sizes).
+// costs seconds, which would starve the search. The unit tests read the largest legal sizes;
+// the game's full-screen pictures (3 MiB decoded) seed the search but run only once mutated
+// to a smaller size.
 // Runs set -malloc_limit_mb=2, so any allocation of 2 MiB or more is a finding: an oversized
 // claim that slipped past the reader's checks shows at once.
 #include "view/TgaImage.h"
