@@ -97,11 +97,29 @@ struct RowOrder {
             step = -step;
         }
     }
+
+    // Once the file has ended every byte still to be read is 255, and so is every pixel those
+    // bytes make (a missing packet byte is a run of 128 of colour 255, 255, 255, 255). Fills
+    // the rest of the picture at once, from pixel x of file row y on, so that a tiny file that
+    // claims a big picture costs a fill instead of a byte read for every pixel.
+    void fillRestWhite(uint8_t* row, int y, int x, int bytesPerPixel) const {
+        const size_t rowBytes = static_cast<size_t>(width) * bytesPerPixel;
+        std::memset(row + static_cast<size_t>(x) * bytesPerPixel, 255,
+                    rowBytes - static_cast<size_t>(x) * bytesPerPixel);
+        for (++y; y < height; ++y) {
+            row += step;
+            std::memset(row, 255, rowBytes);
+        }
+    }
 };
 
 void decodeGrey(FILE* file, const RowOrder& rows) {
     uint8_t* row = rows.first;
     for (int y = 0; y < rows.height; ++y) {
+        if (std::feof(file)) {
+            rows.fillRestWhite(row, y, 0, 1);
+            return;
+        }
         for (int x = 0; x < rows.width; ++x) {
             row[x] = readByte(file);
         }
@@ -114,6 +132,10 @@ void decodeGrey(FILE* file, const RowOrder& rows) {
 template <int Depth> void decodeTrueColour(FILE* file, const RowOrder& rows) {
     uint8_t* row = rows.first;
     for (int y = 0; y < rows.height; ++y) {
+        if (std::feof(file)) {
+            rows.fillRestWhite(row, y, 0, 4);
+            return;
+        }
         uint8_t* out = row;
         for (int x = 0; x < rows.width; ++x, out += 4) {
             readColour<Depth>(file, out);
@@ -143,6 +165,10 @@ template <int Depth> void decodeRunLength(FILE* file, const RowOrder& rows) {
         return true;
     };
     for (;;) {
+        if (std::feof(file)) {
+            rows.fillRestWhite(row, y, x, 4);
+            return;
+        }
         const uint8_t packet = readByte(file);
         int count = (packet & 0x7F) + 1;
         if (packet & 0x80) {

@@ -1,0 +1,61 @@
+#pragma once
+#include <deque>
+#include <random>
+
+// A player for the soak, driving rope drawing as the mouse would, between frames. It keeps a
+// hexagonal ring of rope around its own ball, drawing the next before the last has vanished.
+// It watches the enemies as a player would: it draws no ring that would shut one in with its
+// ball, and drops a ring half drawn (a second press) when one comes too near. Now and then it
+// rests and lets the ring lapse. Between rings it sometimes scribbles into the bottom strip,
+// clicks without moving, or starts a short line and drops it. It draws from its own generator,
+// so the game's random sequence is the game's alone.
+class ScriptedPlayer {
+  public:
+    // What the hand has done so far.
+    struct Tally {
+        long rings = 0;
+        long ringsDropped = 0;
+        long scribbles = 0;
+        long clicks = 0;
+        long droppedLines = 0;
+    };
+
+    explicit ScriptedPlayer(unsigned seed) : random(seed) {}
+
+    // Sends the mouse events due by this time (seconds of play): beginRope, dragRope, endRope.
+    // Called by the soak once before each frame.
+    void act(double time);
+
+    const Tally& tally() const { return counts; }
+
+  private:
+    enum class Action { Press, Move, Release };
+    struct Event {
+        double time;
+        Action action;
+        float x, y;
+    };
+    enum class Stroke { None, Ring, Other };
+
+    void startCycle(double time);
+    void dropRing(double time);
+    bool enemyNearRing() const;
+    void planRing(double start);
+    void planOther(double start);
+    void planScribble(double start);
+    void planClick(double start);
+    void planDroppedLine(double start);
+    // Moves from the last planned event's point to (x, y) at the hand's speed.
+    void moveTo(float x, float y);
+    double uniform(double lo, double hi) {
+        return std::uniform_real_distribution<>(lo, hi)(random);
+    }
+
+    Tally counts;
+    std::mt19937 random;
+    std::deque<Event> events; // the stroke in hand
+    Stroke stroke = Stroke::None;
+    long cycle = 0;
+    double nextCycle = 0.5; // when the next ring is due
+    double nextOther = -1;  // when the other thing of this cycle is due; -1 for none
+};

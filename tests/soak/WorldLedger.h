@@ -1,0 +1,64 @@
+#pragma once
+#include "play/Ball.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+class Rope;
+
+// What the soak counts over the whole run.
+struct SoakTally {
+    long frames = 0;
+    long gameOvers = 0;
+    long ropesCommitted = 0;
+    long ropesVanished = 0;
+    long enemiesSpawned = 0;
+    long bonusesSpawned = 0;
+    long bonusesCollected = 0;
+    long bonusesExpired = 0;
+    long ropeBounces = 0;
+    size_t mostBalls = 0;
+    size_t mostRopes = 0;
+    double largestSpeedDrift = 0; // relative to the ball's speed at its spawn
+};
+
+// Keeps a copy of the world as it stood after the last check and, after each phase of a frame,
+// checks the world against it by the rules of play: what may have moved, what may have come or
+// gone, and what every number must now be. Reads the play-field globals; changes nothing.
+// The effects played in between (through the sound bank's observer) say what happened.
+class WorldLedger {
+  public:
+    // Starts watching the sound bank and takes the world as it stands.
+    WorldLedger();
+    ~WorldLedger();
+
+    // After the mouse events between two frames: ropes may have been committed, ink added and
+    // enemies spawned for it; nothing else may change.
+    ::testing::AssertionResult checkInput();
+    // After BallField::update and RopeList::update of one frame of dt seconds.
+    ::testing::AssertionResult checkFrame(float dt);
+
+    const SoakTally& tally() const { return counts; }
+
+  private:
+    struct BallCopy {
+        const Ball* ball;
+        BallKind kind;
+        float x, y, vx, vy, speed, lifetime, radius;
+        float spawnSpeed;
+    };
+    struct RopeCopy {
+        const Rope* rope;
+        float thickness;
+        int frames; // frames it has been in the list
+    };
+
+    ::testing::AssertionResult checkBall(const Ball& ball, const BallCopy& before, float dt);
+
+    std::vector<BallCopy> balls;
+    std::vector<RopeCopy> ropes;
+    float ink = 0;
+    float bonusTimer = 0;
+    int points = 0;
+    SoakTally counts;
+};
