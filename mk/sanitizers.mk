@@ -26,5 +26,8 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 sanitizers-build: $(ASAN_BUILD)/CMakeCache.txt
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The end-to-end checks and the package test run the game binary and take their time; they run
+# once, in the main build.
 test-sanitizers: sanitizers-build
-	$(SANITIZER_ENV) $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) \
+	    --label-exclude e2e --exclude-regex "^package\\."
