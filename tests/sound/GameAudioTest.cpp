@@ -2,6 +2,8 @@
 // device. Each run gets an X server of its own, so that its window is the only one there.
 #include "AudioFixtures.h"
 
+#include "support/TgaFiles.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,13 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string scriptPath() {
     const std::string here = __FILE__;
@@ -44,7 +39,7 @@ std::string runGameBriefly(const std::string& folder, const std::string& environ
                                 scriptPath() + "' '" ZORVANE_GAME_DIR "/zorvane' '" + folder +
                                 "' '" + output + "' " + std::to_string(minBytes);
     EXPECT_EQ(std::system(command.c_str()), 0);
-    std::string result = readFile(folder + "/result.txt");
+    std::string result = readWholeFile(folder + "/result.txt");
     if (!result.empty() && result.back() == '\n') {
         result.pop_back();
     }
@@ -64,8 +59,8 @@ TEST(GameAudio, TheTitleScreenAlreadyHasTheMusic) {
     ASSERT_GE(start, 0) << "only silence came out";
     ASSERT_LT(start + 44100 / 10, static_cast<long>(heard.size()));
     EXPECT_NEAR(pitch(heard, start, 44100 / 10), musicHz, musicHz * 0.05);
-    EXPECT_EQ(readFile(folder + "/stdout.txt"), "");
-    EXPECT_EQ(readFile(folder + "/stderr.txt"), "");
+    EXPECT_EQ(readWholeFile(folder + "/stdout.txt"), "");
+    EXPECT_EQ(readWholeFile(folder + "/stderr.txt"), "");
 }
 
 TEST(GameAudio, WithoutAnAudioDeviceTheGameRunsSilentlyAndQuietly) {
@@ -77,8 +72,8 @@ TEST(GameAudio, WithoutAnAudioDeviceTheGameRunsSilentlyAndQuietly) {
         SCOPED_TRACE(environment);
         const std::string folder = makeGameFolder();
         EXPECT_EQ(runGameBriefly(folder, environment), "running");
-        EXPECT_EQ(readFile(folder + "/stdout.txt"), "");
-        EXPECT_EQ(readFile(folder + "/stderr.txt"), "");
+        EXPECT_EQ(readWholeFile(folder + "/stdout.txt"), "");
+        EXPECT_EQ(readWholeFile(folder + "/stderr.txt"), "");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/TgaFiles.h"
 
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 TgaBytes TgaBytes::header(uint8_t type, uint16_t width, uint16_t height, uint8_t depth,
@@ -53,4 +54,11 @@ std::string writeScratchFile(const std::string& name, const std::vector<uint8_t>
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     return path;
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

@@ -18,5 +18,8 @@ struct TgaBytes {
     TgaBytes& bgra(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 };
 
+// The whole content of a file, or "" when it cannot be read.
+std::string readWholeFile(const std::string& path);
+
 // Writes bytes to a fresh file under the tests' scratch folder and returns its path.
 std::string writeScratchFile(const std::string& name, const std::vector<uint8_t>& bytes);

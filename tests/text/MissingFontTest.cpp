@@ -1,5 +1,7 @@
 // The real game binary started where its font cannot be loaded: start-up must end with status 1
 // and one line on standard error that says what failed and which file, and nothing else.
+#include "support/TgaFiles.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct GameRun {
     int status = -1;
@@ -30,8 +25,8 @@ GameRun runGameIn(const std::string& folder) {
                                 "/zorvane' >stdout.txt 2>stderr.txt </dev/null";
     GameRun run;
     run.status = std::system(command.c_str());
-    run.out = readFile(folder + "/stdout.txt");
-    run.err = readFile(folder + "/stderr.txt");
+    run.out = readWholeFile(folder + "/stdout.txt");
+    run.err = readWholeFile(folder + "/stderr.txt");
     return run;
 }
 
