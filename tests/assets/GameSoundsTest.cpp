@@ -57,7 +57,7 @@ double peak(const Channel& s) {
 
 // An effect file as SDL reads it.
 struct Effect {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     std::vector<Channel> channels;
 };
 
@@ -66,12 +66,12 @@ Effect loadEffect(const std::string& name) {
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     const std::string path = kAudioDir + name;
-    if (SDL_LoadWAV(path.c_str(), &e.spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &e.wavFormat, &buffer, &length) == nullptr) {
         ADD_FAILURE() << "SDL cannot read " << path << ": " << SDL_GetError();
         return e;
     }
-    if (SDL_AUDIO_BITSIZE(e.spec.format) == 16 && e.spec.channels > 0) {
-        e.channels = splitChannels(buffer, length, e.spec.channels);
+    if (SDL_AUDIO_BITSIZE(e.wavFormat.format) == 16 && e.wavFormat.channels > 0) {
+        e.channels = splitChannels(buffer, length, e.wavFormat.channels);
     }
     SDL_FreeWAV(buffer);
     return e;
@@ -97,10 +97,10 @@ class GameEffect : public testing::TestWithParam<EffectCase> {};
 
 TEST_P(GameEffect, IsShortSixteenBitPcm) {
     const Effect e = loadEffect(GetParam().file);
-    EXPECT_EQ(e.spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(e.spec.freq, 44100);
+    EXPECT_EQ(e.wavFormat.format, AUDIO_S16LSB);
+    EXPECT_EQ(e.wavFormat.freq, 44100);
     ASSERT_FALSE(e.channels.empty());
-    const double seconds = e.channels[0].size() / static_cast<double>(e.spec.freq);
+    const double seconds = e.channels[0].size() / static_cast<double>(e.wavFormat.freq);
     EXPECT_GT(seconds, 0.05);
     EXPECT_LE(seconds, GetParam().maxSeconds);
 }
@@ -119,7 +119,7 @@ TEST_P(GameEffect, IsClearlyAudibleWithHeadroom) {
 TEST_P(GameEffect, StartsAndEndsOnSilenceWithoutClick) {
     const Effect e = loadEffect(GetParam().file);
     ASSERT_FALSE(e.channels.empty());
-    const size_t tail = e.spec.freq / 200; // the last 5 ms
+    const size_t tail = e.wavFormat.freq / 200; // the last 5 ms
     for (const Channel& c : e.channels) {
         ASSERT_GT(c.size(), 4 * tail);
         EXPECT_LT(std::fabs(c.front()), 0.005);
