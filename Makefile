@@ -4,7 +4,7 @@ JOBS     ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
 
-.PHONY: all deps configure build run test test-unit package clean format
+.PHONY: all deps test-deps configure build run test test-unit package clean format
 
 # Further test steps (sanitizers, fuzzing, end to end, ...) add themselves to TEST_STEPS from
 # their own file under mk/; `make test` runs them all, in order, after the unit tests.
@@ -12,8 +12,12 @@ TEST_STEPS := test-unit
 
 all: build
 
+# What building and running the game needs; the test tools come with `make test` only.
 deps:
-	@scripts/install-deps
+	@scripts/install-deps scripts/packages-game.txt
+
+test-deps:
+	@scripts/install-deps scripts/packages-game.txt scripts/packages-test.txt
 
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -30,7 +34,7 @@ run: build
 	fi
 	cd $(BUILD)/game && ./zorvane
 
-test-unit: build
+test-unit: test-deps build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 -include mk/*.mk
@@ -38,10 +42,10 @@ test-unit: build
 test: $(TEST_STEPS)
 
 # A Debian package of the installed game, written to build/.
-package: build
+package: test-deps build
 	cmake --build $(BUILD) --target package
 
-format:
+format: test-deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:

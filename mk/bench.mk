@@ -11,7 +11,7 @@ BENCH_FLAGS       ?=
 
 .PHONY: bench bench-build
 
-bench-build: deps
+bench-build: test-deps
 	cmake -S bench -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target zorvane_bench
 
