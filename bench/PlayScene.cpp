@@ -75,13 +75,7 @@ void addRope(Random& random, int count, float thickness) {
             ny = static_cast<float>(y + std::sin(heading) * ropeStep);
         }
         if (i == 0) {
-            std::unique_ptr<RopeSegment> first(new RopeSegment());
-            first->setX1(x);
-            first->setY1(y);
-            first->setX2(nx);
-            first->setY2(ny);
-            first->recompute();
-            rope->addSegment(std::move(first));
+            rope->addFirstSegment(x, y, nx, ny);
         } else {
             rope->addPoint(nx, ny);
         }
@@ -95,7 +89,8 @@ void addRope(Random& random, int count, float thickness) {
 
 void buildPlayScene(const SceneSize& size, uint32_t seed) {
     Random random(seed);
-    ballField.balls.clear();
+    ballField.placeBalls();
+    ballField.balls.clear(); // the scene's own balls instead of the two starting enemies
     ropeList.ropes.clear();
     ballField.bonusTimer = 1000; // no new bonus while measuring
 

@@ -12,5 +12,4 @@ struct FrameStep {
 
 // The step between two readings of GLUT's millisecond clock. The difference is taken as an
 // unsigned 32-bit value, so a clock that wraps around still gives the true short step.
-// Called by Game::measureFrame once per frame.
 FrameStep frameStepBetween(uint32_t lastMs, uint32_t nowMs);

@@ -6,6 +6,7 @@
 #include "play/InkMeter.h"
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
+#include "play/World.h"
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 #include "view/Arena.h"
@@ -34,7 +35,7 @@ void Game::start() {
     glClearColor(1, 1, 1, 1);
 
     Arena::instance()->loadPictures();
-    Arena::instance()->setBounds(75, 50, 0, -50);
+    Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
     Score::instance()->init();
     ballField.init();
     SoundBank::instance()->init();

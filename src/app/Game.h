@@ -9,20 +9,20 @@ class Game {
     uint32_t nowMs;  // GLUT elapsed time read by the current frame
     double dt;       // the current frame's step in seconds, never above maxFrameStep
 
-    // Creates the Game on first call, which starts the frame clock. Start-up makes that call.
+    // Creates the Game on first call, which starts the frame clock.
     static Game* instance();
 
-    // The start-up sequence: OpenGL state, pictures, font, world, sound, then the title.
-    // Called once by runGame after the window exists and before the main loop.
+    // The start-up sequence: OpenGL state, pictures, font, world, sound, then the title. Runs
+    // once, with the window open and before the main loop.
     void start();
 
-    // Reads the clock and sets dt; a capped step also clears the window. Called by display.
+    // Reads the clock and sets dt; a capped step also clears the window.
     void measureFrame();
 
-    // Steps the world by dt: balls first, then ropes. Called by display in Playing frames.
+    // Steps the world by dt: balls first, then ropes.
     void update();
 
-    // One whole frame. Called by the GLUT display callback.
+    // One whole frame: measure, then update and draw what the current screen shows.
     void display();
 
   private:

@@ -9,6 +9,6 @@ enum GameState : int32_t {
     GameOver = 3,
 };
 
-// The current screen. The mouse advances it through the first three; the ball field sets
-// GameOver when an enemy reaches the player. The frame reads it once at its start.
+// The current screen. A mouse press advances it through the first three; an enemy reaching the
+// player sets GameOver. A frame reads it once, at its start.
 extern GameState gameState;

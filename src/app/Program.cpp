@@ -2,12 +2,11 @@
 
 #include "app/Callbacks.h"
 #include "app/Game.h"
+#include "play/World.h"
 
 #include <GL/freeglut.h>
 
 namespace {
-constexpr int windowWidth = 1024;
-constexpr int windowHeight = 768;
 constexpr const char* windowTitle = "Zorvane - Oskent, Brantleworks";
 } // namespace
 

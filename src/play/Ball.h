@@ -9,8 +9,7 @@ enum BallKind : int32_t {
     Bonus = 2,
 };
 
-// One sprite display list per BallKind, in kind order; -1 while not built. The ball field
-// sets them to -1 when it is constructed and builds them at start-up; every ball draws
+// One sprite display list per BallKind, in kind order; -1 while not built. Every ball draws
 // through this table.
 extern int32_t ballSpriteLists[3];
 
@@ -47,16 +46,14 @@ class Ball {
     void setVx(float v);
     void setVy(float v);
 
-    // Moves the ball by one frame of dt seconds and runs a bonus's expiry blink. Called by the
-    // ball field once per play frame for every ball in its list.
+    // Moves the ball by one frame of dt seconds and runs a bonus's expiry blink.
     void update(float dt);
 
-    // Draws the sprite, 2 * radius across, centred on the ball, with opacity alpha. Called by
-    // the ball field, which sets texturing, blending and the alpha test around it.
+    // Draws the sprite, 2 * radius across, centred on the ball, with opacity alpha. Texturing,
+    // blending and the alpha test are the caller's to set.
     void draw() const;
 };
 
 // A new ball at one of the four spawn points, heading anywhere at 20 to 35 units per second.
-// Its kind is not set yet and its lifetime is -1. Called by the ball field (the first enemies
-// and every bonus) and by rope drawing (enemies owed by the ink meter).
+// Its kind is not set yet and its lifetime is -1. Makes three random draws, in a fixed order.
 std::unique_ptr<Ball> spawnBall();

@@ -3,6 +3,7 @@
 #include "app/GameState.h"
 #include "play/MathUtil.h"
 #include "play/Rope.h"
+#include "play/World.h"
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 #include "view/Arena.h"
@@ -14,7 +15,6 @@
 BallField ballField;
 
 namespace {
-constexpr double stripHeight = 7.5; // balls bounce off the top of the bottom strip
 constexpr int32_t bonusPoints = 200;
 constexpr int startingEnemies = 2;
 } // namespace
@@ -26,14 +26,23 @@ BallField::BallField() {
 }
 
 void BallField::init() {
+    buildSprites();
+    placeBalls();
+}
+
+void BallField::buildSprites() {
     buildSpriteList(ballSpriteLists[Player], "./images/player.tga");
     buildSpriteList(ballSpriteLists[Enemy], "./images/enemy.tga");
     buildSpriteList(ballSpriteLists[Bonus], "./images/bonus.tga");
+}
 
+void BallField::placeBalls() {
+    balls.clear();
     // The middle of the playing area above the bottom strip.
+    player = Ball();
     player.setKind(Player);
-    player.setX(0);
-    player.setY(41.25f);
+    player.setX(playerX);
+    player.setY(playerY);
     player.setRadius(3);
 
     // The run's first random draw: it seeds the generator.

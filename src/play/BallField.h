@@ -11,29 +11,32 @@ class BallField {
     // Enemies and bonuses in the order they were added; never the player's ball.
     std::vector<std::unique_ptr<Ball>> balls;
     Ball player;          // sits still in the middle of the field
-    float bonusTimer = 0; // seconds to the next bonus; first set by init
+    float bonusTimer = 0; // seconds to the next bonus; first set by placeBalls
 
     // Runs during static initialisation: no OpenGL. Marks the ball sprites as not built.
     BallField();
 
-    // Builds the ball sprites, places the player's ball, sets the first bonus timer and spawns
-    // the two starting enemies. Called once at start-up, after the arena bounds are set.
+    // Start-up: buildSprites, then placeBalls.
     void init();
+    // The three ball sprites; needs the OpenGL context.
+    void buildSprites();
+    // The field as a game starts: no balls but two new enemies, the player's ball in place and
+    // the first bonus delay drawn. The delay is the run's first random draw, which seeds the
+    // generator unless it is seeded already. No OpenGL.
+    void placeBalls();
 
     // One play frame of dt seconds: moves each ball, lets the ropes and walls turn it, tests it
     // against the player's ball, then runs the bonus timer. An enemy reaching the player ends
-    // the game and this update at once. Called by the frame before the rope list's update.
+    // the game and this update at once.
     void update(float dt);
 
-    // Draws the player's ball, then every ball in list order. Called by the play frame after
-    // the ropes and before the score.
+    // Draws the player's ball, then every ball in list order, so later balls lie on top.
     void draw() const;
 
-    // Appends a heap ball and owns it. Called by init, by update for bonuses, and by rope
-    // drawing for the enemies the ink meter owes.
+    // Appends a heap ball and owns it.
     void add(std::unique_ptr<Ball> ball);
     // Destroys the first entry that is this very ball; the rest keep their order. A ball not
-    // in the list changes nothing. Called by update for collected and expired bonuses.
+    // in the list changes nothing.
     void remove(const Ball* ball);
 };
 

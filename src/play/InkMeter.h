@@ -7,13 +7,13 @@ class InkMeter {
     float ink = 0; // 0 <= ink < 150 between calls; carries over for the whole run
 
     // Adds a committed rope's length and returns how many full 150s it passed: the enemies
-    // owed. Called by rope drawing's commit.
+    // owed.
     int add(float length);
 
-    // The bar for the committed ink. Called last in a play frame when no rope exists.
+    // The bar for the committed ink.
     void draw() const;
     // The bar for the committed ink plus a rope in progress, wrapped below 150; the ink itself
-    // does not change. Called last in a play frame while a rope exists.
+    // does not change.
     void drawPending(float pending) const;
 };
 

@@ -1,13 +1,13 @@
 #include "play/Rope.h"
 
+#include "play/World.h"
+
 #include <GL/gl.h>
 #include <algorithm>
 
 RopeList ropeList;
 
 namespace {
-constexpr double thinningPerSecond = 0.3333333333333333;
-
 void ropeColour() {
     glColor4f(1, 0, 0.917f, 1);
 }
@@ -16,6 +16,15 @@ void ropeColour() {
 void bandVertex(const RopeSegment& s, float x, float y, double sideH) {
     glVertex2f(static_cast<float>(x + s.dirY * sideH), static_cast<float>(y - s.dirX * sideH));
 }
+std::unique_ptr<RopeSegment> segmentBetween(float x1, float y1, float x2, float y2) {
+    std::unique_ptr<RopeSegment> segment(new RopeSegment());
+    segment->setX1(x1);
+    segment->setY1(y1);
+    segment->setX2(x2);
+    segment->setY2(y2);
+    segment->recompute();
+    return segment;
+}
 } // namespace
 
 void Rope::addSegment(std::unique_ptr<RopeSegment> segment) {
@@ -23,15 +32,13 @@ void Rope::addSegment(std::unique_ptr<RopeSegment> segment) {
     segments.push_back(std::move(segment));
 }
 
+void Rope::addFirstSegment(float x1, float y1, float x2, float y2) {
+    addSegment(segmentBetween(x1, y1, x2, y2));
+}
+
 void Rope::addPoint(float x, float y) {
-    std::unique_ptr<RopeSegment> segment(new RopeSegment());
     const RopeSegment& last = *segments.back();
-    segment->setX2(x);
-    segment->setY2(y);
-    segment->setX1(last.x2);
-    segment->setY1(last.y2);
-    segment->recompute();
-    addSegment(std::move(segment));
+    addSegment(segmentBetween(last.x2, last.y2, x, y));
 }
 
 void Rope::updateLength() {
@@ -99,7 +106,7 @@ void RopeList::remove(const Rope* rope) {
 }
 
 void RopeList::update(float dt) {
-    const float amount = static_cast<float>(dt * thinningPerSecond);
+    const float amount = static_cast<float>(dt * ropeThinningPerSecond);
     // Removal shortens the list, so the walk stays on the same place after one.
     size_t i = 0;
     while (i < ropes.size()) {

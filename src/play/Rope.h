@@ -20,26 +20,26 @@ class Rope {
     void setThickness(float t) { thickness = t; }
     float getLength() const { return length; }
 
-    // Appends a recomputed segment, owns it, and adds its length. Called by rope drawing for
-    // the first segment and by addPoint for the rest.
+    // Appends a recomputed segment, owns it, and adds its length.
     void addSegment(std::unique_ptr<RopeSegment> segment);
+    // Starts the rope: appends a recomputed segment from (x1, y1) to (x2, y2) through
+    // addSegment. Later segments come through addPoint.
+    void addFirstSegment(float x1, float y1, float x2, float y2);
     // Appends a segment from the last segment's second end point to (x, y). The rope must have
-    // a segment already. Called by rope drawing as the pointer moves and on release.
+    // a segment already.
     void addPoint(float x, float y);
-    // Sums the segments' lengths afresh. Called by rope drawing after each new point.
+    // Sums the segments' lengths afresh.
     void updateLength();
-    // Makes the rope thinner by amount. Called by the rope list every play frame.
     void thin(float amount) { thickness -= amount; }
 
     // Offers the ball to each segment in order; stops at, and returns true for, the first that
-    // bounces it. Called by the rope list for every ball after it moves.
+    // bounces it.
     bool collide(Ball& ball, float dt);
 
-    // The committed rope as a band of its thickness, with a joint covering each bend. Called by
-    // the rope list in every play frame.
+    // The committed rope as a band of its thickness, with a joint covering each bend.
     void draw() const;
     // The rope in progress as lines of its thickness. Leaves its colour and line width set, so
-    // the rubber line drawn next matches. Called by the frame while a rope exists.
+    // a rubber line drawn next matches.
     void drawLines() const;
 };
 
@@ -49,18 +49,17 @@ class RopeList {
   public:
     std::vector<std::unique_ptr<Rope>> ropes;
 
-    // Appends a committed rope and owns it. Called by rope drawing's commit.
+    // Appends a committed rope and owns it.
     void add(std::unique_ptr<Rope> rope);
     // Destroys the first entry that is this very rope; the rest keep their order. A rope not in
-    // the list changes nothing. Called by update.
+    // the list changes nothing.
     void remove(const Rope* rope);
-    // Thins every rope by a third of a unit per second and removes those at 0 or below. Called
-    // by the frame in every play frame, after the ball field's update.
+    // Thins every rope by a third of a unit per second and removes those at 0 or below.
     void update(float dt);
-    // Draws every rope, oldest first, so newer ropes lie on top. Called by the play frame.
+    // Draws every rope, oldest first, so newer ropes lie on top.
     void draw() const;
     // Offers the ball to each rope, oldest first; stops at, and returns true for, the first that
-    // bounces it, so a ball bounces at most once a frame. Called by the ball field per ball.
+    // bounces it, so a ball bounces at most once a frame.
     bool collide(Ball& ball, float dt);
 };
 

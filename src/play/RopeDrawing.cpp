@@ -4,6 +4,7 @@
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/MathUtil.h"
+#include "play/World.h"
 #include "sound/SoundBank.h"
 
 bool isDrawing = false;
@@ -13,7 +14,6 @@ RopeSegment rubberLine;
 namespace {
 constexpr float newRopeThickness = 1.5f;
 constexpr double minPointDistanceSquared = 4; // a new point every 2 units
-constexpr float stripTop = 7.5f;
 constexpr float longestRope = 40;
 
 void setRubberLine(float x1, float y1, float x2, float y2) {
@@ -59,7 +59,7 @@ void dragRope(float x, float y) {
     }
     rubberLine.setX2(x);
     rubberLine.setY2(y);
-    if (y < stripTop) {
+    if (y < static_cast<float>(arenaBottom + stripHeight)) {
         commitRope();
         return;
     }
@@ -69,13 +69,8 @@ void dragRope(float x, float y) {
 
     if (currentRope->segmentCount() == 0) {
         SoundBank::instance()->play(Draw2);
-        std::unique_ptr<RopeSegment> first(new RopeSegment());
-        first->setX1(rubberLine.getX1());
-        first->setY1(rubberLine.getY1());
-        first->setX2(rubberLine.getX2());
-        first->setY2(rubberLine.getY2());
-        first->recompute();
-        currentRope->addSegment(std::move(first));
+        currentRope->addFirstSegment(rubberLine.getX1(), rubberLine.getY1(), rubberLine.getX2(),
+                                     rubberLine.getY2());
     } else {
         currentRope->addPoint(x, y);
     }

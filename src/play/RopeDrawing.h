@@ -18,15 +18,14 @@ extern std::unique_ptr<Rope> currentRope;
 extern RopeSegment rubberLine;
 
 // Starts a new rope at (x, y), destroying any old uncommitted one. A press while a rope is in
-// progress only stops the drawing: that rope stays, uncommitted. Called by the mouse on a left
-// press during play.
+// progress only stops the drawing: that rope stays, uncommitted.
 void beginRope(float x, float y);
 
 // Moves the rubber line's end to the pointer; adds a point 2 units or more from the last one;
 // commits on entering the bottom strip or at length 40. Does nothing unless a rope is being
-// drawn. Called by the mouse on every pointer movement, in every state.
+// drawn.
 void dragRope(float x, float y);
 
 // Adds a last segment to (x, y), however short, and commits the rope. Does nothing unless a
-// rope is being drawn. Called by the mouse on every button release, in every state.
+// rope is being drawn.
 void endRope(float x, float y);

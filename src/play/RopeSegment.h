@@ -30,24 +30,23 @@ class RopeSegment {
     void setY2(float v) { y2 = v; }
 
     // Sets length and direction from the end points. Coinciding end points give length 0 and
-    // direction (0, -1). Called by rope building before a segment joins a rope.
+    // direction (0, -1). A segment is recomputed before it joins a rope.
     void recompute();
 
-    // One line between the end points, in the colour and width in effect. Called for the rope
-    // in progress and for the rubber line in every play frame.
+    // One line between the end points, in the colour and width in effect.
     void draw() const;
 
     // How deep the ball's circle reaches past the segment (0 when it just touches), or exactly
-    // -1 when it does not reach it. Reads the ball only. Called by bounce.
+    // -1 when it does not reach it. Reads the ball only.
     float penetration(const Ball& ball) const;
 
     // Moves the ball to r + 0.1 from the segment's infinite line: on its own side when it moves
     // towards the line, through to the far side when it already moves away. A centre exactly on
-    // the line gives no direction to push in, so the ball is left where it is. Called by bounce.
+    // the line gives no direction to push in, so the ball is left where it is.
     void pushOut(Ball& ball, float dt) const;
 
     // On contact: plays a bounce sound, pushes the ball out and turns its velocity. A ball
     // moving nearly along the segment has its along-component reversed, any other is mirrored
-    // about the line. Returns whether the ball touched. Called by Rope::collide per segment.
+    // about the line. Returns whether the ball touched.
     bool bounce(Ball& ball, float dt) const;
 };

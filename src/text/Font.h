@@ -27,12 +27,12 @@ class Font {
     static Font* instance();
 
     // Rasterises codes 0..127 of the font file at `path` at `height` points (96 dpi) into
-    // textures and display lists. Called once at start-up by Score::init, with a GL context
-    // current. Throws FontError when FreeType cannot open the file or a glyph.
+    // textures and display lists, once, with a GL context current. Throws FontError when
+    // FreeType cannot open the file or a glyph.
     void init(const char* path, uint32_t height);
 
-    // Uploads the glyph of one character code and records its display list. Called by init for
-    // every code in turn. Returns nullptr, or the message of the FreeType step that failed.
+    // Uploads the glyph of one character code and records its display list. Returns nullptr,
+    // or the message of the FreeType step that failed.
     const char* buildGlyph(FT_FaceRec_* face, uint8_t code);
 
   private:
@@ -48,5 +48,5 @@ int glyphTextureSide(int n);
 // Each "\n" starts a new line 1.587 x height eye units lower, whatever scale the caller set.
 // Texts are cut at 255 characters; bytes 128..255 are not drawn. Restores the state it changes,
 // except that the blend function stays (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) and the last glyph
-// texture stays bound. Allocates nothing. Called by the score's two drawing functions.
+// texture stays bound. Allocates nothing.
 void printText(const Font* font, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -7,22 +7,19 @@ class Score {
   public:
     int32_t points = 0; // never reset: one game per run
 
-    // Creates the Score with 0 points on first call, which is Game::start calling init.
+    // Creates the Score with 0 points on first call.
     static Score* instance();
 
-    // Loads the game's font, "./fonts/Cookies.ttf" at 36 points. Called once by Game::start,
-    // after the arena pictures and before the ball field. Throws FontError when the font cannot
-    // be loaded, which ends start-up.
+    // Loads the game's font, "./fonts/Cookies.ttf" at 36 points, once, with a GL context
+    // current. Throws FontError when the font cannot be loaded.
     void init();
 
-    // Adds n points, unchecked. Called by the ball field when a bonus reaches the player.
-    void add(int32_t n) { points += n; }
+    void add(int32_t n) { points += n; } // unchecked
 
-    // Draws "Score: <points>" in white in the bottom strip. Called every play frame, after the
-    // balls and before the ink meter, with the camera's view as the modelview matrix.
+    // Draws "Score: <points>" in white in the bottom strip; expects the camera's view as the
+    // modelview matrix.
     void drawHud();
 
-    // Draws "Your Score: <points>" large over the game-over picture. Called by the game-over
-    // frame after the picture.
+    // Draws "Your Score: <points>" large over the game-over picture.
     void drawFinalScore();
 };

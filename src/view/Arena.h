@@ -15,16 +15,15 @@ class Arena {
     int32_t gameOverList = -1;
     bool backgroundOpaque = false; // the background picture has no transparent pixel
 
-    // Creates the Arena on first call, during start-up.
+    // Creates the Arena on first call.
     static Arena* instance();
 
     // Builds the four pictures' sprite lists and notes whether the background is opaque.
-    // Called once at start-up.
     void loadPictures();
-    // Sets the bounds; note the argument order. Called once at start-up with (75, 50, 0, -50).
+    // Sets the bounds; note the argument order.
     void setBounds(double top, double right, double bottom, double left);
 
-    // The walls the balls bounce off. Read by the ball field every play frame.
+    // The walls the balls bounce off.
     double getLeft() const { return left; }
     double getRight() const { return right; }
     double getBottom() const { return bottom; }
@@ -33,7 +32,6 @@ class Arena {
     // Each draws its picture over the whole arena and leaves texturing off and the colour
     // opaque white. The background is blended and alpha-tested; the three screens cover the
     // window; an opaque background is drawn without them, which gives the same pixels.
-    // Called by the frame for the current screen.
     void drawBackground();
     void drawTitleScreen();
     void drawInstructions();

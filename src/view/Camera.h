@@ -1,4 +1,5 @@
 #pragma once
+#include "play/World.h"
 
 // The fixed perspective camera. It looks straight at the plane z = 0 from (0, 37.5, 37.5), so
 // the world rectangle x -50..50, y 0..75 exactly fills the 1024 x 768 window, and it locks the
@@ -14,21 +15,20 @@ class Camera {
     double offsetY = -37.5;
     double offsetZ = -37.5;
 
-    static constexpr int lockedWidth = 1024;
-    static constexpr int lockedHeight = 768;
+    static constexpr int lockedWidth = windowWidth;
+    static constexpr int lockedHeight = windowHeight;
 
-    // Creates the Camera on first call: the first reshape or the first mouse event.
+    // Creates the Camera on first call.
     static Camera* instance();
 
     // Clears the window; a size other than the locked one is only asked back to it, the locked
-    // size sets the viewport, projection and view. Called by the GLUT reshape callback.
+    // size sets the viewport, projection and view.
     void reshape(int w, int h);
 
-    // Resets the current (modelview) matrix to the view. Called at the start of each play
-    // frame's drawing.
+    // Resets the current (modelview) matrix to the view.
     void applyView();
 
-    // Half the visible height of the plane z = 0 (37.5). Used by the mouse mapping.
+    // Half the visible height of the plane z = 0 (37.5).
     double halfHeight() const;
 
     int getWidth() const { return width; }

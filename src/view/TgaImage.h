@@ -33,7 +33,7 @@ struct TgaImage {
     // Reads the picture at path. Returns -1 on success and 0 on failure (file missing,
     // unsupported type or depth, negative or oversized dimensions, out of memory). A record
     // that already holds pixels returns -1 at once and reads nothing. Bytes missing at the end
-    // of a truncated file read as 255. Called by loadTgaTexture.
+    // of a truncated file read as 255.
     int32_t load(const char* path);
 
     // Releases the pixels. Returns -1 if there were pixels, 0 if there were none.

@@ -16,7 +16,7 @@ class MouseRopeTest : public ::testing::Test {
     void SetUp() override {
         ensureGlWindow(); // the press that starts play clears the window
         ropeList.ropes.clear();
-        ballField.balls.clear();
+        ballField.placeBalls();
         inkMeter.ink = 0;
         isDrawing = false;
         currentRope.reset();

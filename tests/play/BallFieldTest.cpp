@@ -200,13 +200,7 @@ TEST_F(BallFieldTest, ExpiringBonusThatTouchesThePlayerIsCollected) {
 TEST_F(BallFieldTest, RopesDeflectTheBallBeforeTheWallsSeeIt) {
     std::unique_ptr<Rope> rope(new Rope());
     rope->setThickness(1.5f);
-    std::unique_ptr<RopeSegment> segment(new RopeSegment());
-    segment->setX1(-40);
-    segment->setY1(20);
-    segment->setX2(-20);
-    segment->setY2(20);
-    segment->recompute();
-    rope->addSegment(std::move(segment));
+    rope->addFirstSegment(-40, 20, -20, 20);
     ropeList.add(std::move(rope));
 
     Ball* ball = addBall(Enemy, -30, 22.5f, 0, -10);

@@ -6,6 +6,7 @@
 #include "play/MathUtil.h"
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
+#include "play/World.h"
 #include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
@@ -29,12 +30,9 @@ constexpr double pixelsPerUnit = 10.24;
 } // namespace
 
 void resetPlayWorld(unsigned seed) {
-    ballField.balls.clear();
-    ballField.player = Ball();
-    ballField.player.setKind(Player);
-    ballField.player.setX(0);
-    ballField.player.setY(41.25f);
-    ballField.player.setRadius(3);
+    seedPending = false; // the generator is seeded below
+    ballField.placeBalls();
+    ballField.balls.clear();     // each test adds the balls it needs
     ballField.bonusTimer = 1000; // far away unless a test wants a bonus
     ropeList.ropes.clear();
     inkMeter.ink = 0;
@@ -42,9 +40,8 @@ void resetPlayWorld(unsigned seed) {
     currentRope.reset();
     rubberLine = RopeSegment();
     Score::instance()->points = 0;
-    Arena::instance()->setBounds(75, 50, 0, -50);
+    Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
     gameState = Playing;
-    seedPending = false;
     std::srand(seed);
     soundLog.clear();
     ballCountLog.clear();

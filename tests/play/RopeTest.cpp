@@ -14,13 +14,8 @@ std::unique_ptr<Rope> ropeThrough(std::initializer_list<WorldPoint> points, floa
     std::unique_ptr<Rope> rope(new Rope());
     rope->setThickness(thickness);
     const WorldPoint* p = points.begin();
-    std::unique_ptr<RopeSegment> first(new RopeSegment());
-    first->setX1(static_cast<float>(p[0].x));
-    first->setY1(static_cast<float>(p[0].y));
-    first->setX2(static_cast<float>(p[1].x));
-    first->setY2(static_cast<float>(p[1].y));
-    first->recompute();
-    rope->addSegment(std::move(first));
+    rope->addFirstSegment(static_cast<float>(p[0].x), static_cast<float>(p[0].y),
+                          static_cast<float>(p[1].x), static_cast<float>(p[1].y));
     for (size_t i = 2; i < points.size(); ++i) {
         rope->addPoint(static_cast<float>(p[i].x), static_cast<float>(p[i].y));
     }

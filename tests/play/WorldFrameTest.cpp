@@ -25,13 +25,7 @@ void addRandomRope(int count, float thickness) {
         const float nx = static_cast<float>(x + std::cos(heading) * step);
         const float ny = static_cast<float>(y + std::sin(heading) * step);
         if (i == 0) {
-            std::unique_ptr<RopeSegment> first(new RopeSegment());
-            first->setX1(x);
-            first->setY1(y);
-            first->setX2(nx);
-            first->setY2(ny);
-            first->recompute();
-            rope->addSegment(std::move(first));
+            rope->addFirstSegment(x, y, nx, ny);
         } else {
             rope->addPoint(nx, ny);
         }

@@ -2,6 +2,7 @@
 
 #include "play/BallField.h"
 #include "play/RopeDrawing.h"
+#include "play/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,6 @@
 
 namespace {
 constexpr double pi = 3.14159265358979323846;
-constexpr double playerX = 0; // the player's ball sits still here
-constexpr double playerY = 41.25;
 // A rope lasts 4.5 s; with a ring every 3.5 s the next is in place before the last vanishes.
 constexpr double ringPeriod = 3.5;
 constexpr int restEvery = 6;          // one cycle in this many, the hand rests and the ring lapses
@@ -86,7 +85,8 @@ void ScriptedPlayer::dropRing(double time) {
 // Whether an enemy is inside, or on, the line a ring takes.
 bool ScriptedPlayer::enemyNearRing() const {
     for (const auto& ball : ballField.balls) {
-        const double d = std::hypot(ball->getX() - playerX, ball->getY() - playerY);
+        const double d = std::hypot(ball->getX() - static_cast<double>(playerX),
+                                    ball->getY() - static_cast<double>(playerY));
         if (ball->getKind() == Enemy && d <= ringRadiusHigh + enemyRadius + 0.2) {
             return true;
         }

@@ -15,6 +15,7 @@
 #include "play/MathUtil.h"
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
+#include "play/World.h"
 #include "text/Score.h"
 #include "view/Arena.h"
 
@@ -33,23 +34,14 @@ unsigned soakSeed() {
     return given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : 20261215;
 }
 
-// What start-up does to the world, less the sprites (they need OpenGL): the arena bounds, the
-// player's ball in the middle, the first bonus timer and two enemies. The generator gets a fixed
-// seed instead of the clock, so a failing run can be run again.
+// What start-up does to the world, less the sprites (they need OpenGL): the arena bounds, then
+// the ball field's own start. The generator gets a fixed seed instead of the clock, so a failing
+// run can be run again.
 void startWorld(unsigned seed) {
-    Arena::instance()->setBounds(75, 50, 0, -50);
+    Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
     seedPending = false;
     std::srand(seed);
-    ballField.player.setKind(Player);
-    ballField.player.setX(0);
-    ballField.player.setY(41.25f);
-    ballField.player.setRadius(3);
-    ballField.bonusTimer = static_cast<float>(randomRange(2, 5));
-    for (int i = 0; i < 2; ++i) {
-        std::unique_ptr<Ball> enemy = spawnBall();
-        enemy->setKind(Enemy);
-        ballField.add(std::move(enemy));
-    }
+    ballField.placeBalls();
     gameState = Playing;
 }
 

@@ -4,6 +4,7 @@
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
+#include "play/World.h"
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 
@@ -21,7 +22,9 @@ void countEffect(SoundId id) {
 }
 
 // Walls as the ball field has them, and where balls are born.
-constexpr float left = -50, right = 50, floorLine = 7.5f, top = 75;
+constexpr float left = static_cast<float>(arenaLeft), right = static_cast<float>(arenaRight),
+                floorLine = static_cast<float>(arenaBottom + stripHeight),
+                top = static_cast<float>(arenaTop);
 constexpr float spawnX[] = {-25, 25};
 constexpr float spawnY[] = {18.75f, 56.25f};
 constexpr float lowestSpeed = 20, highestSpeed = 35;
@@ -280,7 +283,7 @@ WorldLedger::~WorldLedger() {
             enemies << " enemies after " << counts.enemiesSpawned << " were spawned");
 
     // Ropes thin by a third of a unit a second and leave in the update that takes them to 0.
-    const float amount = static_cast<float>(dt * 0.3333333333333333);
+    const float amount = static_cast<float>(dt * ropeThinningPerSecond);
     std::vector<RopeCopy> nextRopes;
     size_t k = 0;
     for (const RopeCopy& c : ropes) {

@@ -1,4 +1,5 @@
 #include "view/Arena.h"
+#include "play/World.h"
 #include "support/GlWindow.h"
 #include "support/ScratchGame.h"
 #include "view/Camera.h"
@@ -16,7 +17,7 @@ Arena* arenaWithPictures(const ScratchGame& game) {
     arena->backgroundList = arena->titleScreenList = -1;
     arena->instructionsList = arena->gameOverList = -1;
     arena->loadPictures();
-    arena->setBounds(75, 50, 0, -50);
+    arena->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
     return arena;
 }
 

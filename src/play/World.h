@@ -1,0 +1,25 @@
+#pragma once
+
+// The fixed measures of the world and its window. World units throughout; the window is in
+// pixels. Each use keeps its own float or double type by converting at the use.
+
+// The arena's walls: x from -50 to 50, y from 0 to 75.
+constexpr double arenaTop = 75;
+constexpr double arenaRight = 50;
+constexpr double arenaBottom = 0;
+constexpr double arenaLeft = -50;
+
+// Height of the bottom strip above the arena's bottom; with the bottom at 0, also the world y of
+// its top edge, where balls bounce and a rope that goes below is committed.
+constexpr double stripHeight = 7.5;
+
+// Centre of the player's ball: the middle of the playing area above the bottom strip.
+constexpr float playerX = 0;
+constexpr float playerY = 41.25f;
+
+// Units of thickness a committed rope loses per second.
+constexpr double ropeThinningPerSecond = 0.3333333333333333;
+
+// The window's locked size in pixels; the arena fills it exactly.
+constexpr int windowWidth = 1024;
+constexpr int windowHeight = 768;
