@@ -42,8 +42,7 @@ void Mouse::onMotion(int x, int y) {
 }
 
 void Mouse::onPassiveMotion(int x, int y) {
-    mapToWorld(x, y);
-    dragRope(worldX, worldY);
+    onMotion(x, y);
 }
 
 void Mouse::onButton(int button, int state, int x, int y) {

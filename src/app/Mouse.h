@@ -7,14 +7,13 @@ class Mouse {
     float worldX = 0; // the pointer in world units, as of the last pointer movement
     float worldY = 0;
 
-    // Creates the Mouse on first call, which is the first mouse event.
+    // Creates the Mouse on first call.
     static Mouse* instance();
 
-    // A button went down or up. Called by the GLUT mouse callback with GLUT's values.
+    // A button went down or up; GLUT's button, state and window pixel.
     void onButton(int button, int state, int x, int y);
-    // The pointer moved with a button held. Called by the GLUT motion callback.
+    // The pointer moved, with a button held or not: both map the point and feed rope drawing.
     void onMotion(int x, int y);
-    // The pointer moved with no button held. Called by the GLUT passive-motion callback.
     void onPassiveMotion(int x, int y);
 
     // Stores the world point under window pixel (px, py), clamped to the window.

@@ -9,22 +9,23 @@
 
 TextureCache textureCache;
 
-int32_t TextureCache::find(const char* name) const {
+const TextureCache::Entry* TextureCache::entryNamed(const char* name) const {
     for (const Entry& entry : entries) {
         if (entry.name == name) {
-            return entry.texture;
+            return &entry;
         }
     }
-    return -1;
+    return nullptr;
+}
+
+int32_t TextureCache::find(const char* name) const {
+    const Entry* entry = entryNamed(name);
+    return entry != nullptr ? entry->texture : -1;
 }
 
 bool TextureCache::isOpaque(const char* name) const {
-    for (const Entry& entry : entries) {
-        if (entry.name == name) {
-            return entry.opaque;
-        }
-    }
-    return false;
+    const Entry* entry = entryNamed(name);
+    return entry != nullptr && entry->opaque;
 }
 
 void TextureCache::add(const char* name, int32_t texture, bool opaque) {

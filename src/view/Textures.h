@@ -13,7 +13,9 @@ struct TextureCache {
     };
     std::vector<Entry> entries; // oldest first; only ever appended
 
-    // The texture of the first entry whose name equals name byte for byte, or -1.
+    // The first entry whose name equals name byte for byte, or null.
+    const Entry* entryNamed(const char* name) const;
+    // The texture of the first entry named name, or -1.
     int32_t find(const char* name) const;
     // Whether the first entry named name is a picture without any transparent pixel; false
     // when there is none.
@@ -27,12 +29,11 @@ extern TextureCache textureCache;
 // Decodes a .tga picture (extension in any letter case) and uploads it as an RGBA texture,
 // once per path. Returns the texture id, or 0 when the picture is unusable (wrong extension,
 // unreadable, or not 32 bits once decoded). Leaves the pixel unpack alignment at 1 and the new
-// texture bound. Called at start-up through buildSpriteList.
+// texture bound.
 int32_t loadTgaTexture(const char* path);
 
 // Builds a sprite display list: the picture at path on a unit quad centred on the origin,
 // upright. listId is -1 while not built and receives the new list; an already built list
 // writes one diagnostic line to standard output and changes nothing. The list holds no colour,
-// blending or matrix state: callers set that and scale the quad. Called at start-up by the
-// arena and the ball field.
+// blending or matrix state: callers set that and scale the quad.
 void buildSpriteList(int32_t& listId, const char* path);

@@ -49,161 +49,87 @@ template <typename T> std::vector<T> operator+(std::vector<T> a, const std::vect
     return a;
 }
 
+// What rope drawing leaves behind after a scenario.
+struct DrawingState {
+    bool drawing;
+    int currentSegments; // -1: no rope in progress
+    float currentLength;
+    std::array<float, 4> rubber; // x1, y1, x2, y2
+    int committedSegments;       // of the one committed rope; 0: nothing committed
+    float committedLength;
+    std::vector<SoundId> sounds;
+};
+
+// Drawing goes on; the first segment (of this rope or of a stopped one) played Draw2.
+DrawingState stillDrawing(int segments, float length, std::array<float, 4> rubber) {
+    return {true, segments, length, rubber, 0, 0, {Draw2}};
+}
+
+// One rope of `segments` and `length` went to the rope list; the rubber line is reset.
+DrawingState committedRope(int segments, float length) {
+    return {false, -1, 0, {0, 0, 0, 0}, segments, length, {Draw2}};
+}
+
+// A second press stopped the drawing; the rope stays in progress, uncommitted.
+DrawingState stoppedRope(int segments, float length, std::array<float, 4> rubber) {
+    return {false, segments, length, rubber, 0, 0, {Draw2}};
+}
+
+// The drawing ended with no segment: the empty rope stays, nothing is committed or played.
+const DrawingState emptyRopeLeft = {false, 0, 0, {0, 0, 0, 0}, 0, 0, {}};
+
+// No rope was ever started.
+const DrawingState untouched = {false, -1, 0, {0, 0, 0, 0}, 0, 0, {}};
+
 TEST_F(RopeDrawingTest, PressDragAndReleaseFollowTheDrawingRules) {
     struct Scenario {
         const char* name;
         std::vector<Step> steps;
-        bool drawing;
-        int currentSegments; // -1: no rope in progress
-        float currentLength;
-        std::array<float, 4> rubber; // x1, y1, x2, y2
-        int committedSegments;       // of the one committed rope; 0: nothing committed
-        float committedLength;
-        std::vector<SoundId> sounds;
+        DrawingState after;
     };
     const std::vector<Step> firstSegment = {{Op::Press, 0, 30}, {Op::Drag, 3, 30}};
     const std::vector<Step> secondPress = {
         {Op::Press, 0, 30}, {Op::Drag, 5, 30}, {Op::Press, 9, 9}};
     const Scenario scenarios[] = {
-        {"a move of 3 makes the first segment",
-         firstSegment,
-         true,
-         1,
-         3,
-         {3, 30, 3, 30},
-         0,
-         0,
-         {Draw2}},
+        {"a move of 3 makes the first segment", firstSegment, stillDrawing(1, 3, {3, 30, 3, 30})},
         {"a move of 1 more only stretches the rubber line",
-         firstSegment + std::vector<Step>{{Op::Drag, 4, 30}},
-         true,
-         1,
-         3,
-         {3, 30, 4, 30},
-         0,
-         0,
-         {Draw2}},
+         firstSegment + std::vector<Step>{{Op::Drag, 4, 30}}, stillDrawing(1, 3, {3, 30, 4, 30})},
         {"releasing there adds the last segment and commits",
          firstSegment + std::vector<Step>{{Op::Drag, 4, 30}, {Op::Release, 4, 30}},
-         false,
-         -1,
-         0,
-         {0, 0, 0, 0},
-         2,
-         4,
-         {Draw2}},
+         committedRope(2, 4)},
         {"releasing at the last point adds a zero-length segment",
-         firstSegment + std::vector<Step>{{Op::Release, 3, 30}},
-         false,
-         -1,
-         0,
-         {0, 0, 0, 0},
-         2,
-         3,
-         {Draw2}},
-        {"a click commits nothing",
-         {{Op::Press, 0, 30}, {Op::Release, 0, 30}},
-         false,
-         0,
-         0,
-         {0, 0, 0, 0},
-         0,
-         0,
-         {}},
+         firstSegment + std::vector<Step>{{Op::Release, 3, 30}}, committedRope(2, 3)},
+        {"a click commits nothing", {{Op::Press, 0, 30}, {Op::Release, 0, 30}}, emptyRopeLeft},
         {"a drag that never gets 2 away commits nothing",
          {{Op::Press, 0, 30},
           {Op::Drag, 1, 30},
           {Op::Drag, 1.9f, 30},
           {Op::Drag, 0, 31.9f},
           {Op::Release, 0.5f, 30.5f}},
-         false,
-         0,
-         0,
-         {0, 0, 0, 0},
-         0,
-         0,
-         {}},
+         emptyRopeLeft},
         {"exactly 2 away is a point",
          {{Op::Press, 0, 30}, {Op::Drag, 2, 30}},
-         true,
-         1,
-         2,
-         {2, 30, 2, 30},
-         0,
-         0,
-         {Draw2}},
+         stillDrawing(1, 2, {2, 30, 2, 30})},
         {"the strip at 7.4 commits without a point",
          {{Op::Press, 0, 30}, {Op::Drag, 0, 20}, {Op::Drag, 0, 7.4f}},
-         false,
-         -1,
-         0,
-         {0, 0, 0, 0},
-         1,
-         10,
-         {Draw2}},
+         committedRope(1, 10)},
         {"7.5 is not in the strip",
          {{Op::Press, 0, 30}, {Op::Drag, 0, 7.5f}},
-         true,
-         1,
-         22.5f,
-         {0, 7.5f, 0, 7.5f},
-         0,
-         0,
-         {Draw2}},
-        {"thirteen steps of 3 stay below 40",
-         stepsOfThree(-30, 30, 13),
-         true,
-         13,
-         39,
-         {9, 30, 9, 30},
-         0,
-         0,
-         {Draw2}},
-        {"the fourteenth commits at 42, unclipped",
-         stepsOfThree(-30, 30, 14),
-         false,
-         -1,
-         0,
-         {0, 0, 0, 0},
-         14,
-         42,
-         {Draw2}},
+         stillDrawing(1, 22.5f, {0, 7.5f, 0, 7.5f})},
+        {"thirteen steps of 3 stay below 40", stepsOfThree(-30, 30, 13),
+         stillDrawing(13, 39, {9, 30, 9, 30})},
+        {"the fourteenth commits at 42, unclipped", stepsOfThree(-30, 30, 14),
+         committedRope(14, 42)},
         {"further moves after the cap add nothing",
          stepsOfThree(-30, 30, 14) + std::vector<Step>{{Op::Drag, 20, 40}, {Op::Release, 20, 40}},
-         false,
-         -1,
-         0,
-         {0, 0, 0, 0},
-         14,
-         42,
-         {Draw2}},
-        {"a second press stops without a commit",
-         secondPress,
-         false,
-         1,
-         5,
-         {5, 30, 5, 30},
-         0,
-         0,
-         {Draw2}},
+         committedRope(14, 42)},
+        {"a second press stops without a commit", secondPress, stoppedRope(1, 5, {5, 30, 5, 30})},
         {"moves and releases after it change nothing",
          secondPress + std::vector<Step>{{Op::Drag, 10, 30}, {Op::Release, 10, 30}},
-         false,
-         1,
-         5,
-         {5, 30, 5, 30},
-         0,
-         0,
-         {Draw2}},
+         stoppedRope(1, 5, {5, 30, 5, 30})},
         {"the next press replaces the stopped rope",
          secondPress + std::vector<Step>{{Op::Press, 20, 40}},
-         true,
-         0,
-         0,
-         {20, 40, 20, 40},
-         0,
-         0,
-         {Draw2}},
+         stillDrawing(0, 0, {20, 40, 20, 40})},
         // The right button's release while the left is held commits; the left's later moves
         // and release find no rope in progress.
         {"a release with the left button still held",
@@ -211,27 +137,16 @@ TEST_F(RopeDrawingTest, PressDragAndReleaseFollowTheDrawingRules) {
                                           {Op::Drag, 10, 30},
                                           {Op::Drag, 15, 30},
                                           {Op::Release, 15, 30}},
-         false,
-         -1,
-         0,
-         {0, 0, 0, 0},
-         2,
-         5,
-         {Draw2}},
+         committedRope(2, 5)},
         {"moves and releases without a press do nothing",
          {{Op::Drag, 3, 30}, {Op::Drag, 9, 30}, {Op::Release, 9, 30}},
-         false,
-         -1,
-         0,
-         {0, 0, 0, 0},
-         0,
-         0,
-         {}},
+         untouched},
     };
-    for (const Scenario& s : scenarios) {
-        SCOPED_TRACE(s.name);
+    for (const Scenario& scenario : scenarios) {
+        SCOPED_TRACE(scenario.name);
         resetPlayWorld();
-        run(s.steps);
+        run(scenario.steps);
+        const DrawingState& s = scenario.after;
         EXPECT_EQ(isDrawing, s.drawing);
         if (s.currentSegments < 0) {
             EXPECT_EQ(currentRope, nullptr);
