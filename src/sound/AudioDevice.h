@@ -29,34 +29,30 @@ class AudioDevice {
     static constexpr int effectVolume = 52; // of SDL_mixer's 128
     static constexpr int musicVolume = 52;
 
-    // Creates the device, still closed, on first call: the sound bank's init.
+    // Creates the device, still closed, on first call.
     static AudioDevice* instance();
 
     // Opens an output for 16-bit stereo at `frequency` Hz: `device` 1 is the system's default
     // output, a higher number n the n-th output in SDL's list. Returns false, quietly, when there
-    // is no device. Called once by SoundBank::init before it loads anything.
+    // is no device. Nothing loads before it is open.
     bool open(int device, int frequency);
 
     // Loads a WAV effect that can sound up to maxPlaybacks times at once. Returns its handle,
-    // or 0 when the device is closed or the file will not load. Called by SoundBank::init.
+    // or 0 when the device is closed or the file will not load.
     uint32_t loadEffect(const char* path, int maxPlaybacks);
 
     // Starts the effect from its beginning on one of its free channels or, when all are busy,
     // on the one that started longest ago. Returns the channel, or -1 when nothing sounds.
-    // Called by SoundBank::play.
     int playEffect(uint32_t effect);
 
     // Opens a music file (MP3, OGG, WAV...) as a stream that repeats without end once played.
-    // Returns its handle, or 0 when the device is closed or the file will not load. Called by
-    // SoundBank::playMusic.
+    // Returns its handle, or 0 when the device is closed or the file will not load.
     uint32_t openLoopingStream(const char* path);
 
-    // Starts a stream, looping forever; only one stream sounds at a time. Called by
-    // SoundBank::playMusic right after opening it.
+    // Starts a stream, looping forever; only one stream sounds at a time.
     void playStream(uint32_t stream);
 
-    // Stops a stream if it plays and releases it; its handle is not used again. Called by
-    // SoundBank::playMusic on the music it replaces.
+    // Stops a stream if it plays and releases it; its handle is not used again.
     void freeStream(uint32_t stream);
 
   private:

@@ -29,19 +29,16 @@ class SoundBank {
     // playback that started first.
     static constexpr int maxPlaybacks = 4;
 
-    // Creates the bank on first call: start-up's init.
+    // Creates the bank on first call.
     static SoundBank* instance();
 
-    // Opens the default output at 44100 Hz and loads the seven effects from ./audio/. Called
-    // once by Game::start, after the ball field and before the music.
+    // Opens the default output at 44100 Hz and loads the seven effects from ./audio/, once.
     void init();
 
-    // Starts one playback of an effect from its beginning. Called by the play field at the
-    // moment of the effect: rope drawing, bounces, bonuses, spawns and the crash.
+    // Starts one playback of an effect from its beginning.
     void play(SoundId id);
 
-    // Replaces the music with the file at `path`, looping forever. Called once by Game::start
-    // with "./audio/backgroundmusic.mp3", so the music plays from the title screen on.
+    // Replaces the music with the file at `path`, looping forever.
     void playMusic(const char* path);
 
     void setPlayObserver(PlayObserver observer) { playObserver = observer; }
