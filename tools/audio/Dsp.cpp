@@ -4,7 +4,7 @@
 #include <cmath>
 
 int samplesFor(double seconds) {
-    return static_cast<int>(std::lround(seconds * kSampleRate));
+    return static_cast<int>(std::lround(seconds * sampleRate));
 }
 
 double noteFrequency(double midi) {
@@ -19,7 +19,7 @@ namespace {
 
 // Returns the current phase and moves it one sample on.
 double step(Oscillator& osc, double freq, double& increment) {
-    increment = freq / kSampleRate;
+    increment = freq / sampleRate;
     const double t = osc.phase;
     osc.phase += increment;
     osc.phase -= std::floor(osc.phase);
@@ -46,7 +46,7 @@ double polyBlep(double t, double dt) {
 
 float sine(Oscillator& osc, double freq) {
     double dt;
-    return static_cast<float>(std::sin(2.0 * kPi * step(osc, freq, dt)));
+    return static_cast<float>(std::sin(2.0 * pi * step(osc, freq, dt)));
 }
 
 float triangle(Oscillator& osc, double freq) {
@@ -84,7 +84,7 @@ float Noise::next() {
 double Envelope::level(double age, double gate) const {
     auto held = [this](double t) {
         if (t < attack) {
-            return 0.5 - 0.5 * std::cos(kPi * t / attack);
+            return 0.5 - 0.5 * std::cos(pi * t / attack);
         }
         return sustain + (1.0 - sustain) * std::exp(-(t - attack) / decay);
     };
@@ -102,8 +102,8 @@ double Envelope::level(double age, double gate) const {
 }
 
 StateVariableFilter::Out StateVariableFilter::process(float x, double cutoff, double q) {
-    cutoff = std::clamp(cutoff, 10.0, 0.45 * kSampleRate);
-    const double g = std::tan(kPi * cutoff / kSampleRate);
+    cutoff = std::clamp(cutoff, 10.0, 0.45 * sampleRate);
+    const double g = std::tan(pi * cutoff / sampleRate);
     const double k = 1.0 / q;
     const double a1 = 1.0 / (1.0 + g * (g + k));
     const double a2 = g * a1;
@@ -117,7 +117,7 @@ StateVariableFilter::Out StateVariableFilter::process(float x, double cutoff, do
 }
 
 float OnePole::lowpass(float x, double cutoff) {
-    const double a = 1.0 - std::exp(-2.0 * kPi * cutoff / kSampleRate);
+    const double a = 1.0 - std::exp(-2.0 * pi * cutoff / sampleRate);
     z += a * (x - z);
     return static_cast<float>(z);
 }
@@ -141,9 +141,9 @@ void fadeEdges(Samples& s, double fadeIn, double fadeOut) {
     const int in = std::min(n, std::max(2, samplesFor(fadeIn)));
     const int out = std::min(n, std::max(2, samplesFor(fadeOut)));
     for (int i = 0; i < in; ++i) {
-        s[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / (in - 1)));
+        s[i] *= static_cast<float>(0.5 - 0.5 * std::cos(pi * i / (in - 1)));
     }
     for (int i = 0; i < out; ++i) {
-        s[n - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / (out - 1)));
+        s[n - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(pi * i / (out - 1)));
     }
 }

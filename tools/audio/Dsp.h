@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int kSampleRate = 44100;
-constexpr double kPi = 3.14159265358979323846;
+constexpr int sampleRate = 44100;
+constexpr double pi = 3.14159265358979323846;
 
 using Samples = std::vector<float>;
 

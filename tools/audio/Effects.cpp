@@ -8,12 +8,12 @@ namespace {
 // Every effect ends the same way: short fades against clicks, then the shared peak level.
 Samples finish(Samples s, double fadeIn, double fadeOut) {
     fadeEdges(s, fadeIn, fadeOut);
-    normalizePeak(s, kEffectPeakDb);
+    normalizePeak(s, effectPeakDb);
     return s;
 }
 
 double seconds(int i) {
-    return static_cast<double>(i) / kSampleRate;
+    return static_cast<double>(i) / sampleRate;
 }
 
 // A bell-like strike: a few inharmonic partials, the higher ones dying faster.
@@ -22,7 +22,7 @@ double bell(double t, double freq, double tau) {
     static const double gains[] = {1.0, 0.3, 0.1};
     double v = 0.0;
     for (int p = 0; p < 3; ++p) {
-        v += gains[p] * std::sin(2.0 * kPi * freq * ratios[p] * t) * std::exp(-t * (p + 1) / tau);
+        v += gains[p] * std::sin(2.0 * pi * freq * ratios[p] * t) * std::exp(-t * (p + 1) / tau);
     }
     return v;
 }
@@ -44,7 +44,7 @@ Samples makeDrawSound() {
         const float body = triangle(tone, 190.0 * std::pow(2.6, x));
         // A ripple whose rate climbs with the stretch gives the zipper texture.
         const float ripple = 0.6f + 0.4f * sine(zip, 35.0 + 85.0 * x);
-        const double swell = std::sin(0.5 * kPi * std::min(1.0, x / 0.25));
+        const double swell = std::sin(0.5 * pi * std::min(1.0, x / 0.25));
         const double env = swell * swell * std::pow(1.0 - x, 1.3);
         s[i] = static_cast<float>(env * ripple * (air + 0.08 * body));
     }
@@ -79,11 +79,11 @@ Samples makeBounceBoing() {
     double phase = 0.0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = seconds(static_cast<int>(i));
-        const double wobble = 0.22 * std::exp(-t / 0.12) * std::sin(2.0 * kPi * 17.0 * t);
+        const double wobble = 0.22 * std::exp(-t / 0.12) * std::sin(2.0 * pi * 17.0 * t);
         const double freq = 230.0 * (1.0 + 0.8 * std::exp(-t / 0.018)) * (1.0 + wobble);
-        phase += freq / kSampleRate;
+        phase += freq / sampleRate;
         const double bright = 1.6 * std::exp(-t / 0.04);
-        const double angle = 2.0 * kPi * phase;
+        const double angle = 2.0 * pi * phase;
         const double env = std::min(1.0, t / 0.003) * std::exp(-t / 0.11);
         s[i] = static_cast<float>(env * std::sin(angle + bright * std::sin(angle)));
     }
@@ -178,7 +178,7 @@ Samples makeEnemyPop() {
     return finish(s, 0.002, 0.05);
 }
 
-const EffectFile kEffectFiles[7] = {
+const EffectFile effectFiles[7] = {
     {"draw2.wav", makeDrawSound},     {"bonus1.wav", makeBonusSound},
     {"bounce1.wav", makeBounceBoing}, {"bounce2.wav", makeBouncePluck},
     {"crash1.wav", makeCrashSound},   {"pop1.wav", makeBonusPop},

@@ -1,5 +1,5 @@
 // The game's seven sound effects, each synthesised from scratch as a mono buffer at
-// kSampleRate, faded at both ends and levelled to a common peak.
+// sampleRate, faded at both ends and levelled to a common peak.
 #pragma once
 
 #include "Dsp.h"
@@ -7,7 +7,7 @@
 #include <string>
 
 // Peak level of every effect: leaves room for several effects over the music.
-constexpr double kEffectPeakDb = -6.0;
+constexpr double effectPeakDb = -6.0;
 
 Samples makeDrawSound();   // a rope starts: a soft, stretchy zip
 Samples makeBonusSound();  // a bonus is collected: a bright rising chime
@@ -22,4 +22,4 @@ struct EffectFile {
     std::string name;
     Samples (*make)();
 };
-extern const EffectFile kEffectFiles[7];
+extern const EffectFile effectFiles[7];

@@ -6,11 +6,11 @@
 namespace {
 
 double gateSeconds(const Note& note) {
-    return note.steps * kStepSamples / static_cast<double>(kSampleRate);
+    return note.steps * stepSamples / static_cast<double>(sampleRate);
 }
 
 double age(size_t i) {
-    return static_cast<double>(i) / kSampleRate;
+    return static_cast<double>(i) / sampleRate;
 }
 
 // Pulse lead with a touch of sawtooth, a filter that closes after the attack and a vibrato

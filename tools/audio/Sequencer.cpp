@@ -11,7 +11,7 @@ namespace {
 // loop's own end at its start, exactly as when the music repeats.
 void addEcho(const std::vector<float>& send, std::vector<float>& mix) {
     const size_t frames = mix.size() / 2;
-    const size_t delay = 3 * kStepSamples;
+    const size_t delay = 3 * stepSamples;
     const float feedback = 0.35f;
     const float wet = 0.6f;
     std::vector<float> left(delay, 0.0f);
@@ -37,17 +37,17 @@ void addEcho(const std::vector<float>& send, std::vector<float>& mix) {
 } // namespace
 
 std::vector<float> renderLoop(const std::vector<Note>& notes, int bars) {
-    const size_t frames = static_cast<size_t>(bars) * kStepsPerBar * kStepSamples;
+    const size_t frames = static_cast<size_t>(bars) * stepsPerBar * stepSamples;
     std::vector<float> mix(frames * 2, 0.0f);
     std::vector<float> send(frames * 2, 0.0f);
     for (const Note& note : notes) {
         const Samples voice = playNote(note);
         const MixSlot slot = mixSlotFor(note.instrument);
         // Constant-power panning.
-        const double angle = (slot.pan + 1.0) * kPi / 4.0;
+        const double angle = (slot.pan + 1.0) * pi / 4.0;
         const float gainLeft = static_cast<float>(slot.gain * std::cos(angle));
         const float gainRight = static_cast<float>(slot.gain * std::sin(angle));
-        const size_t start = static_cast<size_t>(note.step) * kStepSamples;
+        const size_t start = static_cast<size_t>(note.step) * stepSamples;
         for (size_t i = 0; i < voice.size(); ++i) {
             const size_t f = (start + i) % frames; // tails wrap round to the top of the loop
             mix[2 * f] += voice[i] * gainLeft;

@@ -15,8 +15,8 @@ struct Note {
 
 // One sixteenth at 126 beats per minute is exactly 5250 samples at 44100 Hz, so every note of
 // the tune starts on a whole sample and the loop is a whole number of samples long.
-constexpr int kStepSamples = 5250;
-constexpr int kStepsPerBar = 16;
+constexpr int stepSamples = 5250;
+constexpr int stepsPerBar = 16;
 
 // Called by the generator's main with the composed tune. Returns interleaved stereo frames,
 // `bars` bars long. The loop is rendered as a circle: tails of notes near the end wrap round to

@@ -8,7 +8,7 @@ namespace {
 
 // Four sections of eight bars: A, B, A again with a new turn at its end, and C. The last bar
 // sits on G so that the end leads straight back into the C of the first bar.
-const char* const kChords[kTuneBars] = {
+const char* const chords[tuneBars] = {
     "C",  "G", "Am", "F",  "C",  "G", "F", "G", // A
     "F",  "G", "Em", "Am", "F",  "G", "C", "C", // B
     "C",  "G", "Am", "F",  "C",  "G", "F", "G", // A'
@@ -16,7 +16,7 @@ const char* const kChords[kTuneBars] = {
 };
 
 // The melody, one bar a line: note and octave, then its length in sixteenths; "-" is a rest.
-const char* const kMelody[kTuneBars] = {
+const char* const melody[tuneBars] = {
     // A
     "E5:2 G5:2 C6:3 B5:1 C6:2 G5:2 E5:4",
     "D5:2 G5:2 B5:3 A5:1 B5:2 G5:2 D5:4",
@@ -114,12 +114,12 @@ void addMelodyBar(std::vector<Note>& notes, int bar, const std::string& line) {
         const std::string pitch = word.substr(0, colon);
         if (pitch != "-") {
             // Held for most of its length so repeated notes are heard as separate notes.
-            notes.push_back({Instrument::Lead, bar * kStepsPerBar + step, length - 0.35,
+            notes.push_back({Instrument::Lead, bar * stepsPerBar + step, length - 0.35,
                              parsePitch(pitch), step % 4 == 0 ? 1.0f : 0.85f});
         }
         step += length;
     }
-    if (step != kStepsPerBar) {
+    if (step != stepsPerBar) {
         throw std::logic_error("melody bar " + std::to_string(bar + 1) + " is not one bar long");
     }
 }
@@ -128,9 +128,9 @@ void addMelodyBar(std::vector<Note>& notes, int bar, const std::string& line) {
 void addBassBar(std::vector<Note>& notes, int bar, const Chord& chord) {
     static const int bounce[8] = {0, 12, 0, 12, 0, 12, 7, 12};
     static const int walk[8] = {0, 12, 0, 12, 0, 12, 2, 4};
-    const int* pattern = bar == kTuneBars - 1 ? walk : bounce;
+    const int* pattern = bar == tuneBars - 1 ? walk : bounce;
     for (int e = 0; e < 8; ++e) {
-        notes.push_back({Instrument::Bass, bar * kStepsPerBar + 2 * e, 1.6,
+        notes.push_back({Instrument::Bass, bar * stepsPerBar + 2 * e, 1.6,
                          36 + chord.root + pattern[e], e % 2 == 0 ? 1.0f : 0.8f});
     }
 }
@@ -139,7 +139,7 @@ void addBassBar(std::vector<Note>& notes, int bar, const Chord& chord) {
 void addStabBar(std::vector<Note>& notes, int bar, const Chord& chord) {
     for (int beat = 0; beat < 4; ++beat) {
         for (int interval : {0, chord.third, 7}) {
-            notes.push_back({Instrument::Stab, bar * kStepsPerBar + 4 * beat + 2, 1.2,
+            notes.push_back({Instrument::Stab, bar * stepsPerBar + 4 * beat + 2, 1.2,
                              chordTone(chord, interval, 55), 0.9f});
         }
     }
@@ -148,7 +148,7 @@ void addStabBar(std::vector<Note>& notes, int bar, const Chord& chord) {
 void addPadBar(std::vector<Note>& notes, int bar, const Chord& chord) {
     for (int interval : {0, chord.third, 7}) {
         notes.push_back(
-            {Instrument::Pad, bar * kStepsPerBar, 16.0, chordTone(chord, interval, 52), 1.0f});
+            {Instrument::Pad, bar * stepsPerBar, 16.0, chordTone(chord, interval, 52), 1.0f});
     }
 }
 
@@ -156,14 +156,14 @@ void addPadBar(std::vector<Note>& notes, int bar, const Chord& chord) {
 void addArpBar(std::vector<Note>& notes, int bar, const Chord& chord) {
     const int root = chordTone(chord, 0, 67);
     const int up[4] = {0, chord.third, 7, 12};
-    for (int s = 0; s < kStepsPerBar; ++s) {
-        notes.push_back({Instrument::Arp, bar * kStepsPerBar + s, 0.8, root + up[s % 4],
+    for (int s = 0; s < stepsPerBar; ++s) {
+        notes.push_back({Instrument::Arp, bar * stepsPerBar + s, 0.8, root + up[s % 4],
                          s % 4 == 0 ? 1.0f : 0.7f});
     }
 }
 
 void addDrumBar(std::vector<Note>& notes, int bar, bool busy, bool fill) {
-    const int top = bar * kStepsPerBar;
+    const int top = bar * stepsPerBar;
     notes.push_back({Instrument::Kick, top, 1, 0, 1.0f});
     notes.push_back({Instrument::Kick, top + 8, 1, 0, 1.0f});
     if (busy) {
@@ -177,7 +177,7 @@ void addDrumBar(std::vector<Note>& notes, int bar, bool busy, bool fill) {
     } else {
         notes.push_back({Instrument::Snare, top + 12, 1, 0, 1.0f});
     }
-    for (int s = 0; s < kStepsPerBar; ++s) {
+    for (int s = 0; s < stepsPerBar; ++s) {
         if (s % 2 == 0) {
             notes.push_back({Instrument::Hat, top + s, 1, 0, s % 4 == 2 ? 0.9f : 0.6f});
         } else if (busy) {
@@ -190,10 +190,10 @@ void addDrumBar(std::vector<Note>& notes, int bar, bool busy, bool fill) {
 
 std::vector<Note> composeTune() {
     std::vector<Note> notes;
-    for (int bar = 0; bar < kTuneBars; ++bar) {
+    for (int bar = 0; bar < tuneBars; ++bar) {
         const int section = bar / 8; // 0 A, 1 B, 2 A', 3 C
-        const Chord chord = parseChord(kChords[bar]);
-        addMelodyBar(notes, bar, kMelody[bar]);
+        const Chord chord = parseChord(chords[bar]);
+        addMelodyBar(notes, bar, melody[bar]);
         addBassBar(notes, bar, chord);
         addStabBar(notes, bar, chord);
         if (section == 1 || section == 3) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-constexpr int kTuneBars = 32;
+constexpr int tuneBars = 32;
 
 // Called by the generator's main. Every part of the tune as notes on the sixteenth grid.
 std::vector<Note> composeTune();

@@ -14,7 +14,7 @@
 namespace {
 
 // The music sits well below the effects so that they stand out over it.
-constexpr double kMusicPeakDb = -12.5;
+constexpr double musicPeakDb = -12.5;
 
 } // namespace
 
@@ -25,16 +25,16 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string folder = argv[1];
-        for (const EffectFile& effect : kEffectFiles) {
+        for (const EffectFile& effect : effectFiles) {
             const std::string path = folder + "/" + effect.name;
-            if (!writeWav16(path, effect.make(), 1, kSampleRate)) {
+            if (!writeWav16(path, effect.make(), 1, sampleRate)) {
                 std::fprintf(stderr, "zorvane_audio: cannot write %s\n", path.c_str());
                 return 1;
             }
         }
-        Samples music = renderLoop(composeTune(), kTuneBars);
-        normalizePeak(music, kMusicPeakDb);
-        if (!writeWav16(argv[2], music, 2, kSampleRate)) {
+        Samples music = renderLoop(composeTune(), tuneBars);
+        normalizePeak(music, musicPeakDb);
+        if (!writeWav16(argv[2], music, 2, sampleRate)) {
             std::fprintf(stderr, "zorvane_audio: cannot write %s\n", argv[2]);
             return 1;
         }
