@@ -38,7 +38,6 @@ void BallField::buildSprites() {
 
 void BallField::placeBalls() {
     balls.clear();
-    // The middle of the playing area above the bottom strip.
     player = Ball();
     player.setKind(Player);
     player.setX(playerX);

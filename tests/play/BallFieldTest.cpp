@@ -254,6 +254,50 @@ TEST_F(BallFieldTest, InitPlacesThePlayerAndTwoEnemiesAfterTheFirstTimer) {
     }
 }
 
+// Placing the balls needs no OpenGL and starts the field afresh however it was left: the balls
+// before it are gone, the player's ball is back in place and still, and the sprites stay unbuilt.
+TEST_F(BallFieldTest, PlaceBallsStartsAFreshFieldWithoutOpenGL) {
+    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
+    addBall(Bonus, 10, 20, 3, 4, 5);
+    addBall(Enemy, -10, 20, 3, 4);
+    addBall(Enemy, -20, 30, 3, 4);
+    ballField.player.setX(12);
+    ballField.player.setVy(7);
+    ballField.player.setLifetime(3);
+
+    const unsigned seed = 77;
+    std::srand(seed);
+    const float timer = static_cast<float>(randomRange(2, 5));
+    const std::unique_ptr<Ball> first = spawnBall();
+    const std::unique_ptr<Ball> second = spawnBall();
+
+    std::srand(seed);
+    ballField.placeBalls();
+    EXPECT_EQ(ballField.player.getKind(), Player);
+    EXPECT_EQ(ballField.player.getX(), 0);
+    EXPECT_EQ(ballField.player.getY(), 41.25f);
+    EXPECT_EQ(ballField.player.getRadius(), 3);
+    EXPECT_EQ(ballField.player.getVx(), 0);
+    EXPECT_EQ(ballField.player.getVy(), 0);
+    EXPECT_EQ(ballField.player.getSpeed(), 0);
+    EXPECT_EQ(ballField.player.getLifetime(), -1);
+    EXPECT_EQ(ballField.bonusTimer, timer);
+    ASSERT_EQ(ballField.balls.size(), 2u);
+    const Ball* expected[] = {first.get(), second.get()};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ballField.balls[i]->getKind(), Enemy);
+        EXPECT_EQ(ballField.balls[i]->getLifetime(), -1);
+        EXPECT_EQ(ballField.balls[i]->getX(), expected[i]->getX());
+        EXPECT_EQ(ballField.balls[i]->getY(), expected[i]->getY());
+        EXPECT_EQ(ballField.balls[i]->getVx(), expected[i]->getVx());
+        EXPECT_EQ(ballField.balls[i]->getVy(), expected[i]->getVy());
+    }
+    for (const int32_t list : ballSpriteLists) {
+        EXPECT_EQ(list, -1);
+    }
+}
+
 // A picture of one opaque colour, as a sprite list. Large enough that the blend with the
 // border colour at the clamped edges stays within a fraction of a pixel.
 int32_t solidSprite(const char* name, uint8_t r, uint8_t g, uint8_t b) {
