@@ -184,7 +184,11 @@ bool readLayout(sqlite3* db, Layout& layout, Failure& f) {
         sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &s.stmt, nullptr);
     int objects = 0;
     bool ourTable = false;
-    while (rc == SQLITE_OK && (rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(s.stmt);
+        if (rc != SQLITE_ROW) {
+            break;
+        }
         ++objects;
         const unsigned char* type = sqlite3_column_text(s.stmt, 0);
         const unsigned char* name = sqlite3_column_text(s.stmt, 1);
@@ -478,7 +482,10 @@ std::string formatBestGames(const std::vector<FinishedGame>& games) {
     if (games.empty()) {
         return "No games kept yet.\n";
     }
-    std::string text = "Rank   Score  Ended (UTC)          Seconds     Ink\n";
+    char heading[96];
+    std::snprintf(heading, sizeof heading, "%4s %7s  %-19s %8s %7s\n", "Rank", "Score",
+                  "Ended (UTC)", "Seconds", "Ink");
+    std::string text = heading;
     int rank = 1;
     for (const FinishedGame& game : games) {
         char date[32] = "?";
