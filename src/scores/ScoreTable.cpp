@@ -298,8 +298,26 @@ bool tryRecord(const std::string& path, const FinishedGame& game, RecordResult& 
         return false;
     }
     sqlite3* db = database.db;
-    // Synchronous FULL: a commit is on the disk before the game-over screen claims the row.
-    exec(db, "PRAGMA synchronous = FULL");
+    // Look before changing anything: the log's mode is written into the file's header, which
+    // must stay as it was in a file that is not ours.
+    if (exec(db, "BEGIN") == SQLITE_OK) {
+        Layout layout = Layout::Empty;
+        const bool read = readLayout(db, layout, f);
+        exec(db, "ROLLBACK");
+        if (!read && f.damaged) {
+            return false;
+        }
+        if (read && layout == Layout::Foreign) {
+            f.damaged = true;
+            f.message = path + " holds something other than the score table";
+            return false;
+        }
+    }
+    // A write-ahead log: a commit appends the game to the log and is safe from a kill at any
+    // moment without waiting for the disk (NORMAL); the log is folded into the table now and
+    // then by SQLite itself, and not on every close, which would wait for the disk each game.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
 
     int rc = exec(db, "BEGIN IMMEDIATE");
     const bool writable = rc == SQLITE_OK;

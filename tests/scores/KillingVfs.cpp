@@ -68,10 +68,24 @@ int fileDeviceCharacteristics(sqlite3_file* f) {
     return of(f)->real()->pMethods->xDeviceCharacteristics(of(f)->real());
 }
 
-// Version 1 of the file methods: no shared memory and no memory mapping, which the table's
-// rollback journal does not use.
+// The write-ahead log's index lives in shared memory, which changes no file; its calls pass
+// straight through.
+int fileShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return of(f)->real()->pMethods->xShmMap(of(f)->real(), region, size, extend, out);
+}
+int fileShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return of(f)->real()->pMethods->xShmLock(of(f)->real(), offset, n, flags);
+}
+void fileShmBarrier(sqlite3_file* f) {
+    of(f)->real()->pMethods->xShmBarrier(of(f)->real());
+}
+int fileShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return of(f)->real()->pMethods->xShmUnmap(of(f)->real(), deleteFlag);
+}
+
+// Version 2 of the file methods: shared memory, but no memory-mapped reads.
 const sqlite3_io_methods killingMethods = {
-    1,
+    2,
     fileClose,
     fileRead,
     fileWrite,
@@ -84,10 +98,10 @@ const sqlite3_io_methods killingMethods = {
     fileControl,
     fileSectorSize,
     fileDeviceCharacteristics,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    fileShmMap,
+    fileShmLock,
+    fileShmBarrier,
+    fileShmUnmap,
     nullptr,
     nullptr,
 };

@@ -292,7 +292,14 @@ TEST(ScoreTable, SetsADamagedFileAsideAndStartsANewTable) {
         EXPECT_NE(result.problem.find("set aside as"), std::string::npos) << result.problem;
         EXPECT_EQ(result.problem.find('\n'), std::string::npos);
 
-        const std::vector<std::string> aside = filesStartingWith(dir, "scores.db.damaged-");
+        // The file, and its log and index when it has them.
+        std::vector<std::string> aside;
+        for (const std::string& name : filesStartingWith(dir, "scores.db.damaged-")) {
+            const std::string end = name.substr(name.size() - 4);
+            if (end != "-wal" && end != "-shm") {
+                aside.push_back(name);
+            }
+        }
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(contentOf(dir + "/" + aside[0]), before);
         EXPECT_EQ(scoresIn(path), std::multiset<int64_t>{800});
