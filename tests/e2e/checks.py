@@ -290,6 +290,38 @@ def best_scores(game_dir, work_dir):
     log("zorvane --scores lists both, best first:\n%s" % listed.stdout.decode().rstrip())
 
 
+@check
+def damaged_scores(game_dir, work_dir):
+    """A damaged table is set aside with one line on standard error; the game plays on and
+    starts a new one."""
+    data_home = os.path.join(work_dir, "data")
+    folder = os.path.join(data_home, "zorvane")
+    os.makedirs(folder)
+    damaged = b"SQLite format 3\0" + bytes(range(256)) * 40
+    with open(os.path.join(folder, "scores.db"), "wb") as f:
+        f.write(damaged)
+    with Game(game_dir, work_dir, data_home=data_home) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        screen, _ropes = player.play_until_game_over()
+        reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+        standing = reader.read_standing(screen, player.pictures["gameover"])
+        expect(standing == ("new best", None),
+               "the first game on a new table shows %s, not \"New best!\"" % (standing,))
+        expect(game.running(), "the game exited on the game-over screen")
+        said = [line for line in game.stderr().decode(errors="replace").splitlines()
+                if "zorvane" in line]
+        expect(len(said) == 1 and "set aside as" in said[0],
+               "standard error does not hold one line about the table: %r" % said)
+        log("one line: %s" % said[0])
+    aside = [name for name in os.listdir(folder) if name.startswith("scores.db.damaged-")
+             and not name.endswith(("-wal", "-shm"))]
+    expect(len(aside) == 1, "the damaged file was not set aside: %s" % os.listdir(folder))
+    with open(os.path.join(folder, aside[0]), "rb") as f:
+        expect(f.read() == damaged, "the file set aside is not the damaged file as it was")
+    log("the damaged file is kept as %s, and the new table shows \"New best!\"" % aside[0])
+
+
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.
 
 
