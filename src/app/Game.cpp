@@ -2,6 +2,7 @@
 
 #include "app/FrameClock.h"
 #include "app/GameState.h"
+#include "app/ScoreKeeper.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
@@ -76,8 +77,12 @@ void Game::display() {
         } else if (state == Instructions) {
             arena->drawInstructions();
         } else {
+            // The first game-over frame keeps the finished game before it draws its standing.
+            ScoreKeeper* keeper = ScoreKeeper::instance();
+            keeper->gameEnded();
             arena->drawGameOver();
             Score::instance()->drawFinalScore();
+            Score::instance()->drawStanding(keeper->standing);
         }
     }
 

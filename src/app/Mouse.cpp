@@ -1,6 +1,7 @@
 #include "app/Mouse.h"
 
 #include "app/GameState.h"
+#include "app/ScoreKeeper.h"
 #include "play/RopeDrawing.h"
 #include "view/Camera.h"
 
@@ -56,6 +57,7 @@ void Mouse::onButton(int button, int state, int x, int y) {
         case Instructions:
             gameState = Playing;
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            ScoreKeeper::instance()->playStarted();
             return;
         case GameOver:
             return;

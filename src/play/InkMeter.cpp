@@ -53,6 +53,7 @@ void drawBar(float v) {
 } // namespace
 
 int InkMeter::add(float length) {
+    totalInk += length;
     ink += length;
     int owed = 0;
     while (ink >= inkPerEnemy) {

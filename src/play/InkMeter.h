@@ -4,7 +4,8 @@
 // as a bar across the left half of the bottom strip, showing the way to the next 150.
 class InkMeter {
   public:
-    float ink = 0; // 0 <= ink < 150 between calls; carries over for the whole run
+    float ink = 0;       // 0 <= ink < 150 between calls; carries over for the whole run
+    double totalInk = 0; // every committed rope's length added up, never wrapped: the ink used
 
     // Adds a committed rope's length and returns how many full 150s it passed: the enemies
     // owed.

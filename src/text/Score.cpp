@@ -7,13 +7,21 @@
 namespace {
 // Puts the pen at world point (x, y), one font pixel per `scale` world units, in white. The
 // caller prints and then pops the matrix pushed here.
-void placeText(float x, float y, float scale) {
+void placeText(float x, float y, float scale, float r = 1, float g = 1, float b = 1) {
     glPushMatrix();
     glTranslatef(x, y, 0);
-    glColor4f(1, 1, 1, 1);
+    glColor4f(r, g, b, 1);
     glScalef(scale, scale, scale);
 }
 } // namespace
+
+Standing standingAfter(int32_t score, bool earlierKnown, bool hadEarlier, int32_t earlierBest) {
+    Standing standing;
+    standing.known = earlierKnown;
+    standing.newBest = earlierKnown && (!hadEarlier || score > earlierBest);
+    standing.best = hadEarlier ? earlierBest : score;
+    return standing;
+}
 
 Score* Score::instance() {
     static Score* score = new Score();
@@ -35,4 +43,21 @@ void Score::drawFinalScore() {
     placeText(-28, 15, 0.15f);
     printText(Font::instance(), "Your Score: %i", points);
     glPopMatrix();
+}
+
+// Under the final score, from the same left edge, at a bit over half its size: the line sits
+// inside the game-over picture's panel, below the score's lowest ink.
+void Score::drawStanding(const Standing& standing) {
+    if (!standing.known) {
+        return;
+    }
+    if (standing.newBest) {
+        placeText(-28, 7.5f, 0.09f, 1.0f, 0.82f, 0.3f);
+        printText(Font::instance(), "New best!");
+    } else {
+        placeText(-28, 7.5f, 0.09f, 0.84f, 0.8f, 1.0f);
+        printText(Font::instance(), "Best: %i", standing.best);
+    }
+    glPopMatrix();
+    glColor4f(1, 1, 1, 1);
 }

@@ -70,11 +70,15 @@ void instructionsHeadingOnTop(const TgaImage& img) {
 }
 
 // Game over: where the game writes "Your Score: ..." in white (pen origin at world (-28, 15),
-// about 74 px tall) the picture is dark and plain; the heading lies in the mirrored place.
+// about 74 px tall) and the standing under it (pen origin at world (-28, 7.5), about 44 px
+// tall) the picture is dark and plain; the heading lies in the mirrored place.
 void gameOverScoreAreaCalm(const TgaImage& img) {
     Stats score = brightnessIn(img, {225, 550, 910, 645});
     EXPECT_LT(score.mean, 40) << "score area too bright";
     EXPECT_LT(score.deviation, 4) << "score area too busy";
+    Stats standing = brightnessIn(img, {225, 652, 700, 704});
+    EXPECT_LT(standing.mean, 40) << "standing area too bright";
+    EXPECT_LT(standing.deviation, 4) << "standing area too busy";
     Stats heading = brightnessIn(img, {225, 123, 910, 218});
     EXPECT_GT(heading.deviation, 20) << "no heading above the score";
 }

@@ -10,6 +10,7 @@ it with xdotool and judges the pixels that xwd reads back. Exit status 0 means i
 
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -229,6 +230,96 @@ def enemies_and_game_over(game_dir, work_dir):
         audio = game.audio_bytes()
         expect(audio.strip(b"\0"), "the audio output holds %d bytes, all silent" % len(audio))
         log("%.1f s of audio reached the output, not all silence" % (len(audio) / 176400.0))
+
+
+@check
+def best_scores(game_dir, work_dir):
+    """Two games in a row keep their scores: the game-over screen tells the best, --scores
+    lists both."""
+    data_home = os.path.join(work_dir, "data")
+    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+    scores = []
+    for run in ("first", "second"):
+        run_dir = os.path.join(work_dir, run)
+        os.makedirs(run_dir)
+        with Game(game_dir, run_dir, data_home=data_home) as game:
+            player = Player(game, game_dir)
+            if run == "first":
+                player.start_play()
+            else:
+                # Unguarded, so this one is likely to end early and below the first.
+                game.wait_for_window()
+                player.wait_screen("titlescreen")
+                game.click()
+                player.wait_screen("instructions")
+                game.click()
+            screen, _ropes = player.play_until_game_over()
+            gameover = player.pictures["gameover"]
+            final = reader.read(screen, FINAL_BOX, gameover, "Your Score:")[0]
+            standing = reader.read_standing(screen, gameover)
+            if not scores or final > max(scores):
+                expected = ("new best", None)
+            else:
+                expected = ("best", max(scores))
+            expect(standing == expected, "the %s game scored %d after %s and shows %s, not %s"
+                   % (run, final, scores or "no game", standing, expected))
+            log("the %s game scored %d and shows %s" % (
+                run, final, "\"New best!\"" if expected[1] is None
+                else "\"Best: %d\"" % expected[1]))
+            scores.append(final)
+            expect(game.running(), "the game exited on the game-over screen")
+            lines = [line for line in game.stderr().decode(errors="replace").splitlines()
+                     if "zorvane" in line]
+            expect(not lines, "the game complained: %r" % lines)
+
+    table = os.path.join(data_home, "zorvane", "scores.db")
+    expect(os.path.isfile(table), "no table at %s" % table)
+    env = dict(os.environ, XDG_DATA_HOME=data_home)
+    env.pop("DISPLAY", None)  # it opens no window, so it needs no display
+    listed = subprocess.run([os.path.join(game_dir, "zorvane"), "--scores"], cwd=game_dir,
+                            env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            timeout=30)
+    expect(listed.returncode == 0, "zorvane --scores ended with status %d: %r"
+           % (listed.returncode, listed.stderr))
+    rows = listed.stdout.decode().splitlines()[1:]
+    listed_scores = [int(row.split()[1]) for row in rows]
+    expect(listed_scores == sorted(scores, reverse=True),
+           "zorvane --scores lists %s after games of %s:\n%s"
+           % (listed_scores, scores, listed.stdout.decode()))
+    expect([int(row.split()[0]) for row in rows] == [1, 2], "the ranks are not 1 and 2")
+    log("zorvane --scores lists both, best first:\n%s" % listed.stdout.decode().rstrip())
+
+
+@check
+def damaged_scores(game_dir, work_dir):
+    """A damaged table is set aside with one line on standard error; the game plays on and
+    starts a new one."""
+    data_home = os.path.join(work_dir, "data")
+    folder = os.path.join(data_home, "zorvane")
+    os.makedirs(folder)
+    damaged = b"SQLite format 3\0" + bytes(range(256)) * 40
+    with open(os.path.join(folder, "scores.db"), "wb") as f:
+        f.write(damaged)
+    with Game(game_dir, work_dir, data_home=data_home) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        screen, _ropes = player.play_until_game_over()
+        reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+        standing = reader.read_standing(screen, player.pictures["gameover"])
+        expect(standing == ("new best", None),
+               "the first game on a new table shows %s, not \"New best!\"" % (standing,))
+        expect(game.running(), "the game exited on the game-over screen")
+        said = [line for line in game.stderr().decode(errors="replace").splitlines()
+                if "zorvane" in line]
+        expect(len(said) == 1 and "set aside as" in said[0],
+               "standard error does not hold one line about the table: %r" % said)
+        log("one line: %s" % said[0])
+    aside = [name for name in os.listdir(folder) if name.startswith("scores.db.damaged-")
+             and not name.endswith(("-wal", "-shm"))]
+    expect(len(aside) == 1, "the damaged file was not set aside: %s" % os.listdir(folder))
+    with open(os.path.join(folder, aside[0]), "rb") as f:
+        expect(f.read() == damaged, "the file set aside is not the damaged file as it was")
+    log("the damaged file is kept as %s, and the new table shows \"New best!\"" % aside[0])
 
 
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.

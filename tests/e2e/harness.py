@@ -234,14 +234,15 @@ class Game:
     """One run of the game binary in `game_dir`, with its own X server and audio file.
 
     audio: "disk" writes the mixed output to self.audio_file; any other value is passed as
-    SDL_AUDIODRIVER unchanged.
+    SDL_AUDIODRIVER unchanged. data_home: the XDG_DATA_HOME the game keeps its table of past
+    games under; by default a folder of the check's own.
     """
 
     # Every run started, so that the driver can check afterwards that none of them wrote to
     # standard output.
     started = []
 
-    def __init__(self, game_dir, work_dir, audio="disk"):
+    def __init__(self, game_dir, work_dir, audio="disk", data_home=None):
         game_dir = os.path.abspath(game_dir)
         Game.started.append(self)
         self.work_dir = work_dir
@@ -254,6 +255,8 @@ class Game:
         env["SDL_AUDIODRIVER"] = audio
         if audio == "disk":
             env["SDL_DISKAUDIOFILE"] = self.audio_file
+        # The table of past games goes into the check's own folder, never the user's.
+        env["XDG_DATA_HOME"] = data_home or os.path.join(work_dir, "data")
         self.env = env
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.process = subprocess.Popen(

@@ -1,5 +1,6 @@
 """Reads the score the game writes on screen: "Score: N" in the bottom strip during play and
-"Your Score: N" on the game-over screen, both in white in the game's own font.
+"Your Score: N" on the game-over screen, both in white in the game's own font, and the line
+under the final score, "New best!" or "Best: N".
 
 The words are compared with the same words rendered from the game's font file by ImageMagick,
 and the number is read digit by digit against digits rendered the same way. Glyphs are
@@ -26,6 +27,14 @@ class Mask:
         self.x0 = x0
         self.y0 = y0
         self.width = len(rows[0]) if rows else 0
+
+    @staticmethod
+    def of_change(screen, box, picture, threshold=150):
+        """Text of any colour drawn over `picture`: pixels far from the picture's own."""
+        x0, y0, x1, y1 = box
+        rows = [[sum(abs(a - b) for a, b in zip(screen.pixel(x, y), picture.pixel(x, y)))
+                 > threshold for x in range(x0, x1)] for y in range(y0, y1)]
+        return Mask(rows, x0, y0)
 
     @staticmethod
     def of_text(screen, box, picture):
@@ -103,10 +112,36 @@ class ScoreReader:
         self.digits = [digits.grid(a, b) for a, b in spans]
         self.words = {}
 
-    def read(self, screen, box, picture, words):
+    def rendered(self, words):
+        """The shape of `words` as the font draws them, for comparison with what is seen."""
+        if words not in self.words:
+            rendered = render(words, self.font_path)
+            self.words[words] = rendered.grid(rendered.runs()[0][0], rendered.runs()[-1][1],
+                                              gw=6 * len(words))
+        return self.words[words]
+
+    def difference_from(self, mask, words):
+        """How far all the ink in `mask` is from `words` set in the font (below 0.2 reads as
+        them)."""
+        spans = mask.runs()
+        expect(spans, "no text where \"%s\" was expected" % words)
+        return _difference(mask.grid(spans[0][0], spans[-1][1], gw=6 * len(words)),
+                           self.rendered(words))
+
+    def read_standing(self, screen, picture):
+        """The line under the final score: ("new best", None) for "New best!", or
+        ("best", N) for "Best: N"."""
+        mask = Mask.of_change(screen, STANDING_BOX, picture)
+        if self.difference_from(mask, "New best!") < 0.2:
+            return "new best", None
+        number, _mask, _spans = self.read(screen, STANDING_BOX, picture, "Best:", mask)
+        return "best", number
+
+    def read(self, screen, box, picture, words, mask=None):
         """Reads the text in `box` of the screen, drawn over `picture`: checks that it starts
-        with `words` (which end in a colon) and returns (number, mask, spans)."""
-        mask = Mask.of_text(screen, box, picture)
+        with `words` (which end in a colon) and returns (number, mask, spans). White text is
+        found by its brightness unless a mask is given."""
+        mask = mask or Mask.of_text(screen, box, picture)
         spans = mask.runs()
         colons = [i for i, (a, b) in enumerate(spans) if mask.pieces(a, b) == 2]
         expect(colons and colons[-1] < len(spans) - 1,
@@ -114,12 +149,8 @@ class ScoreReader:
         colon = colons[-1]
 
         # The words up to the colon, as one shape, against the same words from the font.
-        if words not in self.words:
-            rendered = render(words, self.font_path)
-            self.words[words] = rendered.grid(rendered.runs()[0][0], rendered.runs()[-1][1],
-                                              gw=6 * len(words))
         seen = mask.grid(spans[0][0], spans[colon][1], gw=6 * len(words))
-        difference = _difference(seen, self.words[words])
+        difference = _difference(seen, self.rendered(words))
         expect(difference < 0.2, "the text before the number does not read \"%s\" "
                "(difference %.2f)" % (words, difference))
 
@@ -140,6 +171,9 @@ HUD_BOX = (int((19 - 2 + 50) * PIXELS_PER_UNIT), int((75 - 7.5) * PIXELS_PER_UNI
            1024, 768)
 FINAL_BOX = (int((-28 - 6 + 50) * PIXELS_PER_UNIT), int((75 - 15 - 8) * PIXELS_PER_UNIT),
              1000, int((75 - 15 + 3) * PIXELS_PER_UNIT))
+# The line under it, from the same left edge, baseline at world y 7.5.
+STANDING_BOX = (int((-28 - 4 + 50) * PIXELS_PER_UNIT), int((75 - 7.5 - 5) * PIXELS_PER_UNIT),
+                1000, int((75 - 7.5 + 2) * PIXELS_PER_UNIT))
 
 
 def pen_of(mask, spans):

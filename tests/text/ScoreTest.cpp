@@ -111,3 +111,72 @@ TEST(Score, DrawingLeavesTheMatrixAsItWasAndTheColourWhite) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Standing, ANewBestBeatsEveryEarlierGameOrIsTheFirst) {
+    struct Case {
+        int32_t score;
+        bool known, hadEarlier;
+        int32_t earlierBest;
+        bool newBest;
+        int32_t best;
+    } cases[] = {
+        {0, true, false, 0, true, 0},         // the first game ever
+        {400, true, true, 200, true, 200},    // beats the earlier best
+        {400, true, true, 400, false, 400},   // equals it: no new best
+        {200, true, true, 1400, false, 1400}, // below it
+        {400, false, false, 0, false, 400},   // the table could not be read
+    };
+    for (const Case& c : cases) {
+        const Standing s = standingAfter(c.score, c.known, c.hadEarlier, c.earlierBest);
+        EXPECT_EQ(s.known, c.known) << c.score << " after " << c.earlierBest;
+        EXPECT_EQ(s.newBest, c.newBest) << c.score << " after " << c.earlierBest;
+        if (c.known && !c.newBest) {
+            EXPECT_EQ(s.best, c.best);
+        }
+    }
+}
+
+// The standing sits under the final score, from the same left edge, inside the panel's band
+// of the game-over picture (window rows 652..704 from the top), and in its own colour.
+TEST(Score, TheStandingShowsUnderTheFinalScore) {
+    initScoreFromGameFolder();
+    Score* score = Score::instance();
+    Standing standing;
+    EXPECT_TRUE(inkBox(drawnImage([&] { score->drawStanding(standing); })).empty());
+
+    standing.known = true;
+    standing.newBest = true;
+    const Image newBest = drawnImage([&] { score->drawStanding(standing); });
+    standing.newBest = false;
+    standing.best = 1400;
+    const Image best = drawnImage([&] { score->drawStanding(standing); });
+    EXPECT_FALSE(newBest == best);
+
+    const InkBox finalBox = inkBox(drawnImage([&] { score->drawFinalScore(); }));
+    for (const Image* image : {&newBest, &best}) {
+        const InkBox box = inkBox(*image);
+        ASSERT_FALSE(box.empty());
+        EXPECT_GE(768 - box.top, 652);
+        EXPECT_LE(768 - box.bottom, 712);
+        EXPECT_LT(box.top, finalBox.bottom);
+        EXPECT_NEAR(box.left, finalBox.left, 6);
+    }
+    // "New best!" is gold: red ink with little blue.
+    int gold = 0;
+    for (size_t i = 0; i < newBest.rgba.size(); i += 4) {
+        gold += newBest.rgba[i] > 200 && newBest.rgba[i + 1] > 150 && newBest.rgba[i + 2] < 110;
+    }
+    EXPECT_GT(gold, 100);
+
+    glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
+    score->drawStanding(standing);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    for (float c : colour) {
+        EXPECT_EQ(c, 1.0f);
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // The game-over picture: the heading at the top, the crash that ended the game, and a
-// dark, plain panel where the game writes "Your Score: ..." in white.
+// dark, plain panel where the game writes "Your Score: ..." in white and, under it, how the
+// game stands against the earlier ones: "New best!" or "Best: ...".
 #include "BallArt.h"
 #include "Palette.h"
 #include "ScreenParts.h"
@@ -10,17 +11,20 @@
 
 namespace {
 
-// How the game sets the final score: pen origin at world (-28, 15), glyphs rasterised at
-// an em of 48 font pixels, advanced by whole font pixels, each 0.15 world units.
+// How the game sets its two lines: glyphs rasterised at an em of 48 font pixels and advanced
+// by whole font pixels. The final score has its pen origin at world (-28, 15), each font pixel
+// 0.15 world units; the standing starts at the same x, baseline 7.5, at 0.09.
 constexpr float scoreX = pixelX(-28.0f);
 constexpr float scoreBaseline = pixelY(15.0f);
-constexpr float pixelsPerFontPixel = 0.15f * 10.24f;
+constexpr float standingBaseline = pixelY(7.5f);
+constexpr float scoreScale = 0.15f * 10.24f;
+constexpr float standingScale = 0.09f * 10.24f;
 
-float scoreTextWidth(TextFont& font, const std::string& text) {
+float gameTextWidth(TextFont& font, const std::string& text, float scale) {
     float width = 0;
     for (char ch : text)
         width += std::floor(textWidth(font, std::string(1, ch), 48));
-    return width * pixelsPerFontPixel;
+    return width * scale;
 }
 
 } // namespace
@@ -44,19 +48,25 @@ Canvas makeGameOverScreen(TextFont& font) {
     drawDazedPlayerBall(canvas, 590, 386, 50);
     drawEnemyBall(canvas, 432, 372, 36);
 
-    // The score panel, centred on the window: wide enough for a five-digit score, and from
-    // above the tallest glyph to below the lowest descender.
-    float reach = scoreX + scoreTextWidth(font, "Your Score: 00000") + 30;
-    float half = std::max(512 - (scoreX - 30), reach - 512);
-    float left = 512 - half, right = 512 + half;
-    float top = scoreBaseline - 96, bottom = scoreBaseline + 56;
-    glow(canvas, (left + right) * 0.5f, (top + bottom) * 0.5f, (right - left) * 0.6f,
-         rgb(0x000000, 0.5f));
+    // The panel. The score's pen starts at a fixed x, so the panel is centred on a four-digit
+    // score: three and five digits then sit half a digit off the middle, which reads as
+    // centred. It reaches from above the score's tallest glyph to below the standing's lowest.
+    float centre = scoreX + gameTextWidth(font, "Your Score: 0000", scoreScale) * 0.5f;
+    float longest = std::max(gameTextWidth(font, "Your Score: 00000", scoreScale),
+                             gameTextWidth(font, "Best: 0000000", standingScale));
+    float half = std::max(centre - scoreX, scoreX + longest - centre) + 44;
+    float left = centre - half, right = centre + half;
+    float top = scoreBaseline - 88, bottom = standingBaseline + 28;
+    glow(canvas, centre, (top + bottom) * 0.5f, half * 1.25f, rgb(0x000000, 0.5f));
     fillRoundedRect(canvas, left, top, right, bottom, 26, solid(rgb(0x0b0d26, 0.94f)));
     strokeRoundedRect(canvas, left, top, right, bottom, 26, 3, solid(rgb(0x5a4fb8, 0.9f)));
+    // A faint rule between the score and the standing, with a gold spark in its middle.
+    float rule = scoreBaseline + 32;
+    fillRect(canvas, left + 36, rule - 1, right - 36, rule + 1, solid(rgb(0x5a4fb8, 0.45f)));
+    fillPolygon(canvas, starPoints(centre, rule, 9, 3.5f, 4), solid(palette::gold));
 
     TextStyle thanks = bodyStyle();
     thanks.fill = solid(rgb(0xd9ccff));
-    drawTextCentred(canvas, font, "Thanks for playing!", 30, 512, 735, thanks);
+    drawTextCentred(canvas, font, "Thanks for playing!", 26, 512, 752, thanks);
     return canvas;
 }

@@ -1,5 +1,6 @@
-// The instructions picture: one short line per rule, each with a small picture of what it
+// The instructions picture: a line or two per rule, each with a small picture of what it
 // talks about (the balls as they look in play, a rope, the ink meter), then "click to start".
+// Lengths are in the field's units: it is 100 wide.
 #include "BallArt.h"
 #include "Palette.h"
 #include "ScreenParts.h"
@@ -9,11 +10,11 @@
 
 namespace {
 
-constexpr float iconX = 132;
-constexpr float textX = 196;
-constexpr int textSize = 29;
-constexpr float lineHeight = 36;
-constexpr float rowGap = 34;
+constexpr float iconX = 124;
+constexpr float textX = 184;
+constexpr int textSize = 26;
+constexpr float lineHeight = 31;
+constexpr float rowGap = 21;
 
 // A mouse pointer with its tip at (x, y).
 void drawPointer(Canvas& canvas, float x, float y) {
@@ -72,32 +73,41 @@ Canvas makeInstructionsScreen(TextFont& font) {
     drawTextCentred(canvas, font, "How to play", 72, 512, headingBaseline,
                     headingStyle(headingBaseline, 72, rgb(0xffe88a), rgb(0xff4fd8)));
 
-    fillRoundedRect(canvas, 48, 122, 976, 646, 28, solid(rgb(0x070a22, 0.72f)));
-    strokeRoundedRect(canvas, 48, 122, 976, 646, 28, 2, solid(rgb(0x5a4fb8, 0.7f)));
+    fillRoundedRect(canvas, 40, 116, 984, 662, 28, solid(rgb(0x070a22, 0.72f)));
+    strokeRoundedRect(canvas, 40, 116, 984, 662, 28, 2, solid(rgb(0x5a4fb8, 0.7f)));
 
     // One row per rule: its lines of text, and an icon centred beside them.
-    Rows rows{canvas, font, 178};
-    float y = rows.add({"Drag with the left mouse button to draw ropes."});
-    drawRope(canvas, ropeCurve(Point{92, y + 10}, Point{160, y - 10}, 18, 16), 6);
-    drawPointer(canvas, 160, y - 10);
+    Rows rows{canvas, font, 160};
+    float y = rows.add({"Drag with the left mouse button to draw a rope.",
+                        "It stops balls once you let go of the button."});
+    drawRope(canvas, ropeCurve(Point{84, y + 10}, Point{152, y - 10}, 18, 16), 6);
+    drawPointer(canvas, 152, y - 10);
+
+    // A long stroke: the rope keeps its first 40 units, the rest of the drag draws nothing.
+    y = rows.add({"A rope is at most 40 units long, two fifths of the field's width;",
+                  "a longer stroke is cut there."});
+    drawRope(canvas, {Point{74, y + 6}, Point{130, y - 6}}, 6);
+    for (float t = 0.15f; t < 1.0f; t += 0.3f)
+        fillCircle(canvas, 130 + 40 * t, y - 6 - 9 * t, 2, solid(rgb(0xff7ae6, 0.55f)));
 
     y = rows.add({"Enemies bounce off ropes and walls..."});
-    drawEnemyBall(canvas, iconX, y, 24);
+    drawEnemyBall(canvas, iconX, y, 22);
     y = rows.add({"...and end the game when they reach your ball."});
-    drawPlayerBall(canvas, iconX, y, 30);
+    drawPlayerBall(canvas, iconX, y, 26);
 
     y = rows.add({"Bonuses are worth 200 points if they reach your ball.",
                   "They blink before they vanish, so be quick."});
-    drawBonusBall(canvas, iconX, y, 24);
+    drawBonusBall(canvas, iconX, y, 22);
 
     // Ropes thin away: the same rope at three ages.
     y = rows.add({"Ropes fade after a few seconds."});
-    drawRope(canvas, {Point{94, y - 6}, Point{170, y - 22}}, 7);
-    drawRope(canvas, {Point{94, y + 10}, Point{170, y - 6}}, 4, 0.6f);
-    drawRope(canvas, {Point{94, y + 26}, Point{170, y + 10}}, 2, 0.3f);
+    drawRope(canvas, {Point{86, y - 6}, Point{162, y - 22}}, 7);
+    drawRope(canvas, {Point{86, y + 10}, Point{162, y - 6}}, 4, 0.6f);
+    drawRope(canvas, {Point{86, y + 26}, Point{162, y + 10}}, 2, 0.3f);
 
-    y = rows.add({"Every 150 units of rope drawn brings another enemy.",
-                  "The ink meter in the bottom strip shows how close it is."});
+    y = rows.add({"Every 150 units of rope drawn, one and a half times the field's",
+                  "width, brings another enemy. The ink meter in the bottom strip",
+                  "shows how close it is."});
     drawInkMeter(canvas, iconX, y, 0.6f);
 
     drawClickCaption(canvas, font, "Click to start", 512, 722);

@@ -16,8 +16,10 @@ Canvas makePlayBackground() {
     for (int unit = 10; unit < 75; unit += 5)
         fillRect(canvas, 0, pixelY(unit) - 0.5f, screenWidth, pixelY(unit) + 0.5f,
                  solid(palette::gridLine));
-    glow(canvas, pixelX(0), pixelY(37.5f), 260, rgb(0x3fd6c0, 0.07f));
-    strokeCircle(canvas, pixelX(0), pixelY(37.5f), 62, 2, solid(rgb(0x7fe6d6, 0.10f)));
+    // The player's ball stands at world (0, 41.25), the middle of the field above the strip.
+    const float playerY = pixelY(41.25f);
+    glow(canvas, pixelX(0), playerY, 260, rgb(0x3fd6c0, 0.07f));
+    strokeCircle(canvas, pixelX(0), playerY, 62, 2, solid(rgb(0x7fe6d6, 0.10f)));
 
     // The walls: a thin light edge where the balls bounce.
     strokeRoundedRect(canvas, 2, 2, screenWidth - 2, stripTop, 6, 2, solid(rgb(0x9fb0ff, 0.18f)));

@@ -1,0 +1,522 @@
+#include "scores/ScoreTable.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The one table the file holds. The file is marked as ours with an application id ("ZRVN"), so
+// a database of some other program is never taken for a score table.
+constexpr const char* createTable = "CREATE TABLE games (id INTEGER PRIMARY KEY, score INTEGER "
+                                    "NOT NULL, ended_at INTEGER NOT NULL, seconds REAL NOT NULL, "
+                                    "ink REAL NOT NULL)";
+constexpr int applicationId = 0x5a52564e;
+constexpr int schemaVersion = 1;
+
+// Rows as this game writes them; anything else in the file is never shown or compared with.
+#define KEPT_ROWS                                                                                  \
+    " WHERE typeof(score) = 'integer' AND score BETWEEN 0 AND 2147483647"                          \
+    " AND typeof(ended_at) = 'integer' AND ended_at BETWEEN 0 AND 253402300799"                    \
+    " AND typeof(seconds) IN ('integer', 'real') AND seconds BETWEEN 0 AND 1e9"                    \
+    " AND typeof(ink) IN ('integer', 'real') AND ink BETWEEN 0 AND 1e12"
+
+// How long a game waits for another that is writing its own row at the same moment.
+constexpr int busyTimeoutMs = 5000;
+
+// A connection that closes itself.
+struct Database {
+    sqlite3* db = nullptr;
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() { close(); }
+    void close() {
+        if (db != nullptr) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+    }
+};
+
+// A prepared statement that finalizes itself.
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// What went wrong, and whether it means the file itself is not a usable table.
+struct Failure {
+    bool damaged = false;
+    std::string message;
+};
+
+bool isDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+Failure failure(sqlite3* db, int rc, const std::string& doing) {
+    Failure f;
+    f.damaged = isDamage(rc);
+    const char* detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    f.message = doing + ": " + detail;
+    return f;
+}
+
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Makes every missing folder on the way to `dir`.
+bool makeFolders(const std::string& dir, std::string& problem) {
+    std::string partial;
+    size_t from = 0;
+    while (from <= dir.size()) {
+        size_t slash = dir.find('/', from);
+        if (slash == std::string::npos) {
+            slash = dir.size();
+        }
+        partial = dir.substr(0, slash);
+        from = slash + 1;
+        if (partial.empty()) {
+            continue;
+        }
+        if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            problem = "cannot make the folder " + partial + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        problem = "cannot make the folder " + dir + ": " + std::strerror(ENOTDIR);
+        return false;
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// Moves a damaged file aside under a name that tells when: PATH.damaged-20261216T053056Z, with
+// a number added when that name is taken. Its journal goes with it, so that the new table does
+// not inherit a half-finished write of the old one.
+bool setAside(const std::string& path, std::string& movedTo, std::string& problem) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string target = path + ".damaged-" + stamp;
+    for (int n = 2; fileExists(target); ++n) {
+        target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        problem = "the score table " + path +
+                  " is damaged and cannot be set aside: " + std::strerror(errno);
+        return false;
+    }
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        const std::string from = path + companion;
+        if (fileExists(from)) {
+            std::rename(from.c_str(), (target + companion).c_str());
+        }
+    }
+    movedTo = target;
+    return true;
+}
+
+// Opens the file with the busy timeout set. `create` makes a missing file.
+bool openDatabase(Database& database, const std::string& path, bool create, Failure& f) {
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &database.db, flags, nullptr);
+    if (rc != SQLITE_OK && !create) {
+        // A file we may not write can still be read.
+        database.close();
+        rc = sqlite3_open_v2(path.c_str(), &database.db, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        f = failure(database.db, rc, "cannot open " + path);
+        database.close();
+        return false;
+    }
+    sqlite3_busy_timeout(database.db, busyTimeoutMs);
+    sqlite3_extended_result_codes(database.db, 1);
+    return true;
+}
+
+int pragmaInt(sqlite3* db, const char* sql, int& value) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    rc = sqlite3_step(s.stmt);
+    if (rc != SQLITE_ROW) {
+        return rc;
+    }
+    value = sqlite3_column_int(s.stmt, 0);
+    return SQLITE_OK;
+}
+
+enum class Layout { Empty, Ours, Foreign };
+
+// Inside an open transaction: is this an empty file, our table, or something else?
+bool readLayout(sqlite3* db, Layout& layout, Failure& f) {
+    Statement s;
+    int rc =
+        sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &s.stmt, nullptr);
+    int objects = 0;
+    bool ourTable = false;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(s.stmt);
+        if (rc != SQLITE_ROW) {
+            break;
+        }
+        ++objects;
+        const unsigned char* type = sqlite3_column_text(s.stmt, 0);
+        const unsigned char* name = sqlite3_column_text(s.stmt, 1);
+        const unsigned char* sql = sqlite3_column_text(s.stmt, 2);
+        ourTable = type != nullptr && name != nullptr && sql != nullptr &&
+                   std::strcmp(reinterpret_cast<const char*>(type), "table") == 0 &&
+                   std::strcmp(reinterpret_cast<const char*>(name), "games") == 0 &&
+                   std::strcmp(reinterpret_cast<const char*>(sql), createTable) == 0;
+    }
+    if (rc != SQLITE_DONE) {
+        f = failure(db, rc, "cannot read the score table");
+        return false;
+    }
+    int appId = 0;
+    int version = 0;
+    if ((rc = pragmaInt(db, "PRAGMA application_id", appId)) != SQLITE_OK ||
+        (rc = pragmaInt(db, "PRAGMA user_version", version)) != SQLITE_OK) {
+        f = failure(db, rc, "cannot read the score table");
+        return false;
+    }
+    if (objects == 0 && appId == 0 && version == 0) {
+        layout = Layout::Empty;
+    } else if (objects == 1 && ourTable && appId == applicationId && version == schemaVersion) {
+        layout = Layout::Ours;
+    } else {
+        layout = Layout::Foreign;
+    }
+    return true;
+}
+
+// Inside an open transaction: SQLite's own check of the file's structure, cheap at our size.
+bool structureIsSound(sqlite3* db, Failure& f) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s.stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s.stmt);
+    }
+    if (rc != SQLITE_ROW) {
+        f = failure(db, rc, "cannot check the score table");
+        return false;
+    }
+    const unsigned char* verdict = sqlite3_column_text(s.stmt, 0);
+    if (verdict == nullptr || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0) {
+        f.damaged = true;
+        f.message = "the score table is damaged";
+        return false;
+    }
+    return true;
+}
+
+// Inside an open write transaction: makes our table in an empty file.
+bool createSchema(sqlite3* db, Failure& f) {
+    char pragmas[96];
+    std::snprintf(pragmas, sizeof pragmas, "PRAGMA application_id = %d; PRAGMA user_version = %d",
+                  applicationId, schemaVersion);
+    int rc = exec(db, createTable);
+    if (rc == SQLITE_OK) {
+        rc = exec(db, pragmas);
+    }
+    if (rc != SQLITE_OK) {
+        f = failure(db, rc, "cannot make the score table");
+        return false;
+    }
+    return true;
+}
+
+bool readBest(sqlite3* db, RecordResult& result, Failure& f) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, "SELECT max(score) FROM games" KEPT_ROWS, -1, &s.stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s.stmt);
+    }
+    if (rc != SQLITE_ROW) {
+        f = failure(db, rc, "cannot read the score table");
+        return false;
+    }
+    result.earlierKnown = true;
+    result.hadEarlier = sqlite3_column_type(s.stmt, 0) != SQLITE_NULL;
+    result.earlierBest = result.hadEarlier ? sqlite3_column_int(s.stmt, 0) : 0;
+    return true;
+}
+
+bool insertGame(sqlite3* db, const FinishedGame& game, Failure& f) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(
+        db, "INSERT INTO games (score, ended_at, seconds, ink) VALUES (?1, ?2, ?3, ?4)", -1,
+        &s.stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int(s.stmt, 1, game.score);
+        sqlite3_bind_int64(s.stmt, 2, game.endedAt);
+        sqlite3_bind_double(s.stmt, 3, game.seconds);
+        sqlite3_bind_double(s.stmt, 4, game.ink);
+        rc = sqlite3_step(s.stmt);
+    }
+    if (rc != SQLITE_DONE) {
+        f = failure(db, rc, "cannot save the game");
+        return false;
+    }
+    return true;
+}
+
+// One attempt at recording: the whole of it in one write transaction.
+bool tryRecord(const std::string& path, const FinishedGame& game, RecordResult& result,
+               Failure& f) {
+    Database database;
+    if (!openDatabase(database, path, true, f)) {
+        return false;
+    }
+    sqlite3* db = database.db;
+    // Look before changing anything: the log's mode is written into the file's header, which
+    // must stay as it was in a file that is not ours.
+    if (exec(db, "BEGIN") == SQLITE_OK) {
+        Layout layout = Layout::Empty;
+        const bool read = readLayout(db, layout, f);
+        exec(db, "ROLLBACK");
+        if (!read && f.damaged) {
+            return false;
+        }
+        if (read && layout == Layout::Foreign) {
+            f.damaged = true;
+            f.message = path + " holds something other than the score table";
+            return false;
+        }
+    }
+    // A write-ahead log: a commit appends the game to the log and is safe from a kill at any
+    // moment without waiting for the disk (NORMAL); the log is folded into the table now and
+    // then by SQLite itself, and not on every close, which would wait for the disk each game.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+
+    int rc = exec(db, "BEGIN IMMEDIATE");
+    const bool writable = rc == SQLITE_OK;
+    if (!writable) {
+        if (isDamage(rc)) {
+            f = failure(db, rc, "cannot open the score table");
+            return false;
+        }
+        // No write lock (a read-only file or folder): still read what is there.
+        const Failure notWritable = failure(db, rc, "cannot save the game in " + path);
+        if (exec(db, "BEGIN") != SQLITE_OK) {
+            f = notWritable;
+            return false;
+        }
+        Layout layout = Layout::Empty;
+        if (readLayout(db, layout, f) && layout == Layout::Ours && structureIsSound(db, f)) {
+            readBest(db, result, f);
+        } else if (layout == Layout::Foreign) {
+            f.damaged = true;
+        }
+        exec(db, "ROLLBACK");
+        if (!f.damaged) {
+            f = notWritable;
+        }
+        return false;
+    }
+
+    Layout layout = Layout::Empty;
+    bool ok = readLayout(db, layout, f);
+    if (ok && layout == Layout::Foreign) {
+        f.damaged = true;
+        f.message = path + " holds something other than the score table";
+        ok = false;
+    }
+    if (ok && layout == Layout::Empty) {
+        ok = createSchema(db, f);
+    } else if (ok) {
+        ok = structureIsSound(db, f);
+    }
+    ok = ok && readBest(db, result, f) && insertGame(db, game, f);
+    if (ok) {
+        rc = exec(db, "COMMIT");
+        if (rc != SQLITE_OK) {
+            f = failure(db, rc, "cannot save the game in " + path);
+            ok = false;
+        }
+    }
+    if (!ok) {
+        exec(db, "ROLLBACK");
+        return false;
+    }
+    result.saved = true;
+    return true;
+}
+
+// The read side: our table's best rows, or nothing for an empty file.
+bool tryRead(const std::string& path, int count, BestGames& best, Failure& f) {
+    Database database;
+    if (!openDatabase(database, path, false, f)) {
+        return false;
+    }
+    sqlite3* db = database.db;
+    int rc = exec(db, "BEGIN");
+    if (rc != SQLITE_OK) {
+        f = failure(db, rc, "cannot read " + path);
+        return false;
+    }
+    Layout layout = Layout::Empty;
+    bool ok = readLayout(db, layout, f);
+    if (ok && layout == Layout::Foreign) {
+        f.damaged = true;
+        f.message = path + " holds something other than the score table";
+        ok = false;
+    }
+    if (ok && layout == Layout::Ours && structureIsSound(db, f)) {
+        Statement s;
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT score, ended_at, seconds, ink FROM games" KEPT_ROWS
+                                " ORDER BY score DESC, ended_at, id LIMIT ?1",
+                                -1, &s.stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int(s.stmt, 1, count);
+            while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+                FinishedGame game;
+                game.score = sqlite3_column_int(s.stmt, 0);
+                game.endedAt = sqlite3_column_int64(s.stmt, 1);
+                game.seconds = sqlite3_column_double(s.stmt, 2);
+                game.ink = sqlite3_column_double(s.stmt, 3);
+                best.games.push_back(game);
+            }
+        }
+        if (rc != SQLITE_DONE) {
+            f = failure(db, rc, "cannot read " + path);
+            best.games.clear();
+            ok = false;
+        }
+    } else if (ok && layout == Layout::Ours) {
+        ok = false;
+    }
+    exec(db, "ROLLBACK");
+    return ok;
+}
+
+std::string withSetAsideNote(const std::string& problem, const std::string& movedTo) {
+    return problem + "; set aside as " + movedTo + " and a new table started";
+}
+
+} // namespace
+
+std::string scoreTablePath(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
+        return std::string(xdgDataHome) + "/zorvane/scores.db";
+    }
+    if (home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.local/share/zorvane/scores.db";
+    }
+    return std::string();
+}
+
+std::string scoreTablePathFromEnvironment() {
+    return scoreTablePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+RecordResult recordGame(const std::string& path, const FinishedGame& game) {
+    RecordResult result;
+    if (path.empty()) {
+        result.problem = "no place for the score table: neither XDG_DATA_HOME nor HOME is set";
+        return result;
+    }
+    if (!makeFolders(folderOf(path), result.problem)) {
+        return result;
+    }
+    Failure f;
+    if (tryRecord(path, game, result, f)) {
+        return result;
+    }
+    if (!f.damaged) {
+        result.problem = f.message;
+        return result;
+    }
+    // Damaged: keep the file for whoever wants to look at it, and start again beside it.
+    std::string movedTo;
+    if (!setAside(path, movedTo, result.problem)) {
+        return result;
+    }
+    result = RecordResult();
+    Failure again;
+    if (!tryRecord(path, game, result, again)) {
+        result.problem = withSetAsideNote(f.message, movedTo) + "; " + again.message;
+        return result;
+    }
+    result.problem = withSetAsideNote(f.message, movedTo);
+    return result;
+}
+
+BestGames bestGames(const std::string& path, int count) {
+    BestGames best;
+    if (path.empty()) {
+        best.problem = "no place for the score table: neither XDG_DATA_HOME nor HOME is set";
+        return best;
+    }
+    if (!fileExists(path)) {
+        return best;
+    }
+    Failure f;
+    if (tryRead(path, count, best, f)) {
+        return best;
+    }
+    best.problem = f.message;
+    if (f.damaged) {
+        std::string movedTo;
+        if (setAside(path, movedTo, best.problem)) {
+            best.problem = f.message + "; set aside as " + movedTo;
+        }
+    }
+    return best;
+}
+
+std::string formatBestGames(const std::vector<FinishedGame>& games) {
+    if (games.empty()) {
+        return "No games kept yet.\n";
+    }
+    char heading[96];
+    std::snprintf(heading, sizeof heading, "%4s %7s  %-19s %8s %7s\n", "Rank", "Score",
+                  "Ended (UTC)", "Seconds", "Ink");
+    std::string text = heading;
+    int rank = 1;
+    for (const FinishedGame& game : games) {
+        char date[32] = "?";
+        const std::time_t when = static_cast<std::time_t>(game.endedAt);
+        std::tm utc{};
+        if (gmtime_r(&when, &utc) != nullptr) {
+            std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
+        }
+        char line[128];
+        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f\n", rank, game.score, date,
+                      game.seconds, game.ink);
+        text += line;
+        ++rank;
+    }
+    return text;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The table of past games, kept across runs in one SQLite file. Plain code: no OpenGL, no
+// globals; every call opens the file, does its work in one transaction and closes it again, so
+// two games that end at the same moment take turns and both keep their rows.
+//
+// Nothing here throws or prints. A call that cannot do its work says why in `problem`, one line
+// without a newline, and the caller decides whether to show it.
+
+// One finished game, as it is kept.
+struct FinishedGame {
+    int32_t score = 0;   // points at the end
+    int64_t endedAt = 0; // when it ended: seconds since 1970-01-01 00:00 UTC
+    double seconds = 0;  // time from the start of play to the crash
+    double ink = 0;      // length of every rope committed during the game, in world units
+};
+
+// Where the table lives: $XDG_DATA_HOME/zorvane/scores.db, or ~/.local/share/zorvane/scores.db
+// when XDG_DATA_HOME is unset, empty or not an absolute path. Empty when neither gives a place
+// (no absolute HOME either). The arguments are the two variables' values, or null.
+std::string scoreTablePath(const char* xdgDataHome, const char* home);
+// The same from the process environment.
+std::string scoreTablePathFromEnvironment();
+
+// What recording a game found out.
+struct RecordResult {
+    bool saved = false;        // the row is in the file
+    bool earlierKnown = false; // the earlier games could be read (even when saving failed)
+    bool hadEarlier = false;   // some earlier game has a score we keep
+    int32_t earlierBest = 0;   // the best of them, when hadEarlier
+    std::string problem;       // empty, or why something failed; also says what was set aside
+};
+
+// Adds one game to the table at `path`, making the folder and the file when they are missing.
+// Reads the best earlier score in the same transaction. A file that is damaged, is no database
+// or holds other tables is renamed aside (scores.db.damaged-YYYYMMDDTHHMMSSZ) and a new table
+// is started in its place.
+RecordResult recordGame(const std::string& path, const FinishedGame& game);
+
+struct BestGames {
+    std::vector<FinishedGame> games; // best first; ties by the earlier game
+    std::string problem;             // empty, or why the table could not be read
+};
+
+// The `count` best games in the table at `path`. A missing file is an empty table and is not
+// created; a damaged one is set aside as recordGame does. Rows with values this game never
+// writes (negative or huge scores, text, times before 1970) are left out.
+BestGames bestGames(const std::string& path, int count);
+
+// The table as `zorvane --scores` prints it: a heading and one line per game (rank, score, the
+// date it ended in UTC, seconds of play, ink used), or a line saying no game is kept yet.
+std::string formatBestGames(const std::vector<FinishedGame>& games);

@@ -1,0 +1,497 @@
+// The score table on a real SQLite file, with real faults: a writer killed at every file
+// operation of its write, damaged files, a folder it may not write, no HOME, a full disk, and
+// several games writing at the same moment.
+#include "scores/ScoreTable.h"
+#include "scores/KillingVfs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// A fresh, empty folder of its own for each test.
+std::string freshFolder(const std::string& name) {
+    const std::string dir = std::string(ZORVANE_TEST_TMP) + "/scores-" + name;
+    std::system(("chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'").c_str());
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+FinishedGame game(int32_t score, int64_t endedAt = 1700000000, double seconds = 30,
+                  double ink = 300) {
+    FinishedGame g;
+    g.score = score;
+    g.endedAt = endedAt;
+    g.seconds = seconds;
+    g.ink = ink;
+    return g;
+}
+
+// Every score in the file, straight from SQLite rather than through the code under test.
+std::multiset<int64_t> scoresIn(const std::string& path) {
+    std::multiset<int64_t> scores;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT score FROM games", -1, &stmt, nullptr), SQLITE_OK);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        scores.insert(sqlite3_column_int64(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return scores;
+}
+
+std::string integrityOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+void runSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// A table of `rows` games, written in one go.
+void fillTable(const std::string& path, int rows) {
+    ASSERT_TRUE(recordGame(path, game(0)).saved);
+    const std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < " +
+                            std::to_string(rows - 1) +
+                            ") INSERT INTO games (score, ended_at, seconds, ink) "
+                            "SELECT 200 * i, 1700000000 + i, 30, 300 FROM n";
+    runSql(path, sql.c_str());
+}
+
+// Names in `dir` that start with `prefix`.
+std::vector<std::string> filesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.compare(0, prefix.size(), prefix) == 0) {
+                names.push_back(name);
+            }
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs `body` in a child process and returns its wait status.
+template <typename Body> int inChild(Body body) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+} // namespace
+
+TEST(ScoreTablePath, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* path;
+    } cases[] = {
+        {"/data", "/home/ann", "/data/zorvane/scores.db"},
+        {nullptr, "/home/ann", "/home/ann/.local/share/zorvane/scores.db"},
+        {"", "/home/ann", "/home/ann/.local/share/zorvane/scores.db"},
+        {"relative/dir", "/home/ann", "/home/ann/.local/share/zorvane/scores.db"},
+        {"/data", nullptr, "/data/zorvane/scores.db"},
+        {nullptr, nullptr, ""},
+        {"", "", ""},
+        {nullptr, "not/absolute", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scoreTablePath(c.xdg, c.home), c.path)
+            << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(ScoreTable, KeepsEveryGameAndListsTheBestFirst) {
+    const std::string dir = freshFolder("keeps");
+    const std::string path = dir + "/deep/down/zorvane/scores.db";
+
+    RecordResult first = recordGame(path, game(600, 1700000100, 41.5, 512));
+    EXPECT_TRUE(first.problem.empty()) << first.problem;
+    EXPECT_TRUE(first.saved);
+    EXPECT_TRUE(first.earlierKnown);
+    EXPECT_FALSE(first.hadEarlier);
+
+    RecordResult second = recordGame(path, game(200, 1700000200));
+    EXPECT_TRUE(second.saved);
+    EXPECT_TRUE(second.hadEarlier);
+    EXPECT_EQ(second.earlierBest, 600);
+
+    for (int i = 0; i < 12; ++i) {
+        recordGame(path, game(i * 200, 1700001000 + i));
+    }
+    const BestGames best = bestGames(path, 10);
+    EXPECT_TRUE(best.problem.empty()) << best.problem;
+    ASSERT_EQ(best.games.size(), 10u);
+    EXPECT_EQ(best.games[0].score, 2200);
+    EXPECT_EQ(best.games[1].score, 2000);
+    // Two games of 600: the earlier one ranks first, and it keeps all it was given.
+    const FinishedGame* firstSix = nullptr;
+    for (const FinishedGame& g : best.games) {
+        if (g.score == 600) {
+            firstSix = &g;
+            break;
+        }
+    }
+    ASSERT_NE(firstSix, nullptr);
+    EXPECT_EQ(firstSix->endedAt, 1700000100);
+    EXPECT_DOUBLE_EQ(firstSix->seconds, 41.5);
+    EXPECT_DOUBLE_EQ(firstSix->ink, 512);
+    for (size_t i = 1; i < best.games.size(); ++i) {
+        EXPECT_GE(best.games[i - 1].score, best.games[i].score);
+    }
+    EXPECT_EQ(scoresIn(path).size(), 14u);
+    EXPECT_EQ(integrityOf(path), "ok");
+}
+
+TEST(ScoreTable, ListsAMissingFileAsEmptyWithoutMakingIt) {
+    const std::string dir = freshFolder("missing");
+    const BestGames best = bestGames(dir + "/zorvane/scores.db", 10);
+    EXPECT_TRUE(best.problem.empty()) << best.problem;
+    EXPECT_TRUE(best.games.empty());
+    EXPECT_TRUE(filesStartingWith(dir, "zorvane").empty());
+}
+
+TEST(ScoreTable, PrintsRankScoreDateSecondsAndInk) {
+    const std::string text =
+        formatBestGames({game(1400, 1781587856, 63.25, 812.4), game(200, 0, 5, 0)});
+    EXPECT_EQ(text, "Rank   Score  Ended (UTC)          Seconds     Ink\n"
+                    "   1    1400  2026-06-16 05:30:56     63.2     812\n"
+                    "   2     200  1970-01-01 00:00:00      5.0       0\n");
+    EXPECT_EQ(formatBestGames({}), "No games kept yet.\n");
+}
+
+// Values this game never writes, put there by some other hand: they are neither listed nor
+// taken for the best score, and the table is kept, not set aside.
+TEST(ScoreTable, SkipsValuesTheGameNeverWrites) {
+    const std::string dir = freshFolder("strange");
+    const std::string path = dir + "/scores.db";
+    recordGame(path, game(400));
+    runSql(path, "INSERT INTO games (score, ended_at, seconds, ink) VALUES"
+                 " (-200, 1700000000, 10, 10), (9000000000000, 1700000000, 10, 10),"
+                 " ('lots', 1700000000, 10, 10), (5.5e12, 1700000000, 10, 10),"
+                 " (3000, -5, 10, 10), (3000, 1700000000, -1, 10),"
+                 " (3000, 1700000000, 10, 'much'), (3000, 'today', 10, 10)");
+
+    const BestGames best = bestGames(path, 10);
+    EXPECT_TRUE(best.problem.empty()) << best.problem;
+    ASSERT_EQ(best.games.size(), 1u);
+    EXPECT_EQ(best.games[0].score, 400);
+
+    const RecordResult next = recordGame(path, game(200));
+    EXPECT_TRUE(next.problem.empty()) << next.problem;
+    EXPECT_TRUE(next.hadEarlier);
+    EXPECT_EQ(next.earlierBest, 400);
+    EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
+}
+
+// A damaged file, or one that is no score table, is renamed aside with its bytes unchanged,
+// and a new table holds the game.
+TEST(ScoreTable, SetsADamagedFileAsideAndStartsANewTable) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"random bytes",
+         [](const std::string& path) {
+             std::mt19937 random(7);
+             std::string bytes(8192, '\0');
+             for (char& c : bytes) {
+                 c = static_cast<char>(random());
+             }
+             writeFile(path, bytes);
+         }},
+        {"text", [](const std::string& path) { writeFile(path, "high scores: 1200, 800\n"); }},
+        {"truncated",
+         [](const std::string& path) {
+             fillTable(path, 400);
+             const std::string whole = contentOf(path);
+             writeFile(path, whole.substr(0, whole.size() / 2 + 100));
+         }},
+        {"pages overwritten",
+         [](const std::string& path) {
+             fillTable(path, 400);
+             std::string bytes = contentOf(path);
+             for (size_t i = 4096 + 16; i < bytes.size(); i += 97) {
+                 bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+             }
+             writeFile(path, bytes);
+         }},
+        {"another program's database",
+         [](const std::string& path) {
+             runSql(path, "CREATE TABLE contacts (name TEXT, phone TEXT);"
+                          "INSERT INTO contacts VALUES ('Ann', '555-0100')");
+         }},
+        {"a table of the same name but another shape",
+         [](const std::string& path) {
+             runSql(path, "CREATE TABLE games (title TEXT, players INTEGER);"
+                          "INSERT INTO games VALUES ('chess', 2)");
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = freshFolder("damaged-" + std::to_string(n++));
+        const std::string path = dir + "/scores.db";
+        c.make(path);
+        const std::string before = contentOf(path);
+
+        const RecordResult result = recordGame(path, game(800));
+        EXPECT_TRUE(result.saved);
+        EXPECT_TRUE(result.earlierKnown);
+        EXPECT_FALSE(result.hadEarlier);
+        EXPECT_NE(result.problem.find("set aside as"), std::string::npos) << result.problem;
+        EXPECT_EQ(result.problem.find('\n'), std::string::npos);
+
+        // The file, and its log and index when it has them.
+        std::vector<std::string> aside;
+        for (const std::string& name : filesStartingWith(dir, "scores.db.damaged-")) {
+            const std::string end = name.substr(name.size() - 4);
+            if (end != "-wal" && end != "-shm") {
+                aside.push_back(name);
+            }
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(contentOf(dir + "/" + aside[0]), before);
+        EXPECT_EQ(scoresIn(path), std::multiset<int64_t>{800});
+        EXPECT_EQ(integrityOf(path), "ok");
+    }
+}
+
+// Listing a damaged file sets it aside too; the next game starts the new table.
+TEST(ScoreTable, ListingADamagedFileSetsItAside) {
+    const std::string dir = freshFolder("list-damaged");
+    const std::string path = dir + "/scores.db";
+    writeFile(path, std::string(3000, 'x'));
+    const BestGames best = bestGames(path, 10);
+    EXPECT_TRUE(best.games.empty());
+    EXPECT_NE(best.problem.find("set aside as"), std::string::npos) << best.problem;
+    EXPECT_EQ(filesStartingWith(dir, "scores.db.damaged-").size(), 1u);
+    EXPECT_TRUE(recordGame(path, game(200)).problem.empty());
+}
+
+// A writer killed with SIGKILL at each file operation of its write in turn (every write, sync,
+// truncation and deletion SQLite makes), on a new file and on a table that already holds
+// games. After every kill the file opens and checks sound, every earlier game is there, and
+// the killed game is there whole or not at all.
+TEST(ScoreTable, AWriterKilledAtAnyPointLosesNothingEarlier) {
+    for (int earlierGames : {0, 5}) {
+        SCOPED_TRACE(std::to_string(earlierGames) + " earlier games");
+        const std::string dir = freshFolder("killed-" + std::to_string(earlierGames));
+        const std::string path = dir + "/zorvane/scores.db";
+        for (int i = 0; i < earlierGames; ++i) {
+            ASSERT_TRUE(recordGame(path, game(1000 + i)).saved);
+        }
+        std::multiset<int64_t> kept = earlierGames ? scoresIn(path) : std::multiset<int64_t>{};
+
+        int kills = 0;
+        int keptBeforeKill = 0;
+        bool finished = false;
+        for (int op = 1; op < 200 && !finished; ++op) {
+            const int32_t score = 50000 + op;
+            const int status = inChild([&] {
+                killAtFileOperation(op);
+                return recordGame(path, game(score)).saved ? 0 : 3;
+            });
+            if (WIFEXITED(status)) {
+                ASSERT_EQ(WEXITSTATUS(status), 0) << "at operation " << op;
+                finished = true;
+                kept.insert(score);
+            } else {
+                ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+                ++kills;
+            }
+            // The next game in finds the file as the kill left it.
+            const RecordResult next = recordGame(path, game(7));
+            ASSERT_TRUE(next.saved) << "after a kill at operation " << op << ": " << next.problem;
+            EXPECT_TRUE(next.problem.empty()) << next.problem;
+            EXPECT_EQ(integrityOf(path), "ok");
+            std::multiset<int64_t> now = scoresIn(path);
+            kept.insert(7);
+            if (!finished && now.count(score) == 1) {
+                kept.insert(score); // killed after the commit point
+                ++keptBeforeKill;
+            }
+            EXPECT_EQ(now, kept) << "after a kill at operation " << op;
+        }
+        EXPECT_TRUE(finished);
+        // The write takes several operations, and kills fell both before and after its commit.
+        EXPECT_GE(kills, 4);
+        EXPECT_LT(keptBeforeKill, kills);
+        EXPECT_TRUE(filesStartingWith(dir + "/zorvane", "scores.db.damaged").empty());
+    }
+}
+
+// Several games end at the same moment: each keeps every one of its rows.
+TEST(ScoreTable, GamesEndingAtTheSameMomentAllKeepTheirRows) {
+    const std::string dir = freshFolder("together");
+    const std::string path = dir + "/zorvane/scores.db";
+    constexpr int writers = 4;
+    constexpr int gamesEach = 25;
+
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> pids;
+    for (int w = 0; w < writers; ++w) {
+        std::fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            char c;
+            (void)!read(go[0], &c, 1); // all start when the pipe closes
+            int failed = 0;
+            for (int i = 0; i < gamesEach; ++i) {
+                failed += recordGame(path, game(10000 * (w + 1) + i)).saved ? 0 : 1;
+            }
+            _exit(failed);
+        }
+        pids.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : pids) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::multiset<int64_t> expected;
+    for (int w = 0; w < writers; ++w) {
+        for (int i = 0; i < gamesEach; ++i) {
+            expected.insert(10000 * (w + 1) + i);
+        }
+    }
+    EXPECT_EQ(scoresIn(path), expected);
+    EXPECT_EQ(integrityOf(path), "ok");
+}
+
+// A folder the game may not write: the game is not kept, one line says why, and the earlier
+// best is still read. Root may write anywhere, so the writer runs as nobody then.
+TEST(ScoreTable, AReadOnlyFolderKeepsNothingButStillTellsTheBest) {
+    const std::string dir = freshFolder("read-only");
+    const std::string folder = dir + "/zorvane";
+    const std::string path = folder + "/scores.db";
+    ASSERT_TRUE(recordGame(path, game(1600)).saved);
+    chmod(path.c_str(), 0644);
+    chmod(folder.c_str(), 0555);
+    chmod(dir.c_str(), 0555);
+
+    const int status = inChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            return 10;
+        }
+        const RecordResult result = recordGame(path, game(400));
+        const bool oneLine =
+            !result.problem.empty() && result.problem.find('\n') == std::string::npos;
+        const bool knowsBest =
+            result.earlierKnown && result.hadEarlier && result.earlierBest == 1600;
+        // A new table in a folder that cannot be made.
+        const RecordResult elsewhere = recordGame(dir + "/other/scores.db", game(400));
+        const bool cannotMake = !elsewhere.saved && !elsewhere.earlierKnown &&
+                                elsewhere.problem.find("cannot make the folder") == 0;
+        const BestGames best = bestGames(path, 10);
+        const bool listed = best.problem.empty() && best.games.size() == 1;
+        return (result.saved ? 1 : 0) | (oneLine ? 0 : 2) | (knowsBest ? 0 : 4) |
+               (cannotMake ? 0 : 8) | (listed ? 0 : 16);
+    });
+    chmod(dir.c_str(), 0755);
+    chmod(folder.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(scoresIn(path), std::multiset<int64_t>{1600});
+}
+
+TEST(ScoreTable, NoHomeMeansNoTableAndOneLine) {
+    const RecordResult result = recordGame(scoreTablePath(nullptr, nullptr), game(400));
+    EXPECT_FALSE(result.saved);
+    EXPECT_FALSE(result.earlierKnown);
+    EXPECT_EQ(result.problem,
+              "no place for the score table: neither XDG_DATA_HOME nor HOME is set");
+    EXPECT_FALSE(bestGames("", 10).problem.empty());
+}
+
+// A disk that fills up in the middle of the write: the file size limit stands in for it. The
+// game is not kept, the earlier games are, and the table opens.
+TEST(ScoreTable, AFullDiskKeepsTheEarlierGames) {
+    const std::string dir = freshFolder("full");
+    const std::string path = dir + "/scores.db";
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(recordGame(path, game(200 * i)).saved);
+    }
+    const std::multiset<int64_t> before = scoresIn(path);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+
+    const int status = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{static_cast<rlim_t>(st.st_size), static_cast<rlim_t>(st.st_size)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int saved = 0;
+        std::string problem;
+        // Rows enough to need a new page, which the limit refuses.
+        for (int i = 0; i < 400 && problem.empty(); ++i) {
+            const RecordResult r = recordGame(path, game(100000 + i, 1700000000, 1, 1));
+            saved += r.saved ? 1 : 0;
+            problem = r.problem;
+        }
+        const bool oneLine = !problem.empty() && problem.find('\n') == std::string::npos;
+        std::printf("%d\n", saved);
+        return oneLine ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(integrityOf(path), "ok");
+    const std::multiset<int64_t> after = scoresIn(path);
+    for (int64_t score : before) {
+        EXPECT_EQ(after.count(score), before.count(score));
+    }
+    EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
+}
