@@ -151,12 +151,8 @@ TEST_F(BallTest, SpawnedSpeedsLieFromTwentyToJustBelowThirtyFive) {
     }
 }
 
-TEST_F(BallTest, DrawCoversTheSquareOfItsDiameterAroundTheCentre) {
+TEST_F(BallTest, QuadCoversTheSquareOfItsDiameterAroundTheCentre) {
     beginFlatDrawing(0, 0, 0);
-    // A picture that does not exist gives an untextured white quad.
-    ballSpriteLists[Player] = -1;
-    buildSpriteList(ballSpriteLists[Player], "./images/no-such-player.tga");
-
     Ball ball;
     ball.setKind(Player);
     ball.setRadius(3);
@@ -164,8 +160,10 @@ TEST_F(BallTest, DrawCoversTheSquareOfItsDiameterAroundTheCentre) {
     ball.setY(41.25f);
     GLfloat before[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
-    ball.draw();
-    // The unit quad scaled to 6 across, centred on (0, 41.25).
+    glBegin(GL_QUADS);
+    ball.putQuad();
+    glEnd();
+    // An untextured white quad 6 across, centred on (0, 41.25).
     EXPECT_GT(expectLayers({box(-3, 38.25, 3, 44.25, white)}, black, -8, 33, 8, 49), 500);
 
     GLfloat after[16];
