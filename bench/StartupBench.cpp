@@ -269,8 +269,12 @@ double quantile(std::vector<double> values, double q) {
 }
 
 // The probe's marks in order; each phase runs from the mark before it.
-const char* const phaseMarks[] = {"main",       "x_connection", "gl_context", "pictures",   "font",
-                                  "ball_field", "sound_device", "music",      "first_frame"};
+const char* const phaseMarks[] = {"main",          "x_connection", "gl_context",   "pictures",
+                                  "font",          "ball_field",   "sound_device", "music",
+                                  "first_reshape", "first_frame"};
+
+// The bare GLUT program's marks in order.
+const char* const floorMarks[] = {"main", "x_connection", "gl_context", "picture", "first_frame"};
 
 // Turn about: the game, the floor program and the probe, each from a fresh process under a
 // fresh X server, who goes first changing each turn. Time: the game's. Counters: median and
@@ -286,7 +290,7 @@ void StartupToFirstFrame(benchmark::State& state) {
         StartResult results[3];
         for (int k = 0; k < 3; ++k) {
             const int p = (k + turn) % 3;
-            results[p] = timeToFirstFrame(programs[p], p == 2 ? "first_frame" : nullptr);
+            results[p] = timeToFirstFrame(programs[p], p == 0 ? nullptr : "first_frame");
         }
         ++turn;
         if (results[0].shownNs < 0 || results[1].shownNs < 0 || results[2].shownNs < 0) {
@@ -309,6 +313,16 @@ void StartupToFirstFrame(benchmark::State& state) {
         }
         // From the probe's first frame finished to the watcher seeing it.
         phases["on_screen"].push_back(results[2].shownNs - previous);
+        previous = 0;
+        for (const char* m : floorMarks) {
+            const auto found = results[1].marks.find(m);
+            if (found == results[1].marks.end()) {
+                state.SkipWithError("the bare GLUT program left out a mark");
+                return;
+            }
+            phases[std::string("floor_") + m].push_back(found->second - previous);
+            previous = found->second;
+        }
         state.SetIterationTime(results[0].shownNs * 1e-9);
     }
     const char* names[3] = {"game", "floor", "probe"};

@@ -2,9 +2,12 @@
 // benchmark to hold the game against. Linked against the same libraries as the game, it opens
 // the same window (1024 x 768, RGBA, double-buffered, with depth), uploads one picture of the
 // game's size as a texture and draws it over the window, then waits in GLUT's loop until it is
-// killed. Its first frame is what the benchmark watches for.
+// killed. Its first frame is what the benchmark watches for. Writes time marks as the start-up
+// probe does.
 #include <GL/freeglut.h>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -12,6 +15,15 @@ constexpr int width = 1024;
 constexpr int height = 768;
 
 GLuint texture = 0;
+bool firstFrameMarked = false;
+
+// The same marks as the start-up probe writes, for the phases the two share.
+void mark(const char* name) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("%s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+}
 
 // A picture made in memory, so no file reading is counted: a gradient that is nowhere black.
 void uploadPicture() {
@@ -47,17 +59,26 @@ void display() {
     glVertex2f(-1, 1);
     glEnd();
     glutSwapBuffers();
+    if (!firstFrameMarked) {
+        glFinish();
+        mark("first_frame");
+        firstFrameMarked = true;
+    }
 }
 } // namespace
 
 int main(int argc, char** argv) {
+    mark("main");
     glutInit(&argc, argv);
+    mark("x_connection");
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(width, height);
     glutCreateWindow("zorvane start-up floor");
     glutPositionWindow(100, 100);
     glutDisplayFunc(display);
+    mark("gl_context");
     uploadPicture();
+    mark("picture");
     glutMainLoop();
     return 0;
 }

@@ -214,8 +214,15 @@ std::string SummaryReporter::summary() const {
                                           {"on_screen", "  until the watcher saw it"}}) {
             const double phase = c.at(std::string("phase_") + name + "_ms");
             total += phase;
-            out << row(label, format("%.1f ms", phase));
+            std::string text = format("%.1f ms", phase);
+            const std::string floorName = std::string("phase_floor_") + name + "_ms";
+            if (c.count(floorName) != 0) {
+                text += format("   bare GLUT program %.1f ms", c.at(floorName));
+            }
+            out << row(label, text);
         }
+        out << row("  bare GLUT program's picture",
+                   format("%.1f ms", c.at("phase_floor_picture_ms")));
         out << row("  sum of the phases",
                    format("%.0f ms", total) + " (the probe's own total: " + spread("probe") + ")");
     } else {
