@@ -42,23 +42,14 @@ void Ball::update(float dt) {
     }
 }
 
-// The corners and texture coordinates of the sprite list's unit quad, scaled and moved onto
-// the ball.
-void Ball::putQuad() const {
-    const float size = radius + radius;
-    const float x0 = x + size * -0.5f;
-    const float x1 = x + size * 0.5f;
-    const float y0 = y + size * -0.5f;
-    const float y1 = y + size * 0.5f;
+void Ball::draw() const {
     glColor4f(1, 1, 1, alpha);
-    glTexCoord2f(0, 1);
-    glVertex2f(x0, y0);
-    glTexCoord2f(1, 1);
-    glVertex2f(x1, y0);
-    glTexCoord2f(1, 0);
-    glVertex2f(x1, y1);
-    glTexCoord2f(0, 0);
-    glVertex2f(x0, y1);
+    glPushMatrix();
+    glTranslatef(x, y, 0);
+    const float size = radius + radius;
+    glScalef(size, size, 1);
+    glCallList(static_cast<GLuint>(ballSpriteLists[kind]));
+    glPopMatrix();
 }
 
 std::unique_ptr<Ball> spawnBall() {

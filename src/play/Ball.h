@@ -51,11 +51,9 @@ class Ball {
     // ball field once per play frame for every ball in its list.
     void update(float dt);
 
-    // Puts the sprite's quad, 2 * radius across, centred on the ball, with opacity alpha, into
-    // the GL_QUADS primitive the caller has begun with the kind's sprite texture bound. Called
-    // by the ball field, which draws all the balls of one kind in one primitive and sets
-    // texturing, blending and the alpha test around them.
-    void putQuad() const;
+    // Draws the sprite, 2 * radius across, centred on the ball, with opacity alpha. Called by
+    // the ball field, which sets texturing, blending and the alpha test around it.
+    void draw() const;
 };
 
 // A new ball at one of the four spawn points, heading anywhere at 20 to 35 units per second.

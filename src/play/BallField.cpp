@@ -120,28 +120,10 @@ void BallField::draw() const {
     // Keeps a blinked-out bonus (alpha 0) from writing depth or colour.
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0);
-    // Later balls lie on top of earlier ones, so the list order stays; each run of balls of one
-    // kind goes as one primitive. A texture can only change between primitives, and every
-    // primitive is a draw, and a heap allocation, in the renderer.
-    BallKind kind = player.getKind();
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(spriteTexture(ballSpriteLists[kind])));
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    if (ballSpriteLists[kind] >= 0) {
-        player.putQuad();
-    }
+    player.draw();
     for (const auto& ball : balls) {
-        if (ball->getKind() != kind) {
-            glEnd();
-            kind = ball->getKind();
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(spriteTexture(ballSpriteLists[kind])));
-            glBegin(GL_QUADS);
-        }
-        if (ballSpriteLists[kind] >= 0) {
-            ball->putQuad();
-        }
+        ball->draw();
     }
-    glEnd();
     glDisable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);

@@ -9,24 +9,6 @@
 
 TextureCache textureCache;
 
-namespace {
-struct SpriteTexture {
-    int32_t list;
-    int32_t texture;
-};
-// Every sprite list built, with the texture it binds; only ever appended.
-std::vector<SpriteTexture> spriteTextures;
-} // namespace
-
-int32_t spriteTexture(int32_t listId) {
-    for (const SpriteTexture& sprite : spriteTextures) {
-        if (sprite.list == listId) {
-            return sprite.texture;
-        }
-    }
-    return 0;
-}
-
 int32_t TextureCache::find(const char* name) const {
     for (const Entry& entry : entries) {
         if (entry.name == name) {
@@ -127,5 +109,4 @@ void buildSpriteList(int32_t& listId, const char* path) {
     glVertex2f(-0.5f, 0.5f);
     glEnd();
     glEndList();
-    spriteTextures.push_back({listId, texture});
 }

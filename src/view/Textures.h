@@ -36,8 +36,3 @@ int32_t loadTgaTexture(const char* path);
 // blending or matrix state: callers set that and scale the quad. Called at start-up by the
 // arena and the ball field.
 void buildSpriteList(int32_t& listId, const char* path);
-
-// The texture a sprite list built by buildSpriteList binds: 0 for an unusable picture (the
-// default texture) and for a list it did not build. Lets a caller draw many copies of a sprite
-// in one primitive instead of one list call each.
-int32_t spriteTexture(int32_t listId);

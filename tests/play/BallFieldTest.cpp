@@ -5,15 +5,11 @@
 #include "play/Rope.h"
 #include "support/TgaFiles.h"
 #include "text/Score.h"
-#include "view/Camera.h"
 #include "view/Textures.h"
 
 #include <GL/gl.h>
-#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -297,108 +293,6 @@ TEST_F(BallFieldTest, DrawPutsLaterBallsOnTopAndHidesBlinkedOutOnes) {
     EXPECT_GT(expectLayers(expected, black, -6, 35, 25, 48), 2000);
     for (const GLenum cap : {GL_TEXTURE_2D, GL_BLEND, GL_ALPHA_TEST}) {
         EXPECT_FALSE(glIsEnabled(cap)) << cap;
-    }
-}
-
-// The reference drawing: each ball as one call of its kind's sprite list, moved and scaled by the
-// modelview matrix, in the field's order, under the field's blending and alpha test.
-void drawOneListPerBall() {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0);
-    auto drawOne = [](const Ball& ball) {
-        glColor4f(1, 1, 1, ball.alpha);
-        glPushMatrix();
-        glTranslatef(ball.x, ball.y, 0);
-        const float size = ball.radius + ball.radius;
-        glScalef(size, size, 1);
-        glCallList(static_cast<GLuint>(ballSpriteLists[ball.kind]));
-        glPopMatrix();
-    };
-    drawOne(ballField.player);
-    for (const auto& ball : ballField.balls) {
-        drawOne(*ball);
-    }
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
-}
-
-// The whole window over a plain ground, with the game's depth test, after draw.
-std::vector<uint8_t> windowAfter(void (*draw)()) {
-    ensureGlWindow();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    clearTo(0.3f, 0.5f, 0.7f);
-    Camera::instance()->applyView();
-    draw();
-    std::vector<uint8_t> rgba(static_cast<size_t>(Camera::lockedWidth) * Camera::lockedHeight * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, Camera::lockedWidth, Camera::lockedHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
-    return rgba;
-}
-
-TEST_F(BallFieldTest, DrawGivesTheSamePixelsAsOneSpriteListPerBall) {
-    ensureGlWindow();
-    const std::string images = std::string(ZORVANE_GAME_DIR) + "/images/";
-    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
-    buildSpriteList(ballSpriteLists[Player], (images + "player.tga").c_str());
-    buildSpriteList(ballSpriteLists[Enemy], (images + "enemy.tga").c_str());
-    buildSpriteList(ballSpriteLists[Bonus], (images + "bonus.tga").c_str());
-
-    struct Case {
-        const char* name;
-        int enemies;
-        int bonuses;
-    };
-    const Case cases[] = {
-        {"the player alone", 0, 0},
-        {"a few enemies", 3, 0},
-        {"a busy field, kinds interleaved", 50, 8},
-        {"bonuses only", 0, 12},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        resetPlayWorld(7);
-        // Scattered over the field at positions that fall between pixels, overlapping one
-        // another and the player's ball, bonuses among the enemies, every other one blinked out.
-        int bonusesLeft = c.bonuses;
-        for (int i = 0; i < c.enemies + c.bonuses; ++i) {
-            const float x = static_cast<float>(randomRange(-48, 48));
-            const float y = static_cast<float>(randomRange(8, 73));
-            const bool bonus = bonusesLeft > 0 && (i % 4 == 1 || i >= c.enemies);
-            Ball* ball = addBall(bonus ? Bonus : Enemy, x, y, 0, 0, bonus ? 3 : -1);
-            if (bonus) {
-                ball->alpha = (bonusesLeft % 2 == 0) ? 0.0f : 1.0f;
-                --bonusesLeft;
-            }
-        }
-        if (c.enemies > 0) {
-            // Right over the player's ball and half over the first ball.
-            addBall(Enemy, 1.3f, 42.1f, 0, 0);
-            const Ball& first = *ballField.balls.front();
-            addBall(c.bonuses > 0 ? Bonus : Enemy, first.x + 1.7f, first.y - 0.9f, 0, 0, 3);
-        }
-
-        const std::vector<uint8_t> reference = windowAfter(drawOneListPerBall);
-        const std::vector<uint8_t> batched = windowAfter([] { ballField.draw(); });
-        const std::vector<uint8_t> none = windowAfter([] {});
-        // The sprite's corners are placed by a different sum of the same numbers than the
-        // list's matrix made, so the renderer may sample a texel a rounding step apart: a few
-        // pixels in a window may differ by one level, no more.
-        size_t differing = 0;
-        int largest = 0;
-        for (size_t i = 0; i < reference.size(); ++i) {
-            const int step = std::abs(reference[i] - batched[i]);
-            differing += step != 0;
-            largest = std::max(largest, step);
-        }
-        EXPECT_LE(largest, 1);
-        EXPECT_LE(differing, reference.size() / 10000);
-        EXPECT_NE(reference, none) << "the balls drew nothing";
     }
 }
 

@@ -151,8 +151,12 @@ TEST_F(BallTest, SpawnedSpeedsLieFromTwentyToJustBelowThirtyFive) {
     }
 }
 
-TEST_F(BallTest, QuadCoversTheSquareOfItsDiameterAroundTheCentre) {
+TEST_F(BallTest, DrawCoversTheSquareOfItsDiameterAroundTheCentre) {
     beginFlatDrawing(0, 0, 0);
+    // A picture that does not exist gives an untextured white quad.
+    ballSpriteLists[Player] = -1;
+    buildSpriteList(ballSpriteLists[Player], "./images/no-such-player.tga");
+
     Ball ball;
     ball.setKind(Player);
     ball.setRadius(3);
@@ -160,10 +164,8 @@ TEST_F(BallTest, QuadCoversTheSquareOfItsDiameterAroundTheCentre) {
     ball.setY(41.25f);
     GLfloat before[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
-    glBegin(GL_QUADS);
-    ball.putQuad();
-    glEnd();
-    // An untextured white quad 6 across, centred on (0, 41.25).
+    ball.draw();
+    // The unit quad scaled to 6 across, centred on (0, 41.25).
     EXPECT_GT(expectLayers({box(-3, 38.25, 3, 44.25, white)}, black, -8, 33, 8, 49), 500);
 
     GLfloat after[16];
