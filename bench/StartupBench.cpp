@@ -338,7 +338,7 @@ void StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartupToFirstFrame)
     ->UseManualTime()
-    ->Iterations(9)
+    ->Iterations(15)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
