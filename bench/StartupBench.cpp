@@ -1,10 +1,26 @@
-// What the whole of start-up costs: Game::start, measured in fresh processes.
+// Start-up from starting the process to its first frame on the screen: the game's executable
+// against the floor program (a bare GLUT program that opens the same window and draws one
+// textured frame), turn about, each start under a fresh X server of its own. A small X client
+// watches the window and notes the moment its middle row first shows anything but the black
+// ground. The start-up probe, which runs the game's start-up step by step with a time mark
+// after each step, is started in the same turns, for the split of the time by phase.
 #include "Timing.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -13,70 +29,317 @@ extern char** environ;
 
 namespace {
 
-struct ProbeResult {
-    double seconds = -1;    // by the clock; negative when the probe failed
-    double cpuSeconds = -1; // CPU time of the whole process
+constexpr int windowWidth = 1024;
+constexpr int windowHeight = 768;
+constexpr double giveUpNs = 30e9; // a start that shows nothing for this long has failed
+
+long long monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+void sleepNs(long ns) {
+    timespec pause{0, ns};
+    nanosleep(&pause, nullptr);
+}
+
+// A fresh virtual X server with a black ground, on a display number it chooses itself.
+struct XServer {
+    pid_t pid = -1;
+    std::string display; // ":N", empty when the server did not start
+
+    XServer() {
+        int ready[2];
+        if (pipe(ready) != 0) {
+            return;
+        }
+        const std::string fd = std::to_string(ready[1]);
+        const char* argv[] = {"Xvfb", "-displayfd",   fd.c_str(),  "-br", "-screen",
+                              "0",    "1280x1024x24", "-nolisten", "tcp", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            pid = -1;
+            close(ready[0]);
+            return;
+        }
+        // The server writes its display number once it accepts clients.
+        char number[16] = {};
+        size_t got = 0;
+        ssize_t n;
+        while (got < sizeof number - 1 &&
+               (n = read(ready[0], number + got, sizeof number - 1 - got)) > 0) {
+            got += static_cast<size_t>(n);
+            if (std::memchr(number, '\n', got) != nullptr) {
+                break;
+            }
+        }
+        close(ready[0]);
+        if (got > 0) {
+            display = ":" + std::string(number, std::strcspn(number, "\n"));
+        }
+    }
+
+    ~XServer() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
 };
 
-// Runs the probe once and returns what its Game::start took.
-ProbeResult probeStartup() {
+// The environment of this process with DISPLAY pointing at the given server.
+struct Environment {
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+
+    explicit Environment(const std::string& display) {
+        for (char** e = environ; *e != nullptr; ++e) {
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
+                strings.emplace_back(*e);
+            }
+        }
+        strings.push_back("DISPLAY=" + display);
+        for (std::string& s : strings) {
+            pointers.push_back(s.data());
+        }
+        pointers.push_back(nullptr);
+    }
+};
+
+// The first viewable top-level window of the window's size, or 0.
+Window findWindow(Display* display) {
+    Window root = DefaultRootWindow(display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) != 0) {
+        for (unsigned i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display, children[i], &a) != 0 && a.map_state == IsViewable &&
+                a.width == windowWidth && a.height == windowHeight) {
+                found = children[i];
+            }
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+// Whether the window's middle row shows anything but black.
+bool showsSomething(Display* display, Window window) {
+    XImage* row =
+        XGetImage(display, window, 0, windowHeight / 2, windowWidth, 1, AllPlanes, ZPixmap);
+    if (row == nullptr) {
+        return false;
+    }
+    bool lit = false;
+    for (int x = 0; x < windowWidth && !lit; x += 4) {
+        lit = XGetPixel(row, x, 0) != 0;
+    }
+    XDestroyImage(row);
+    return lit;
+}
+
+// Ignores the errors of a window that vanished between two requests.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+struct StartResult {
+    double shownNs = -1;                 // from starting the process to the first frame
+    std::map<std::string, double> marks; // the program's own marks, from the same start
+};
+
+// Reads the program's output into text until it holds lastMark or a second has passed.
+void readUntil(int from, std::string& text, const char* lastMark) {
+    const long long start = monotonicNs();
+    while (text.find(lastMark) == std::string::npos && monotonicNs() - start < 1000000000LL) {
+        pollfd ready{from, POLLIN, 0};
+        if (poll(&ready, 1, 100) > 0) {
+            char buffer[512];
+            const ssize_t n = read(from, buffer, sizeof buffer);
+            if (n <= 0) {
+                return;
+            }
+            text.append(buffer, static_cast<size_t>(n));
+        }
+    }
+}
+
+// Starts the program under a fresh X server in the game's folder, watches for its first
+// frame, then kills it. The program's standard output is collected for its marks; with a
+// lastMark, the program is killed only once it has written that mark (its first frame may
+// show before it gets to write it).
+StartResult timeToFirstFrame(const char* program, const char* lastMark) {
+    StartResult result;
+    XServer server;
+    if (server.display.empty()) {
+        return result;
+    }
+    Display* display = XOpenDisplay(server.display.c_str());
+    if (display == nullptr) {
+        return result;
+    }
+    XSetErrorHandler(ignoreXError);
+    Environment environment(server.display);
+
     int out[2];
     if (pipe(out) != 0) {
-        return {};
+        XCloseDisplay(display);
+        return result;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
-    char probe[] = ZORVANE_STARTUP_PROBE;
-    char* argv[] = {probe, nullptr};
+    char* argv[] = {const_cast<char*>(program), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, probe, &actions, nullptr, argv, environ);
+    const long long start = monotonicNs();
+    const int spawned =
+        posix_spawn(&pid, program, &actions, nullptr, argv, environment.pointers.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
-        return {};
+        XCloseDisplay(display);
+        return result;
     }
 
-    char text[64] = {};
-    size_t got = 0;
+    Window window = 0;
+    while (monotonicNs() - start < giveUpNs) {
+        if (window == 0) {
+            window = findWindow(display);
+        }
+        if (window != 0 && showsSomething(display, window)) {
+            result.shownNs = static_cast<double>(monotonicNs() - start);
+            break;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1; // ended before showing anything
+            break;
+        }
+        sleepNs(500000); // 0.5 ms between looks, so the watching costs the start little
+    }
+    std::string text;
+    if (pid > 0 && lastMark != nullptr) {
+        readUntil(out[0], text, lastMark);
+    }
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    XCloseDisplay(display);
+
+    char buffer[512];
     ssize_t n;
-    while (got < sizeof text - 1 && (n = read(out[0], text + got, sizeof text - 1 - got)) > 0) {
-        got += static_cast<size_t>(n);
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<size_t>(n));
     }
     close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got == 0) {
-        return {};
+    char name[64];
+    long long at = 0;
+    for (const char* line = text.c_str(); std::sscanf(line, "%63s %lld", name, &at) == 2;) {
+        result.marks[name] = static_cast<double>(at - start);
+        line = std::strchr(line, '\n');
+        if (line == nullptr) {
+            break;
+        }
+        ++line;
     }
-    char* rest = nullptr;
-    ProbeResult result;
-    result.seconds = std::strtod(text, &rest) * 1e-9;
-    result.cpuSeconds = std::strtod(rest, nullptr) * 1e-9;
     return result;
 }
 
-// The whole of Game::start with the real assets, in a fresh process each time, as a player's
-// start-up is: pictures decoded and uploaded, font set up, ball field, sound bank and music.
-// The time is the probe's own measurement of Game::start; the process start around it is not
-// counted. The CPU time beside it is what start-up costs when no other process wants the
-// cores, which on a shared machine the clock time is not.
-void Startup(benchmark::State& state) {
-    std::vector<double> cpu;
-    for (auto _ : state) {
-        const ProbeResult probe = probeStartup();
-        if (probe.seconds < 0) {
-            state.SkipWithError("the start-up probe failed");
-            break;
-        }
-        state.SetIterationTime(probe.seconds);
-        cpu.push_back(probe.cpuSeconds);
+double quantile(std::vector<double> values, double q) {
+    if (values.empty()) {
+        return 0;
     }
-    state.counters["cpu_ms"] = medianOf(cpu) * 1e3;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
 }
-BENCHMARK(Startup)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// The probe's marks in order; each phase runs from the mark before it.
+const char* const phaseMarks[] = {"main",          "x_connection", "gl_context",   "pictures",
+                                  "font",          "ball_field",   "sound_device", "music",
+                                  "first_reshape", "first_frame"};
+
+// The bare GLUT program's marks in order.
+const char* const floorMarks[] = {"main", "x_connection", "gl_context", "picture", "first_frame"};
+
+// Turn about: the game, the floor program and the probe, each from a fresh process under a
+// fresh X server, who goes first changing each turn. Time: the game's. Counters: median and
+// quartiles of the game's and the floor's times to the first frame, the median of the
+// per-turn ratios, and the median length of each of the probe's phases.
+void StartupToFirstFrame(benchmark::State& state) {
+    const char* programs[3] = {ZORVANE_GAME_EXECUTABLE, ZORVANE_STARTUP_FLOOR,
+                               ZORVANE_STARTUP_PROBE};
+    std::vector<double> times[3];
+    std::map<std::string, std::vector<double>> phases;
+    int turn = 0;
+    for (auto _ : state) {
+        StartResult results[3];
+        for (int k = 0; k < 3; ++k) {
+            const int p = (k + turn) % 3;
+            results[p] = timeToFirstFrame(programs[p], p == 0 ? nullptr : "first_frame");
+        }
+        ++turn;
+        if (results[0].shownNs < 0 || results[1].shownNs < 0 || results[2].shownNs < 0) {
+            state.SkipWithError("a program showed no frame (is Xvfb installed?)");
+            return;
+        }
+        for (int p = 0; p < 3; ++p) {
+            times[p].push_back(results[p].shownNs);
+        }
+        const auto& marks = results[2].marks;
+        double previous = 0;
+        for (const char* m : phaseMarks) {
+            const auto found = marks.find(m);
+            if (found == marks.end()) {
+                state.SkipWithError("the probe left out a mark");
+                return;
+            }
+            phases[m].push_back(found->second - previous);
+            previous = found->second;
+        }
+        // From the probe's first frame finished to the watcher seeing it.
+        phases["on_screen"].push_back(results[2].shownNs - previous);
+        previous = 0;
+        for (const char* m : floorMarks) {
+            const auto found = results[1].marks.find(m);
+            if (found == results[1].marks.end()) {
+                state.SkipWithError("the bare GLUT program left out a mark");
+                return;
+            }
+            phases[std::string("floor_") + m].push_back(found->second - previous);
+            previous = found->second;
+        }
+        state.SetIterationTime(results[0].shownNs * 1e-9);
+    }
+    const char* names[3] = {"game", "floor", "probe"};
+    for (int p = 0; p < 3; ++p) {
+        state.counters[std::string(names[p]) + "_ms"] = medianOf(times[p]) * 1e-6;
+        state.counters[std::string(names[p]) + "_p25_ms"] = quantile(times[p], 0.25) * 1e-6;
+        state.counters[std::string(names[p]) + "_p75_ms"] = quantile(times[p], 0.75) * 1e-6;
+    }
+    state.counters["ratio"] = medianRatio(times[0], times[1]);
+    for (const auto& [name, lengths] : phases) {
+        state.counters["phase_" + name + "_ms"] = medianOf(lengths) * 1e-6;
+    }
+}
+BENCHMARK(StartupToFirstFrame)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,41 +1,86 @@
-// zorvane_startup_probe: one start-up of the game in a fresh process. Opens the game's window
-// as the game does, runs Game::start with the real assets from the working folder, waits for
-// OpenGL to finish, prints the nanoseconds Game::start took, by the clock and in CPU time of the
-// process, on standard output and exits. Started by the start-up benchmark, once per
-// measurement.
+// zorvane_startup_probe: the game's own start-up, step by step, with a time mark after each
+// step. It runs what the game's executable runs, in the same order and with the same
+// callbacks (window, Game::start's steps, GLUT's loop), and writes each mark on standard
+// output as "name nanoseconds" on the monotonic clock as the step ends, so the start-up
+// benchmark can split the time from starting the process to the first frame by phase. It
+// runs until killed.
+#include "app/Callbacks.h"
 #include "app/Game.h"
+#include "app/GameState.h"
+#include "play/BallField.h"
+#include "sound/SoundBank.h"
+#include "text/Score.h"
+#include "view/Arena.h"
 
 #include <GL/freeglut.h>
-#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <unistd.h>
 
 namespace {
-long long processCpuNs() {
+void mark(const char* name) {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("%s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    std::fflush(stdout);
+}
+
+bool firstFrameMarked = false;
+bool firstReshapeMarked = false;
+
+void reshapeAndMark(int width, int height) {
+    reshapeCallback(width, height);
+    if (!firstReshapeMarked) {
+        mark("first_reshape");
+        firstReshapeMarked = true;
+    }
+}
+
+void displayAndMark() {
+    displayCallback();
+    if (!firstFrameMarked) {
+        glFinish();
+        mark("first_frame");
+        firstFrameMarked = true;
+    }
 }
 } // namespace
 
 int main(int argc, char** argv) {
+    mark("main");
     glutInit(&argc, argv);
+    mark("x_connection");
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(1024, 768);
     glutCreateWindow("zorvane start-up probe");
+    glutPositionWindow(100, 100);
+    glutReshapeFunc(reshapeAndMark);
+    glutDisplayFunc(displayAndMark);
+    glutIdleFunc(idleCallback);
+    mark("gl_context");
 
-    const auto start = std::chrono::steady_clock::now();
-    const long long cpuStart = processCpuNs();
-    Game::instance()->start();
-    glFinish();
-    const long long cpuEnd = processCpuNs();
-    const auto end = std::chrono::steady_clock::now();
+    // Game::start, step by step. The benchmark also times the real executable, so a probe that
+    // no longer matches it shows as a difference between the two totals.
+    Game::instance();
+    glShadeModel(GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(1, 1, 1, 1);
+    Arena::instance()->loadPictures();
+    mark("pictures");
+    Arena::instance()->setBounds(75, 50, 0, -50);
+    Score::instance()->init();
+    mark("font");
+    ballField.init();
+    mark("ball_field");
+    SoundBank::instance()->init();
+    mark("sound_device");
+    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+    gameState = TitleScreen;
+    mark("music");
 
-    const long long wallNs =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
-    std::printf("%lld %lld\n", wallNs, cpuEnd - cpuStart);
-    std::fflush(stdout);
-    // No teardown: the game never tears down either, and the audio thread may still run.
-    _exit(0);
+    glutMainLoop();
+    return 0;
 }

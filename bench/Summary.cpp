@@ -85,7 +85,9 @@ std::string SummaryReporter::summary() const {
         const auto& c = frame->counters;
         out << row("play frame", ms(c.at("play_ms") * 1e6));
         out << row("background-only frame", ms(c.at("background_ms") * 1e6));
-        out << row("play frame / background frame", format("%.2f", c.at("play_ratio")));
+        out << row("play frame / background frame",
+                   format("%.2f", c.at("play_ratio")) +
+                       "   target <= 1.25: " + verdict(c.at("play_ratio") <= 1.25));
         out << row("its world update (53 balls, 280 segments)",
                    us(c.at("update_us") * 1e3) +
                        format(" = %.2f %% of the background frame", 100 * c.at("update_share")) +
@@ -160,33 +162,74 @@ std::string SummaryReporter::summary() const {
 
     out << "\nTarga reader against stb_image, 1024 x 768, same files; warm: memory reused from "
            "read to read, fresh: every read in untouched memory, as at start-up\n";
-    for (const auto& [kind, label] : {std::pair{"rle32", "run-length 32-bit, warm"},
-                                      {"raw24", "raw 24-bit, warm"},
-                                      {"rle32_fresh", "run-length 32-bit, fresh"},
-                                      {"raw24_fresh", "raw 24-bit, fresh"}}) {
-        if (const Result* r = find(std::string("TgaReader/") + kind)) {
+    struct TgaTarget {
+        const char* kind;
+        const char* label;
+        double target;
+    };
+    for (const TgaTarget& t : {TgaTarget{"rle32", "run-length 32-bit, warm", 1},
+                               {"raw24", "raw 24-bit, warm", 0.6},
+                               {"rle32_fresh", "run-length 32-bit, fresh", 1},
+                               {"raw24_fresh", "raw 24-bit, fresh", 1}}) {
+        if (const Result* r = find(std::string("TgaReader/") + t.kind)) {
             const auto& c = r->counters;
-            out << row(label, "ours " + ms(c.at("ours_ms") * 1e6) + ", stb_image " +
-                                  ms(c.at("stb_ms") * 1e6) + format(", ratio %.2f", c.at("ratio")) +
-                                  "   target <= 1: " + verdict(c.at("ratio") <= 1));
+            out << row(t.label, "ours " + ms(c.at("ours_ms") * 1e6) + ", stb_image " +
+                                    ms(c.at("stb_ms") * 1e6) +
+                                    format(", ratio %.2f", c.at("ratio")) +
+                                    format("   target <= %.1f: ", t.target) +
+                                    verdict(c.at("ratio") <= t.target));
         } else {
-            out << row(label, missing);
+            out << row(t.label, missing);
         }
     }
 
-    out << "\nStart-up\n";
-    const Result* font = find("FontSetup");
-    out << row("font set-up (128 glyphs)", font ? ms(font->ns) : missing);
-    if (const Result* startup = find("Startup")) {
-        out << row("Game::start, fresh process",
-                   ms(startup->ns) + "   target < 100 ms: " + verdict(startup->ns < 100e6));
-        out << row("  its CPU time (all threads)", ms(startup->counters.at("cpu_ms") * 1e6));
-        if (font) {
-            out << row("  font set-up's share", format("%.2f", font->ns / startup->ns));
+    out << "\nStart-up: from starting the process to its first frame on the screen, each start "
+           "under a fresh X server; the game turn about with a bare GLUT program (same libraries, "
+           "same window, one textured frame)\n";
+    if (const Result* startup = find("StartupToFirstFrame")) {
+        const auto& c = startup->counters;
+        const auto spread = [&](const char* name) {
+            const std::string n(name);
+            return ms(c.at(n + "_ms") * 1e6) + ", middle half " +
+                   format("%.0f", c.at(n + "_p25_ms")) + " to " +
+                   format("%.0f ms", c.at(n + "_p75_ms"));
+        };
+        out << row("the game", spread("game"));
+        out << row("the bare GLUT program", spread("floor"));
+        out << row("game / bare GLUT program",
+                   format("%.2f", c.at("ratio")) +
+                       "   target <= 1.5: " + verdict(c.at("ratio") <= 1.5));
+        out << "  the game's start-up by phase (the start-up probe, median of each phase)\n";
+        double total = 0;
+        for (const auto& [name, label] : {std::pair{"main", "  process start and libraries"},
+                                          {"x_connection", "  X connection (glutInit)"},
+                                          {"gl_context", "  window and GL context"},
+                                          {"pictures", "  the four screens' pictures"},
+                                          {"font", "  font"},
+                                          {"ball_field", "  ball field and its three sprites"},
+                                          {"sound_device", "  sound device and effects"},
+                                          {"music", "  music started"},
+                                          {"first_reshape", "  window shown, first reshape"},
+                                          {"first_frame", "  first frame, to the title finished"},
+                                          {"on_screen", "  until the watcher saw it"}}) {
+            const double phase = c.at(std::string("phase_") + name + "_ms");
+            total += phase;
+            std::string text = format("%.1f ms", phase);
+            const std::string floorName = std::string("phase_floor_") + name + "_ms";
+            if (c.count(floorName) != 0) {
+                text += format("   bare GLUT program %.1f ms", c.at(floorName));
+            }
+            out << row(label, text);
         }
+        out << row("  bare GLUT program's picture",
+                   format("%.1f ms", c.at("phase_floor_picture_ms")));
+        out << row("  sum of the phases",
+                   format("%.0f ms", total) + " (the probe's own total: " + spread("probe") + ")");
     } else {
-        out << row("Game::start", missing);
+        out << row("start-up", missing);
     }
+    const Result* font = find("FontSetup");
+    out << row("font set-up alone (128 glyphs)", font ? ms(font->ns) : missing);
     return out.str();
 }
 

@@ -113,37 +113,52 @@ struct RowOrder {
     }
 };
 
-void decodeGrey(FILE* file, const RowOrder& rows) {
-    uint8_t* row = rows.first;
-    for (int y = 0; y < rows.height; ++y) {
-        if (std::feof(file)) {
-            rows.fillRestWhite(row, y, 0, 1);
-            return;
-        }
-        for (int x = 0; x < rows.width; ++x) {
-            row[x] = readByte(file);
-        }
-        if (y + 1 < rows.height) {
-            row += rows.step;
-        }
+// One uncompressed row of the file as the buffer stores it: the file's bytes as they are for
+// grey, RGBA for true colour.
+template <int Depth> void convertRow(const uint8_t* in, uint8_t* out, int width) {
+    if (Depth == 8) {
+        std::memcpy(out, in, static_cast<size_t>(width));
+        return;
+    }
+    for (int x = 0; x < width; ++x, in += Depth / 8, out += 4) {
+        // Four bytes at once: blue, green, red and alpha (or, at 24 bits, the next pixel's
+        // blue, which the row buffer's spare byte covers at the row's end).
+        uint32_t bgra;
+        std::memcpy(&bgra, in, 4);
+        const uint32_t alpha = Depth == 32 ? (bgra & 0xFF000000u) : 0xFF000000u;
+        const uint32_t rgba =
+            ((bgra >> 16) & 0xFFu) | (bgra & 0xFF00u) | ((bgra & 0xFFu) << 16) | alpha;
+        std::memcpy(out, &rgba, 4);
     }
 }
 
-template <int Depth> void decodeTrueColour(FILE* file, const RowOrder& rows) {
+// Uncompressed pictures are read a whole row at a time and converted in place of the byte by
+// byte read: one library call a row instead of one per byte. False when there is no memory for
+// the row.
+template <int Depth> bool decodeUncompressed(FILE* file, const RowOrder& rows) {
+    constexpr int bytesIn = Depth / 8;
+    constexpr int bytesOut = Depth == 8 ? 1 : 4;
+    const size_t rowBytes = static_cast<size_t>(rows.width) * bytesIn;
+    // One spare byte: a 24-bit pixel is read as four bytes.
+    const std::unique_ptr<uint8_t[]> fileRow(new (std::nothrow) uint8_t[rowBytes + 1]);
+    if (fileRow == nullptr) {
+        return false;
+    }
     uint8_t* row = rows.first;
     for (int y = 0; y < rows.height; ++y) {
         if (std::feof(file)) {
-            rows.fillRestWhite(row, y, 0, 4);
-            return;
+            rows.fillRestWhite(row, y, 0, bytesOut);
+            return true;
         }
-        uint8_t* out = row;
-        for (int x = 0; x < rows.width; ++x, out += 4) {
-            readColour<Depth>(file, out);
-        }
+        const size_t got = std::fread(fileRow.get(), 1, rowBytes, file);
+        // Bytes past the end of the file read as 255.
+        std::memset(fileRow.get() + got, 255, rowBytes + 1 - got);
+        convertRow<Depth>(fileRow.get(), row, rows.width);
         if (y + 1 < rows.height) {
             row += rows.step;
         }
     }
+    return true;
 }
 
 // Packets count pixels across the whole picture, so they may cross row ends. A packet that
@@ -246,6 +261,7 @@ int32_t TgaImage::load(const char* path) {
     // Files without the top-row-first bit store the bottom row first.
     const RowOrder rows(buffer, fileWidth, fileHeight, bytesPerPixel,
                         (descriptor & topRowFirstBit) != 0);
+    bool decoded = true;
     if (imageType == typeRunLength) {
         if (pixelDepth == 32) {
             decodeRunLength<32>(file, rows);
@@ -253,13 +269,17 @@ int32_t TgaImage::load(const char* path) {
             decodeRunLength<24>(file, rows);
         }
     } else if (pixelDepth == 8) {
-        decodeGrey(file, rows);
+        decoded = decodeUncompressed<8>(file, rows);
     } else if (pixelDepth == 32) {
-        decodeTrueColour<32>(file, rows);
+        decoded = decodeUncompressed<32>(file, rows);
     } else {
-        decodeTrueColour<24>(file, rows);
+        decoded = decodeUncompressed<24>(file, rows);
     }
     std::fclose(file);
+    if (!decoded) {
+        std::free(buffer);
+        return 0;
+    }
 
     width = fileWidth;
     height = fileHeight;
