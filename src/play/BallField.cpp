@@ -26,7 +26,7 @@ BallField::BallField() {
 }
 
 void BallField::init() {
-    buildSpriteList(ballSpriteLists[Player], "./images/player.tga");
+    buildSpriteList(ballSpriteLists[Player], playerPicture);
     buildSpriteList(ballSpriteLists[Enemy], "./images/enemy.tga");
     buildSpriteList(ballSpriteLists[Bonus], "./images/bonus.tga");
 
