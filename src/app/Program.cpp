@@ -2,19 +2,35 @@
 
 #include "app/Callbacks.h"
 #include "app/Game.h"
+#include "app/WindowIcon.h"
+#include "app/X11Window.h"
+#include "play/BallField.h"
 #include "play/World.h"
 
 #include <GL/freeglut.h>
+#include <cstdio>
+#include <string>
 
 namespace {
 constexpr const char* windowTitle = "Zorvane - Oskent, Brantleworks";
+// WM_CLASS: the class name is the desktop entry's StartupWMClass, which ties the window to it.
+constexpr const char* windowInstanceName = "zorvane";
+constexpr const char* windowClassName = "Zorvane";
 } // namespace
 
 int runGame(int argc, char** argv) {
+    const std::string noDisplay = displayUnavailableReason(argc, argv);
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", noDisplay.c_str());
+        return 1;
+    }
     glutInit(&argc, argv);
+    releaseDisplayCheck();
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(windowWidth, windowHeight);
     glutCreateWindow(windowTitle);
+    identifyWindow(windowInstanceName, windowClassName, windowIconFromPicture(playerPicture),
+                   windowWidth, windowHeight);
     glutPositionWindow(100, 100);
 
     glutReshapeFunc(reshapeCallback);

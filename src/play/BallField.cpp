@@ -31,7 +31,7 @@ void BallField::init() {
 }
 
 void BallField::buildSprites() {
-    buildSpriteList(ballSpriteLists[Player], "./images/player.tga");
+    buildSpriteList(ballSpriteLists[Player], playerPicture);
     buildSpriteList(ballSpriteLists[Enemy], "./images/enemy.tga");
     buildSpriteList(ballSpriteLists[Bonus], "./images/bonus.tga");
 }

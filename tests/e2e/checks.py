@@ -10,6 +10,7 @@ it with xdotool and judges the pixels that xwd reads back. Exit status 0 means i
 
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import time
@@ -18,7 +19,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import (PIXELS_PER_UNIT, WHITE, CheckFailed, Game, close_window,  # noqa: E402
-                     expect, mean_difference, scratch_game_dir, to_pixel, wait_for,
+                     expect, mean_difference, read_tga, scratch_game_dir, to_pixel, wait_for,
                      white_fraction)
 from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     band_height, count_enemies, guard_ropes, pink_coverage,
@@ -320,6 +321,60 @@ def damaged_scores(game_dir, work_dir):
     with open(os.path.join(folder, aside[0]), "rb") as f:
         expect(f.read() == damaged, "the file set aside is not the damaged file as it was")
     log("the damaged file is kept as %s, and the new table shows \"New best!\"" % aside[0])
+
+
+DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                             "packaging", "zorvane.desktop")
+
+
+@check
+def window_identity(game_dir, work_dir):
+    """The window names its class, process and icon, and asks for its one size."""
+    with Game(game_dir, work_dir) as game:
+        player = Player(game, game_dir)
+        game.wait_for_window()
+        player.wait_screen("titlescreen")
+        names = ("WM_CLASS", "_NET_WM_PID", "WM_CLIENT_MACHINE", "WM_NORMAL_HINTS",
+                 "_NET_WM_ICON")
+        found = game.properties(*names)
+        expect(set(found) == set(names), "the window lacks %s" % (set(names) - set(found)))
+
+        # WM_CLASS is "instance", "class"; the class is the desktop entry's StartupWMClass.
+        with open(DESKTOP_ENTRY) as f:
+            entry = dict(line.strip().split("=", 1) for line in f if "=" in line)
+        expect(found["WM_CLASS"] == '"zorvane", "%s"' % entry.get("StartupWMClass"),
+               "WM_CLASS is %s; the desktop entry says StartupWMClass=%s"
+               % (found["WM_CLASS"], entry.get("StartupWMClass")))
+        log("WM_CLASS %s matches the desktop entry" % found["WM_CLASS"])
+
+        expect(found["_NET_WM_PID"] == str(game.process.pid),
+               "_NET_WM_PID is %s, the game is process %d" % (found["_NET_WM_PID"],
+                                                              game.process.pid))
+        expect(found["WM_CLIENT_MACHINE"] == '"%s"' % socket.gethostname(),
+               "WM_CLIENT_MACHINE is %s" % found["WM_CLIENT_MACHINE"])
+        log("_NET_WM_PID %s on %s" % (found["_NET_WM_PID"], found["WM_CLIENT_MACHINE"]))
+
+        # The icon is the player's ball: width, height, then 0xAARRGGBB a pixel, top row first.
+        icon = [int(v) for v in found["_NET_WM_ICON"].split(",")]
+        ball = read_tga(os.path.join(game_dir, "images", "player.tga"))
+        expect(icon[:2] == [ball.width, ball.height] and len(icon) == 2 + ball.width * ball.height,
+               "the icon is %s x %s with %d values, the ball picture %d x %d"
+               % (icon[0], icon[1], len(icon) - 2, ball.width, ball.height))
+        for i, argb in enumerate(icon[2:]):
+            r, g, b = ball.rgb[3 * i:3 * i + 3]
+            expected = ball.alpha[i] << 24 | r << 16 | g << 8 | b
+            expect(argb == expected, "icon pixel %d is %08x, the ball picture's %08x"
+                   % (i, argb, expected))
+        log("_NET_WM_ICON holds the %d x %d ball picture" % (ball.width, ball.height))
+
+        # Minimum and maximum size both 1024 x 768, and still so after a resize is undone.
+        for when in ("at start", "after a resize"):
+            hints = game.properties("WM_NORMAL_HINTS")["WM_NORMAL_HINTS"]
+            for kind in ("minimum", "maximum"):
+                expect("program specified %s size: 1024 by 768" % kind in hints,
+                       "the size hints %s lack the %s size 1024 x 768: %r" % (when, kind, hints))
+            player.settle_after_resize(800, 600)
+        log("WM_NORMAL_HINTS fix the size at 1024 x 768, and a resize is still undone")
 
 
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.

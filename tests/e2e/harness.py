@@ -137,9 +137,15 @@ def read_tga(path):
     rgb[2::3] = raw[0::step]
     line = width * 3
     rows = [bytes(rgb[y * line:(y + 1) * line]) for y in range(height)]
+    alpha_line = [bytes(raw[y * width * step + 3:(y + 1) * width * step:step])
+                  for y in range(height)] if step == 4 else None
     if not descriptor & 0x20:
         rows.reverse()  # stored bottom row first
-    return Image(width, height, b"".join(rows))
+        if alpha_line:
+            alpha_line.reverse()
+    image = Image(width, height, b"".join(rows))
+    image.alpha = b"".join(alpha_line) if alpha_line else None  # top row first, 32-bit only
+    return image
 
 
 def is_pink(p):
@@ -327,6 +333,29 @@ class Game:
             fields[key] = value.strip()
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Width"]), int(fields["Height"]))
+
+    def properties(self, *names):
+        """The window's properties as xprop reads them: {name: text after "="}, each 32-bit
+        value list written out in full as comma-separated decimal numbers, and WM_NORMAL_HINTS
+        as xprop describes it. A missing property is left out."""
+        args = ["xprop", "-id", self.window, "-notype"]
+        for name in names:
+            args += ["-f", name, "32c", "=$0+\\n"] if name.startswith("_NET_") else []
+        out = self._x(*(args + list(names))).decode()
+        found = {}
+        current = None
+        for line in out.splitlines():
+            if line.startswith(("\t", " ")) and current:
+                found[current] += line.strip() + "\n"
+                continue
+            name, sep, value = line.partition("=") if "=" in line else line.partition(":")
+            name = name.strip()
+            if name in names and "not found" not in value and "no such atom" not in value:
+                current = name
+                found[name] = value.strip() + ("\n" if sep == ":" else "")
+            else:
+                current = None
+        return found
 
     def screen(self):
         """The window's contents as the X server shows them."""

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Packs the game as a .deb, unpacks it into a scratch root, checks the installed files and
-# starts the installed launcher from an unrelated folder under the test's X server.
+# Packs the game as a .deb and checks it as Debian's own tools would: lintian, the desktop
+# entry's and the AppStream metadata's validators, the hardening of the binary and the manual
+# page. Then unpacks it into a scratch root, checks the installed files and the command line
+# without a display, and starts the installed launcher from an unrelated folder under the
+# test's X server.
 # Usage: install-and-start.sh BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 build=$1
@@ -15,23 +18,112 @@ root=$scratch/root/usr
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The package names the libraries the game links against.
-depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libglut libsdl2-mixer libsdl2-2.0 libfreetype; do
-    case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
-done
+# Debian's package checker: no errors and no warnings at its default level.
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
+    { cat "$scratch/lintian.log"; fail "lintian reports errors or warnings"; }
+echo "lintian: no errors or warnings; what else it says:"
+cat "$scratch/lintian.log"
 
-desktop-file-validate "$root/share/applications/zorvane.desktop" || fail "desktop entry does not validate"
-for f in bin/zorvane libexec/zorvane/zorvane share/zorvane/fonts/Cookies.ttf \
-         share/zorvane/images/titlescreen.tga share/zorvane/audio/backgroundmusic.mp3 \
-         share/icons/hicolor/48x48/apps/zorvane.png share/doc/zorvane/copyright; do
+# The package names the libraries the game links against, and the font package.
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libglut libsdl2-mixer libsdl2-2.0 libfreetype libx11 fonts-leckerli-one; do
+    case "$depends" in *"$dep"*) ;; *) fail "Depends lacks $dep: $depends" ;; esac
+done
+version=$(dpkg-deb -f "$deb" Version)
+echo "package $(basename "$deb"): $(stat -c %s "$deb") bytes, installs $(dpkg-deb -f "$deb" Installed-Size) KiB"
+
+for f in games/zorvane lib/games/zorvane/zorvane share/games/zorvane/images/titlescreen.tga \
+         share/games/zorvane/images/player.tga share/games/zorvane/audio/backgroundmusic.mp3 \
+         share/icons/hicolor/48x48/apps/zorvane.png share/doc/zorvane/copyright \
+         share/doc/zorvane/changelog.Debian.gz share/man/man6/zorvane.6.gz; do
     [ -s "$root/$f" ] || fail "missing $f"
 done
+[ -x "$root/games/zorvane" ] && [ -x "$root/lib/games/zorvane/zorvane" ] ||
+    fail "the launcher or the game is not executable"
+
+# The font is the font package's file, reached through a relative link under the name the
+# game reads. The scratch root gets the font package's folder as this machine has it.
+system_font=/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf
+font_link=$root/share/games/zorvane/fonts/Cookies.ttf
+[ -L "$font_link" ] || fail "fonts/Cookies.ttf is not a link"
+link_target=$(readlink "$font_link")
+case "$link_target" in /*) fail "fonts/Cookies.ttf links to an absolute path: $link_target" ;; esac
+[ "$(realpath -m "/usr/share/games/zorvane/fonts/$link_target")" = "$system_font" ] ||
+    fail "fonts/Cookies.ttf links to $link_target"
+[ "$(dpkg -S "$system_font" | cut -d: -f1)" = fonts-leckerli-one ] ||
+    fail "$system_font does not come from fonts-leckerli-one"
+mkdir -p "$root/share/fonts/truetype"
+ln -s "$(dirname "$system_font")" "$root/share/fonts/truetype/leckerli-one"
+cmp "$font_link" "$system_font" || fail "fonts/Cookies.ttf does not reach the font"
+
+# Hardened and stripped: Debian's hardening-check passes. Control-flow protection is left out:
+# it shows only when every object linked in carries it, and Debian 12's C start-up files
+# do not, so no program built on it can show it; its dpkg-buildflags does not ask for it.
+game=$root/lib/games/zorvane/zorvane
+hardening-check --nocfprotection "$game" >"$scratch/hardening.log" 2>&1 ||
+    { cat "$scratch/hardening.log"; fail "hardening-check"; }
+cat "$scratch/hardening.log"
+file -b "$game" | grep -q ', stripped' || fail "the game binary is not stripped: $(file -b "$game")"
+
+# Desktop entry and AppStream metadata, valid, tied together by the desktop id and the window
+# class.
+desktop=$root/share/applications/zorvane.desktop
+desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+grep -qx 'StartupWMClass=Zorvane' "$desktop" || fail "desktop entry lacks StartupWMClass"
+metainfo=$(ls "$root"/share/metainfo/*.metainfo.xml)
+appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 ||
+    { cat "$scratch/appstream.log"; fail "appstreamcli validate"; }
+cat "$scratch/appstream.log"
+! grep -E '^[EW]:' "$scratch/appstream.log" || fail "AppStream metadata has errors or warnings"
+grep -q '<launchable type="desktop-id">zorvane.desktop</launchable>' "$metainfo" ||
+    fail "AppStream metadata does not name the desktop entry"
+grep -q "<release version=\"${version%-*}\"" "$metainfo" ||
+    fail "AppStream metadata has no release ${version%-*}"
+
+# The manual page renders without a warning and covers the command line and the files.
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/share/man/man6/zorvane.6.gz" \
+    2>"$scratch/man-warnings.log" >/dev/null
+[ ! -s "$scratch/man-warnings.log" ] || { cat "$scratch/man-warnings.log"; fail "man page warnings"; }
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/share/man/man6/zorvane.6.gz" 2>&1 | col -b >"$scratch/man.txt"
+for words in "ZORVANE(6)" "HOW TO PLAY" "--help" "--version" "--scores" "FILES" \
+             "ENVIRONMENT" "XDG_DATA_HOME" "SDL_AUDIODRIVER" "/usr/games/zorvane"; do
+    grep -qF -- "$words" "$scratch/man.txt" || fail "the manual page lacks $words"
+done
+! grep -n '.\{81,\}' "$scratch/man.txt" || fail "the manual page has lines over 80 columns"
+
+# The changelog's newest entry is this version.
+zcat "$root/share/doc/zorvane/changelog.Debian.gz" | head -1 | grep -qF "zorvane ($version)" ||
+    fail "changelog.Debian.gz does not start with $version"
+
+# Without a display: --help and --version answer on standard output with status 0, and a
+# plain start says in one line that a display is needed, with status 1.
+cd "$scratch/elsewhere"
+run_without_display() {
+    set +e
+    env -u DISPLAY "$root/games/zorvane" "$@" >"$scratch/nodisplay.out" 2>"$scratch/nodisplay.err"
+    status=$?
+    set -e
+}
+run_without_display --help
+[ "$status" = 0 ] || fail "--help ended with status $status"
+[ ! -s "$scratch/nodisplay.err" ] || fail "--help wrote to standard error: $(cat "$scratch/nodisplay.err")"
+grep -q '^Usage: zorvane' "$scratch/nodisplay.out" || fail "--help prints no usage line"
+grep -qF "$(readlink -f "$root/share/games/zorvane")" "$scratch/nodisplay.out" ||
+    fail "--help does not name the data folder: $(cat "$scratch/nodisplay.out")"
+run_without_display --version
+[ "$status" = 0 ] || fail "--version ended with status $status"
+[ "$(cat "$scratch/nodisplay.out")" = "zorvane ${version%-*}" ] ||
+    fail "--version prints \"$(cat "$scratch/nodisplay.out")\", not \"zorvane ${version%-*}\""
+run_without_display
+[ "$status" = 1 ] || fail "without a display the game ended with status $status"
+[ ! -s "$scratch/nodisplay.out" ] || fail "without a display the game wrote to standard output"
+[ "$(grep -c . "$scratch/nodisplay.err")" = 1 ] && grep -qi 'display' "$scratch/nodisplay.err" ||
+    fail "without a display, standard error is not one line about it: $(cat "$scratch/nodisplay.err")"
+echo "without a display: $(cat "$scratch/nodisplay.err")"
 
 # Started from anywhere, the launcher runs the game from its data folder: it opens its window
 # and keeps running.
-cd "$scratch/elsewhere"
-SDL_AUDIODRIVER=dummy "$root/bin/zorvane" >"$scratch/out.log" 2>"$scratch/err.log" &
+SDL_AUDIODRIVER=dummy "$root/games/zorvane" >"$scratch/out.log" 2>"$scratch/err.log" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
@@ -41,6 +133,6 @@ for _ in $(seq 100); do
 done
 xdotool search --name '^Zorvane - Oskent, Brantleworks$' >/dev/null || fail "no game window"
 game_dir=$(readlink -f /proc/$pid/cwd)
-[ "$game_dir" = "$(readlink -f "$root/share/zorvane")" ] || fail "game runs in $game_dir"
+[ "$game_dir" = "$(readlink -f "$root/share/games/zorvane")" ] || fail "game runs in $game_dir"
 kill -0 $pid || fail "the installed game exited"
 echo "installed game runs from $game_dir"

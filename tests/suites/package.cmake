@@ -1,5 +1,7 @@
-# The .deb installs into a scratch root and the installed game starts from any folder.
+# The .deb passes Debian's checks (lintian, desktop-file-validate, appstreamcli, hardening-check,
+# the manual page), installs into a scratch root, answers --help and --version without a
+# display, and the installed game starts from any folder.
 add_test(NAME package.InstallsAndStartsFromAnyFolder
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/install-and-start.sh ${CMAKE_BINARY_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/tmp/package)
-set_tests_properties(package.InstallsAndStartsFromAnyFolder PROPERTIES TIMEOUT 180)
+set_tests_properties(package.InstallsAndStartsFromAnyFolder PROPERTIES TIMEOUT 300)

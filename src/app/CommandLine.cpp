@@ -1,0 +1,54 @@
+#include "app/CommandLine.h"
+
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The folder the game runs in, where it reads its data from.
+std::string workingFolder() {
+    std::string folder(4096, '\0');
+    if (getcwd(folder.data(), folder.size()) == nullptr) {
+        return "unknown";
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
+}
+
+void printHelp(std::FILE* out) {
+    std::fprintf(
+        out,
+        "Usage: zorvane [GLUT options]\n"
+        "       zorvane --help | --version | --scores\n"
+        "\n"
+        "Zorvane is an arcade game. Your ball sits in the middle of the field while enemy\n"
+        "and bonus balls bounce off the walls and off the ropes you draw by dragging with\n"
+        "the left mouse button. An enemy that reaches your ball ends the game; a bonus\n"
+        "scores 200 points. Every 150 units of rope bring one more enemy.\n"
+        "\n"
+        "  --help     show this help and exit\n"
+        "  --version  show the version and exit\n"
+        "  --scores   show the ten best past games and exit\n"
+        "\n"
+        "Any other argument goes to GLUT (for example -display NAME). The game needs an X\n"
+        "display. It reads its pictures, font and sounds from images/, fonts/ and audio/\n"
+        "in the folder it runs in, here %s.\n",
+        workingFolder().c_str());
+}
+
+} // namespace
+
+std::optional<int> answerInfoOption(int argc, char** argv, std::FILE* out) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            printHelp(out);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fprintf(out, "zorvane %s\n", ZORVANE_VERSION);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,88 @@
+#include "app/X11Window.h"
+
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+Display* checkedDisplay = nullptr;
+}
+
+std::string displayUnavailableReason(int argc, char** argv) {
+    const char* name = std::getenv("DISPLAY");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-display") == 0) {
+            name = argv[i + 1];
+        }
+    }
+    if (name == nullptr || name[0] == '\0') {
+        return "no X display: DISPLAY is not set, and the game needs a graphical desktop";
+    }
+    releaseDisplayCheck();
+    checkedDisplay = XOpenDisplay(name);
+    if (checkedDisplay == nullptr) {
+        return std::string("cannot open the X display \"") + name +
+               "\", and the game needs a graphical desktop";
+    }
+    return "";
+}
+
+void releaseDisplayCheck() {
+    if (checkedDisplay != nullptr) {
+        XCloseDisplay(checkedDisplay);
+        checkedDisplay = nullptr;
+    }
+}
+
+void identifyWindow(const char* instanceName, const char* className,
+                    const std::vector<uint32_t>& icon, int width, int height) {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None) {
+        return;
+    }
+
+    // XSetClassHint takes non-const strings but does not change them.
+    std::string instance = instanceName;
+    std::string name = className;
+    XClassHint classHint{instance.data(), name.data()};
+    XSetClassHint(display, window, &classHint);
+
+    // A window manager trusts _NET_WM_PID only together with the host it belongs to.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        char* hostList[] = {host};
+        XTextProperty machine;
+        if (XStringListToTextProperty(hostList, 1, &machine) != 0) {
+            XSetWMClientMachine(display, window, &machine);
+            XFree(machine.value);
+        }
+    }
+    // Xlib takes 32-bit property values as longs.
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    if (!icon.empty()) {
+        const std::vector<unsigned long> values(icon.begin(), icon.end());
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL,
+                        32, PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()),
+                        static_cast<int>(values.size()));
+    }
+
+    // Keep what GLUT asked for (its size and position hints) and add the fixed size.
+    XSizeHints* hints = XAllocSizeHints();
+    if (hints != nullptr) {
+        long supplied = 0;
+        XGetWMNormalHints(display, window, hints, &supplied);
+        hints->flags |= PMinSize | PMaxSize;
+        hints->min_width = hints->max_width = width;
+        hints->min_height = hints->max_height = height;
+        XSetWMNormalHints(display, window, hints);
+        XFree(hints);
+    }
+    XFlush(display);
+}

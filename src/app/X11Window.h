@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the game tells the X server and the window manager directly, beside what GLUT does.
+// The X and GLX calls of the game live in X11Window.cpp alone.
+
+// Why no X display can be opened for this command line, as one line without the program's
+// name, or "" when one can. The display is GLUT's -display option if the command line has
+// one, else DISPLAY. Called before glutInit, which would end the process on its own terms.
+// An opened display stays connected until releaseDisplayCheck: an X server resets when its
+// last client leaves and refuses connections meanwhile, so GLUT connects first.
+std::string displayUnavailableReason(int argc, char** argv);
+
+// Closes the connection that displayUnavailableReason left open; nothing if there is none.
+// Called once GLUT has its own connection.
+void releaseDisplayCheck();
+
+// Names the window of the current GLX context to the window manager: WM_CLASS (instance and
+// class name), _NET_WM_PID with WM_CLIENT_MACHINE, the icon (_NET_WM_ICON, in the layout that
+// windowIconFromPicture makes; none when empty) and size hints that fix the window at
+// width x height. Called right after glutCreateWindow.
+void identifyWindow(const char* instanceName, const char* className,
+                    const std::vector<uint32_t>& icon, int width, int height);
