@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <filesystem>
 #include <sqlite3.h>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace {
 // A table of `games` earlier games under a data folder of its own, made in one transaction.
 std::string tableWith(int games) {
     const std::string home = std::string(ZORVANE_BENCH_TMP) + "/scores-" + std::to_string(games);
-    std::system(("rm -rf '" + home + "'").c_str());
+    std::filesystem::remove_all(home);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     ScoreKeeper* keeper = ScoreKeeper::instance();
     keeper->recorded = false;

@@ -3,7 +3,7 @@
 #include "scores/ScoreTable.h"
 #include "text/Score.h"
 
-#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -11,7 +11,7 @@ namespace {
 
 std::string freshDataHome(const std::string& name) {
     const std::string dir = std::string(ZORVANE_TEST_TMP) + "/keeper-" + name;
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::filesystem::remove_all(dir);
     return dir;
 }
 

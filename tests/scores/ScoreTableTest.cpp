@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -26,7 +27,16 @@ namespace {
 // A fresh, empty folder of its own for each test.
 std::string freshFolder(const std::string& name) {
     const std::string dir = std::string(ZORVANE_TEST_TMP) + "/scores-" + name;
-    std::system(("chmod -R u+w '" + dir + "' 2>/dev/null; rm -rf '" + dir + "'").c_str());
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::exists(dir, ignored)) {
+        // A test may have left the folder read-only: give the owner write again to empty it.
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir, ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+        }
+    }
+    fs::remove_all(dir, ignored);
     mkdir(dir.c_str(), 0755);
     return dir;
 }
