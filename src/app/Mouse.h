@@ -10,7 +10,8 @@ class Mouse {
     // Creates the Mouse on first call, which is the first mouse event.
     static Mouse* instance();
 
-    // A button went down or up. Called by the GLUT mouse callback with GLUT's values.
+    // A button went down or up. Called by the GLUT mouse callback with GLUT's values. Only the
+    // left, middle and right buttons count; the wheel and side buttons are ignored.
     void onButton(int button, int state, int x, int y);
     // The pointer moved with a button held. Called by the GLUT motion callback.
     void onMotion(int x, int y);
