@@ -33,7 +33,7 @@ void Arena::drawFullArena(int32_t list) const {
     glTranslatef(static_cast<float>((left + right) * 0.5), static_cast<float>((bottom + top) * 0.5),
                  0);
     glScalef(width, height, 1);
-    glCallList(static_cast<GLuint>(list));
+    drawSprite(list);
     glPopMatrix();
 }
 

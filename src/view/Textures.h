@@ -31,8 +31,13 @@ extern TextureCache textureCache;
 int32_t loadTgaTexture(const char* path);
 
 // Builds a sprite display list: the picture at path on a unit quad centred on the origin,
-// upright. listId is -1 while not built and receives the new list; an already built list
-// writes one diagnostic line to standard output and changes nothing. The list holds no colour,
-// blending or matrix state: callers set that and scale the quad. Called at start-up by the
-// arena and the ball field.
+// upright. listId is -1 while not built and receives the new list, or stays -1 when OpenGL has
+// no list to give (glGenLists returns 0); an already built list writes one diagnostic line to
+// standard output and changes nothing. The list holds no colour, blending or matrix state:
+// callers set that and scale the quad. Called at start-up by the arena and the ball field.
 void buildSpriteList(int32_t& listId, const char* path);
+
+// Draws a sprite: calls its list, or, when OpenGL had no list to give (listId still -1), draws
+// the untextured unit quad that the list of a missing picture draws. Leaves the sprite's
+// texture bound.
+void drawSprite(int32_t listId);
