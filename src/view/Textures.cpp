@@ -9,26 +9,22 @@
 
 TextureCache textureCache;
 
+const TextureCache::Entry* TextureCache::lookup(const char* name) const {
+    for (const Entry& entry : entries) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 int32_t TextureCache::find(const char* name) const {
-    for (const Entry& entry : entries) {
-        if (entry.name == name) {
-            return entry.texture;
-        }
-    }
-    return -1;
+    const Entry* entry = lookup(name);
+    return entry != nullptr ? entry->texture : -1;
 }
 
-bool TextureCache::isOpaque(const char* name) const {
-    for (const Entry& entry : entries) {
-        if (entry.name == name) {
-            return entry.opaque;
-        }
-    }
-    return false;
-}
-
-void TextureCache::add(const char* name, int32_t texture, bool opaque) {
-    entries.push_back({name, texture, opaque});
+void TextureCache::add(const char* name, int32_t texture, bool opaque, int width, int height) {
+    entries.push_back({name, texture, opaque, width, height});
 }
 
 namespace {
@@ -96,7 +92,7 @@ int32_t loadTgaTexture(const char* path) {
     const bool opaque = allOpaque(image);
     image.freePixels();
 
-    textureCache.add(path, static_cast<int32_t>(texture), opaque);
+    textureCache.add(path, static_cast<int32_t>(texture), opaque, image.width, image.height);
     return static_cast<int32_t>(texture);
 }
 

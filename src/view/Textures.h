@@ -10,15 +10,16 @@ struct TextureCache {
         std::string name; // the path exactly as given to loadTgaTexture
         int32_t texture;
         bool opaque; // every pixel's alpha is 255
+        int width;   // the picture's size in texels
+        int height;
     };
     std::vector<Entry> entries; // oldest first; only ever appended
 
-    // The texture of the first entry whose name equals name byte for byte, or -1.
+    // The first entry whose name equals name byte for byte, or nullptr.
+    const Entry* lookup(const char* name) const;
+    // The texture of the first entry named name, or -1.
     int32_t find(const char* name) const;
-    // Whether the first entry named name is a picture without any transparent pixel; false
-    // when there is none.
-    bool isOpaque(const char* name) const;
-    void add(const char* name, int32_t texture, bool opaque);
+    void add(const char* name, int32_t texture, bool opaque, int width, int height);
 };
 
 // The process-wide cache. It lives for the whole run; its textures are never deleted.
