@@ -46,9 +46,21 @@ void Mouse::onPassiveMotion(int x, int y) {
     onMotion(x, y);
 }
 
+namespace {
+// freeglut reports the wheel's notches and any side buttons as buttons 3 and up, each with a
+// press and a release. The game's buttons are the other three.
+bool isGameButton(int button) {
+    return button == GLUT_LEFT_BUTTON || button == GLUT_MIDDLE_BUTTON ||
+           button == GLUT_RIGHT_BUTTON;
+}
+} // namespace
+
 void Mouse::onButton(int button, int state, int x, int y) {
     (void)x;
     (void)y;
+    if (!isGameButton(button)) {
+        return; // neither its press nor its release
+    }
     if (state == GLUT_DOWN) {
         switch (gameState) {
         case TitleScreen:

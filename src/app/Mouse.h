@@ -10,7 +10,8 @@ class Mouse {
     // Creates the Mouse on first call.
     static Mouse* instance();
 
-    // A button went down or up; GLUT's button, state and window pixel.
+    // A button went down or up; GLUT's button, state and window pixel. Only the left, middle
+    // and right buttons count; the wheel and side buttons are ignored.
     void onButton(int button, int state, int x, int y);
     // The pointer moved, with a button held or not: both map the point and feed rope drawing.
     void onMotion(int x, int y);

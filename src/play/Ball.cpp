@@ -1,6 +1,7 @@
 #include "play/Ball.h"
 
 #include "play/MathUtil.h"
+#include "view/Textures.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -48,7 +49,7 @@ void Ball::draw() const {
     glTranslatef(x, y, 0);
     const float size = radius + radius;
     glScalef(size, size, 1);
-    glCallList(static_cast<GLuint>(ballSpriteLists[kind]));
+    drawSprite(ballSpriteLists[kind]);
     glPopMatrix();
 }
 

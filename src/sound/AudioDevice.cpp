@@ -22,8 +22,13 @@ struct QuietStderr {
         if (devNull < 0) {
             return;
         }
+        // Without a copy to put back, standard error would be lost for the rest of the run:
+        // with no descriptor left for one, it stays as it is.
         saved = ::dup(STDERR_FILENO);
-        ::dup2(devNull, STDERR_FILENO);
+        if (saved >= 0 && ::dup2(devNull, STDERR_FILENO) < 0) {
+            ::close(saved);
+            saved = -1;
+        }
         ::close(devNull);
     }
     ~QuietStderr() {

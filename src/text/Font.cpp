@@ -5,9 +5,11 @@
 #include FT_GLYPH_H
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -22,6 +24,11 @@ Font* Font::instance() {
 }
 
 int glyphTextureSide(int n) {
+    // The largest power of two an int holds; doubling stops there, so it never overflows.
+    constexpr int largestSide = 1 << 30;
+    if (n > largestSide) {
+        return 0;
+    }
     int side = 1;
     while (side < n) {
         side *= 2;
@@ -45,12 +52,19 @@ void Font::init(const char* path, uint32_t size) {
     FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(size) * 64, static_cast<FT_F26Dot6>(size) * 64,
                      96, 96);
 
+    // 0 names no list: lists 1..127 would then be someone else's.
+    const GLuint lists = glGenLists(glyphCount);
+    if (lists == 0) {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+        throw FontError("glGenLists failed", path);
+    }
+    listBase = lists;
     textures = new uint32_t[glyphCount];
     height = static_cast<float>(size);
 
     // Glyph rows are tightly packed; do not rely on whoever uploaded a texture before.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    listBase = glGenLists(glyphCount);
     glGenTextures(glyphCount, textures);
     for (int c = 0; c < glyphCount; ++c) {
         const char* failure = buildGlyph(face, static_cast<uint8_t>(c));
@@ -75,17 +89,29 @@ const char* Font::buildGlyph(FT_FaceRec_* face, uint8_t code) {
     if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
         return "FT_Get_Glyph failed";
     }
-    FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
+    // On failure FreeType leaves the copy as it was, and a format it cannot render is left
+    // as it is with success reported: only a bitmap glyph may be read as one.
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0 ||
+        glyph->format != FT_GLYPH_FORMAT_BITMAP) {
+        FT_Done_Glyph(glyph);
+        return "FT_Glyph_To_Bitmap failed";
+    }
     const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
     const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
-    const int width = static_cast<int>(bitmap.width);
-    const int rows = static_cast<int>(bitmap.rows);
+    constexpr unsigned int largestInt = std::numeric_limits<int>::max();
+    const int width = static_cast<int>(std::min(bitmap.width, largestInt));
+    const int rows = static_cast<int>(std::min(bitmap.rows, largestInt));
     const int texWidth = glyphTextureSide(width);
     const int texHeight = glyphTextureSide(rows);
+    if (texWidth == 0 || texHeight == 0) {
+        FT_Done_Glyph(glyph);
+        return "FT_Glyph_To_Bitmap failed"; // no texture could hold it
+    }
 
     // Luminance and alpha both carry the coverage; the texels beyond the bitmap stay 0. The
     // bitmap's first row is the glyph's top, and so is texture row 0.
-    std::vector<uint8_t> texels(static_cast<size_t>(2 * texWidth * texHeight), 0);
+    std::vector<uint8_t> texels(2 * static_cast<size_t>(texWidth) * static_cast<size_t>(texHeight),
+                                0);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < width; ++x) {
             const uint8_t v = bitmap.buffer[y * bitmap.pitch + x];

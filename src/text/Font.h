@@ -5,8 +5,8 @@
 
 struct FT_FaceRec_;
 
-// Thrown by Font::init when the font cannot be set up. what() is one of four fixed messages
-// naming the FreeType step that failed; path is the font file, so the report can name it.
+// Thrown by Font::init when the font cannot be set up. what() is a fixed message naming the
+// FreeType or OpenGL step that failed; path is the font file, so the report can name it.
 struct FontError : std::runtime_error {
     std::string path;
 
@@ -28,7 +28,8 @@ class Font {
 
     // Rasterises codes 0..127 of the font file at `path` at `height` points (96 dpi) into
     // textures and display lists, once, with a GL context current. Throws FontError when
-    // FreeType cannot open the file or a glyph.
+    // FreeType cannot open the file or render a glyph, or when OpenGL has no display lists to
+    // give.
     void init(const char* path, uint32_t height);
 
     // Uploads the glyph of one character code and records its display list. Returns nullptr,
@@ -40,7 +41,8 @@ class Font {
 };
 
 // The smallest power of two that is at least n, and never less than 1: the side of a glyph
-// texture holding a bitmap side of n pixels.
+// texture holding a bitmap side of n pixels. 0 when n is above 2^30, as no int power of two
+// holds it.
 int glyphTextureSide(int n);
 
 // Draws `format`, formatted printf-style with the arguments, at the current modelview position

@@ -1,8 +1,10 @@
 #include "view/Arena.h"
 
+#include "view/Camera.h"
 #include "view/Textures.h"
 
 #include <GL/gl.h>
+#include <cmath>
 #include <cstdlib>
 
 Arena* Arena::instance() {
@@ -12,7 +14,10 @@ Arena* Arena::instance() {
 
 void Arena::loadPictures() {
     buildSpriteList(backgroundList, "./images/background.tga");
-    backgroundOpaque = textureCache.isOpaque("./images/background.tga");
+    const TextureCache::Entry* background = textureCache.lookup("./images/background.tga");
+    backgroundOpaque = background != nullptr && background->opaque;
+    backgroundWidth = background != nullptr ? background->width : 0;
+    backgroundHeight = background != nullptr ? background->height : 0;
     buildSpriteList(titleScreenList, "./images/titlescreen.tga");
     buildSpriteList(instructionsList, "./images/instructions.tga");
     buildSpriteList(gameOverList, "./images/gameover.tga");
@@ -33,7 +38,7 @@ void Arena::drawFullArena(int32_t list) const {
     glTranslatef(static_cast<float>((left + right) * 0.5), static_cast<float>((bottom + top) * 0.5),
                  0);
     glScalef(width, height, 1);
-    glCallList(static_cast<GLuint>(list));
+    drawSprite(list);
     glPopMatrix();
 }
 
@@ -45,12 +50,37 @@ void Arena::drawScreen(int32_t list) const {
     glColor4f(1, 1, 1, 1);
 }
 
+bool Arena::backgroundDrawsTheSameUnblended() const {
+    // Over every pixel of the window, blending costs the renderer a read of what is there. An
+    // opaque picture replaces it whole and passes the alpha test, so it could go without both,
+    // except that linear filtering under GL_CLAMP mixes the border (alpha 0) into every sample
+    // that lies less than half a texel inside the picture's edge. Only when the picture fills
+    // the window and has at least a texel for each window pixel across and down, not
+    // magnified, does every pixel centre lie that far inside: then, and only then, both ways
+    // give the same pixels.
+    if (!backgroundOpaque) {
+        return false;
+    }
+    const Camera* camera = Camera::instance();
+    if (backgroundWidth < camera->getWidth() || backgroundHeight < camera->getHeight()) {
+        return false;
+    }
+    // The camera's view, as the mouse maps it: halfHeight() units above and below its centre.
+    const double halfHeight = camera->halfHeight();
+    const double halfWidth = halfHeight * camera->getWidth() / camera->getHeight();
+    const double unitsPerPixel = 2 * halfHeight / camera->getHeight();
+    const auto onEdge = [&](double bound, double edge) {
+        return std::fabs(bound - edge) < unitsPerPixel / 1000;
+    };
+    return onEdge(left, -halfWidth - camera->getOffsetX()) &&
+           onEdge(right, halfWidth - camera->getOffsetX()) &&
+           onEdge(bottom, -halfHeight - camera->getOffsetY()) &&
+           onEdge(top, halfHeight - camera->getOffsetY());
+}
+
 void Arena::drawBackground() {
     glEnable(GL_TEXTURE_2D);
-    // Over every pixel of the window, blending costs the renderer a read of what is there. An
-    // opaque picture replaces it whole and passes the alpha test everywhere, so it goes
-    // without both.
-    if (!backgroundOpaque) {
+    if (!backgroundDrawsTheSameUnblended()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_ALPHA_TEST);

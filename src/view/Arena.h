@@ -14,11 +14,13 @@ class Arena {
     int32_t instructionsList = -1;
     int32_t gameOverList = -1;
     bool backgroundOpaque = false; // the background picture has no transparent pixel
+    int backgroundWidth = 0;       // its size in texels; 0 while it is not loaded
+    int backgroundHeight = 0;
 
     // Creates the Arena on first call.
     static Arena* instance();
 
-    // Builds the four pictures' sprite lists and notes whether the background is opaque.
+    // Builds the four pictures' sprite lists and notes the background's opacity and size.
     void loadPictures();
     // Sets the bounds; note the argument order.
     void setBounds(double top, double right, double bottom, double left);
@@ -31,13 +33,15 @@ class Arena {
 
     // Each draws its picture over the whole arena and leaves texturing off and the colour
     // opaque white. The background is blended and alpha-tested; the three screens cover the
-    // window; an opaque background is drawn without them, which gives the same pixels.
+    // window. An opaque background that fills the window without being magnified is drawn
+    // without blending and the alpha test, which there gives the same pixels.
     void drawBackground();
     void drawTitleScreen();
     void drawInstructions();
     void drawGameOver();
 
   private:
+    bool backgroundDrawsTheSameUnblended() const;
     void drawFullArena(int32_t list) const;
     void drawScreen(int32_t list) const;
 };

@@ -9,7 +9,7 @@
 
 TextureCache textureCache;
 
-const TextureCache::Entry* TextureCache::entryNamed(const char* name) const {
+const TextureCache::Entry* TextureCache::lookup(const char* name) const {
     for (const Entry& entry : entries) {
         if (entry.name == name) {
             return &entry;
@@ -19,17 +19,12 @@ const TextureCache::Entry* TextureCache::entryNamed(const char* name) const {
 }
 
 int32_t TextureCache::find(const char* name) const {
-    const Entry* entry = entryNamed(name);
+    const Entry* entry = lookup(name);
     return entry != nullptr ? entry->texture : -1;
 }
 
-bool TextureCache::isOpaque(const char* name) const {
-    const Entry* entry = entryNamed(name);
-    return entry != nullptr && entry->opaque;
-}
-
-void TextureCache::add(const char* name, int32_t texture, bool opaque) {
-    entries.push_back({name, texture, opaque});
+void TextureCache::add(const char* name, int32_t texture, bool opaque, int width, int height) {
+    entries.push_back({name, texture, opaque, width, height});
 }
 
 namespace {
@@ -50,6 +45,22 @@ bool allOpaque(const TgaImage& image) {
         }
     }
     return true;
+}
+
+// The sprite's unit quad, centred on the origin, with the picture upright.
+void drawUnitQuad() {
+    // Texture row 0 is the picture's top row, so t = 0 goes along the top edge.
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-0.5f, -0.5f);
+    glTexCoord2f(1, 1);
+    glVertex2f(0.5f, -0.5f);
+    glTexCoord2f(1, 0);
+    glVertex2f(0.5f, 0.5f);
+    glTexCoord2f(0, 0);
+    glVertex2f(-0.5f, 0.5f);
+    glEnd();
 }
 } // namespace
 
@@ -81,7 +92,7 @@ int32_t loadTgaTexture(const char* path) {
     const bool opaque = allOpaque(image);
     image.freePixels();
 
-    textureCache.add(path, static_cast<int32_t>(texture), opaque);
+    textureCache.add(path, static_cast<int32_t>(texture), opaque, image.width, image.height);
     return static_cast<int32_t>(texture);
 }
 
@@ -94,20 +105,24 @@ void buildSpriteList(int32_t& listId, const char* path) {
     // Texture 0, an unusable picture, binds the default texture: an untextured quad.
     const int32_t texture = loadTgaTexture(path);
 
-    listId = static_cast<int32_t>(glGenLists(1));
-    glNewList(static_cast<GLuint>(listId), GL_COMPILE);
+    // 0 names no list: nothing is recorded, and the sprite stays unbuilt (see drawSprite).
+    const GLuint list = glGenLists(1);
+    if (list == 0) {
+        return;
+    }
+    listId = static_cast<int32_t>(list);
+    glNewList(list, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-    // Texture row 0 is the picture's top row, so t = 0 goes along the top edge.
-    glBegin(GL_QUADS);
-    glNormal3f(0, 0, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-0.5f, -0.5f);
-    glTexCoord2f(1, 1);
-    glVertex2f(0.5f, -0.5f);
-    glTexCoord2f(1, 0);
-    glVertex2f(0.5f, 0.5f);
-    glTexCoord2f(0, 0);
-    glVertex2f(-0.5f, 0.5f);
-    glEnd();
+    drawUnitQuad();
     glEndList();
+}
+
+void drawSprite(int32_t listId) {
+    if (listId > 0) {
+        glCallList(static_cast<GLuint>(listId));
+        return;
+    }
+    // What the list of a missing picture draws.
+    glBindTexture(GL_TEXTURE_2D, 0);
+    drawUnitQuad();
 }

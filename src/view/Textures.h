@@ -10,17 +10,16 @@ struct TextureCache {
         std::string name; // the path exactly as given to loadTgaTexture
         int32_t texture;
         bool opaque; // every pixel's alpha is 255
+        int width;   // the picture's size in texels
+        int height;
     };
     std::vector<Entry> entries; // oldest first; only ever appended
 
-    // The first entry whose name equals name byte for byte, or null.
-    const Entry* entryNamed(const char* name) const;
+    // The first entry whose name equals name byte for byte, or nullptr.
+    const Entry* lookup(const char* name) const;
     // The texture of the first entry named name, or -1.
     int32_t find(const char* name) const;
-    // Whether the first entry named name is a picture without any transparent pixel; false
-    // when there is none.
-    bool isOpaque(const char* name) const;
-    void add(const char* name, int32_t texture, bool opaque);
+    void add(const char* name, int32_t texture, bool opaque, int width, int height);
 };
 
 // The process-wide cache. It lives for the whole run; its textures are never deleted.
@@ -33,7 +32,13 @@ extern TextureCache textureCache;
 int32_t loadTgaTexture(const char* path);
 
 // Builds a sprite display list: the picture at path on a unit quad centred on the origin,
-// upright. listId is -1 while not built and receives the new list; an already built list
-// writes one diagnostic line to standard output and changes nothing. The list holds no colour,
-// blending or matrix state: callers set that and scale the quad.
+// upright. listId is -1 while not built and receives the new list, or stays -1 when OpenGL has
+// no list to give (glGenLists returns 0); an already built list writes one diagnostic line to
+// standard output and changes nothing. The list holds no colour, blending or matrix state:
+// callers set that and scale the quad.
 void buildSpriteList(int32_t& listId, const char* path);
+
+// Draws a sprite: calls its list, or, when OpenGL had no list to give (listId still -1), draws
+// the untextured unit quad that the list of a missing picture draws. Leaves the sprite's
+// texture bound.
+void drawSprite(int32_t listId);

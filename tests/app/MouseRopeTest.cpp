@@ -96,4 +96,29 @@ TEST_F(MouseRopeTest, PressOnTheGameOverScreenStartsNothing) {
     EXPECT_EQ(currentRope, nullptr);
 }
 
+TEST_F(MouseRopeTest, WheelNotchesAndSideButtonsNeitherStartNorEndARope) {
+    gameState = Playing;
+    for (int button = 3; button <= 8; ++button) {
+        mouse.onButton(button, GLUT_DOWN, 512, 384);
+        EXPECT_FALSE(isDrawing) << "button " << button;
+        mouse.onButton(button, GLUT_UP, 512, 384);
+    }
+    EXPECT_EQ(currentRope, nullptr);
+
+    // Notches of the wheel in the middle of a left drag: the rope goes on to the left release.
+    mouse.onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 512, 384);
+    mouse.onMotion(563, 384); // about 5 units to the right
+    for (int button = 3; button <= 8; ++button) {
+        mouse.onButton(button, GLUT_DOWN, 563, 384);
+        mouse.onButton(button, GLUT_UP, 563, 384);
+        EXPECT_TRUE(isDrawing) << "button " << button;
+    }
+    EXPECT_TRUE(ropeList.ropes.empty());
+    mouse.onMotion(614, 384);
+    mouse.onButton(GLUT_LEFT_BUTTON, GLUT_UP, 614, 384);
+    EXPECT_FALSE(isDrawing);
+    ASSERT_EQ(ropeList.ropes.size(), 1u);
+    EXPECT_NEAR(ropeList.ropes[0]->getLength(), 102 * 37.5 / 384, 0.001); // 102 pixels
+}
+
 } // namespace

@@ -58,4 +58,20 @@ TEST(MouseTest, PressesMoveThroughTheScreensOneAtATime) {
     }
 }
 
+// freeglut passes wheel notches and extra side buttons to the mouse callback as buttons 3 and
+// up, each as a press and a release. They are not the game's buttons.
+TEST(MouseTest, WheelNotchesAndSideButtonsLeaveEveryScreenAsItIs) {
+    ensureGlWindow();
+    Mouse* mouse = Mouse::instance();
+    for (GameState screen : {TitleScreen, Instructions, GameOver}) {
+        for (int button = 3; button <= 8; ++button) {
+            gameState = screen;
+            mouse->onButton(button, GLUT_DOWN, 10, 10);
+            EXPECT_EQ(gameState, screen) << "button " << button << " pressed";
+            mouse->onButton(button, GLUT_UP, 10, 10);
+            EXPECT_EQ(gameState, screen) << "button " << button << " released";
+        }
+    }
+}
+
 } // namespace

@@ -22,7 +22,7 @@ from harness import (PIXELS_PER_UNIT, WHITE, CheckFailed, Game, close_window,  #
                      expect, mean_difference, read_tga, scratch_game_dir, to_pixel, wait_for,
                      white_fraction)
 from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
-                    band_height, count_enemies, guard_ropes, pink_coverage,
+                    band_coverage, band_height, count_enemies, guard_ropes, pink_coverage,
                     white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 
@@ -375,6 +375,38 @@ def window_identity(game_dir, work_dir):
                        "the size hints %s lack the %s size 1024 x 768: %r" % (when, kind, hints))
             player.settle_after_resize(800, 600)
         log("WM_NORMAL_HINTS fix the size at 1024 x 768, and a resize is still undone")
+
+
+@check
+def wheel(game_dir, work_dir):
+    """The wheel is no button: its notches leave no screen and end no rope."""
+    with Game(game_dir, work_dir) as game:
+        player = Player(game, game_dir)
+        game.wait_for_window()
+        # X reports the notches of the wheel as presses and releases of buttons 4 (up) and
+        # 5 (down); some mice have side buttons beyond them.
+        notches = (4, 5, 4, 5, 8, 9)
+        for shown, after in (("titlescreen", "instructions"), ("instructions", "background")):
+            player.wait_screen(shown)
+            for button in notches:
+                game.click(button)
+            # The game sees the resize after the notches: once it is undone, they were handled.
+            player.settle_after_resize(700, 500)
+            player.wait_screen(shown, forbidden=(after, "background", "gameover"))
+            log("notches of the wheel leave the %s screen" % shown)
+            if after == "instructions":
+                game.click()
+        player.click_into_guarded_play()
+        player.wait_screen("background", forbidden=("gameover",))
+
+        # A left drag with notches in its middle: the rope goes on to the left release.
+        first = [to_pixel(-40, 60), to_pixel(-25, 60)]
+        second = [to_pixel(-25, 60), to_pixel(-10, 60)]
+        game.drag_with_clicks(first, second, notches)
+        screen = player.wait_rope([(-40, 60), (-27, 60)])
+        expect(band_coverage(screen, [(-23, 60), (-10, 60)]) > 0.8,
+               "the rope ended where the wheel turned")
+        log("a rope drawn through notches of the wheel goes on to the left release")
 
 
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.

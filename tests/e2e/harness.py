@@ -390,11 +390,7 @@ class Game:
             args = ["mousemove", "--window", self.window, 512, 384, "click", click_first]
         paths = []
         for points, button, release in strokes:
-            path = [(int(round(points[0][0])), int(round(points[0][1])))]
-            for (ax, ay), (bx, by) in zip(points, points[1:]):
-                steps = max(1, int(((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5 // 8))
-                path += [(int(round(ax + (bx - ax) * i / steps)),
-                          int(round(ay + (by - ay) * i / steps))) for i in range(1, steps + 1)]
+            path = pointer_path(points)
             args += ["mousemove", "--window", self.window, path[0][0], path[0][1],
                      "mousedown", button]
             for x, y in path[1:]:
@@ -405,8 +401,33 @@ class Game:
         self.xdotool(*args)
         return paths
 
+    def drag_with_clicks(self, first, second, clicks, button=1):
+        """A drag along `first` and on along `second` (window pixels, as for drag), with a
+        click of each button in `clicks` where they meet while `button` stays down; sent in
+        one go."""
+        path = pointer_path(first)
+        args = ["mousemove", "--window", self.window, path[0][0], path[0][1], "mousedown", button]
+        for x, y in path[1:]:
+            args += ["mousemove", "--window", self.window, x, y]
+        for click in clicks:
+            args += ["click", click]
+        for x, y in pointer_path(second)[1:]:
+            args += ["mousemove", "--window", self.window, x, y]
+        self.xdotool(*(args + ["mouseup", button]))
+
     def resize(self, width, height):
         self.xdotool("windowsize", self.window, width, height)
+
+
+def pointer_path(points):
+    """The whole pixels a drag along points (window pixels) moves the pointer to, in steps of
+    at most 8 pixels, the first point included."""
+    path = [(int(round(points[0][0])), int(round(points[0][1])))]
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        steps = max(1, int(((bx - ax) ** 2 + (by - ay) ** 2) ** 0.5 // 8))
+        path += [(int(round(ax + (bx - ax) * i / steps)),
+                  int(round(ay + (by - ay) * i / steps))) for i in range(1, steps + 1)]
+    return path
 
 
 def close_window(display, window):

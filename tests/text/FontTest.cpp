@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -43,6 +44,18 @@ bool isPowerOfTwo(int n) {
 
 TEST(GlyphTextureSide, IsTheSmallestPowerOfTwoThatHoldsTheBitmap) {
     const int cases[][2] = {{0, 1}, {1, 1}, {2, 2}, {3, 4}, {20, 32}, {33, 64}, {64, 64}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(glyphTextureSide(c[0]), c[1]) << "bitmap side " << c[0];
+    }
+}
+
+TEST(GlyphTextureSide, IsZeroWhereNoIntPowerOfTwoHoldsTheSideAndOneBelowOne) {
+    const int cases[][2] = {{1 << 30, 1 << 30},
+                            {(1 << 30) - 1, 1 << 30},
+                            {(1 << 30) + 1, 0},
+                            {std::numeric_limits<int>::max(), 0},
+                            {-1, 1},
+                            {std::numeric_limits<int>::min(), 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(glyphTextureSide(c[0]), c[1]) << "bitmap side " << c[0];
     }

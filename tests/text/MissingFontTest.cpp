@@ -1,8 +1,10 @@
-// The real game binary started where its font cannot be loaded: start-up must end with status 1
-// and one line on standard error that says what failed and which file, and nothing else.
+// The real game binary started where its font cannot be loaded, or where FreeType fails on one
+// of its glyphs: start-up must end with status 1 and one line on standard error that says what
+// failed and which file, and nothing else.
 #include "support/TgaFiles.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -18,10 +20,12 @@ struct GameRun {
     std::string out, err;
 };
 
-// Runs the game in `folder` with its outputs captured, under the test's X display.
-GameRun runGameIn(const std::string& folder) {
-    const std::string command = "cd '" + folder +
-                                "' && SDL_AUDIODRIVER=dummy '" ZORVANE_GAME_DIR
+// Runs the game in `folder` with its outputs captured, under the test's X display, with the
+// environment assignments given. A game still running after a minute is killed: a hang then
+// shows as the timeout's status 124.
+GameRun runGameIn(const std::string& folder, const std::string& environment = "") {
+    const std::string command = "cd '" + folder + "' && " + environment +
+                                " SDL_AUDIODRIVER=dummy timeout -k 10 60 '" ZORVANE_GAME_DIR
                                 "/zorvane' >stdout.txt 2>stderr.txt </dev/null";
     GameRun run;
     run.status = std::system(command.c_str());
@@ -62,6 +66,24 @@ TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
         EXPECT_NE(run.err.find("FT_New_Face failed"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("./fonts/Cookies.ttf"), std::string::npos) << run.err;
     }
+}
+
+TEST(MissingFont, AGlyphFreeTypeFailsToRenderEndsStartUpTheSameWay) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+    const std::string folder = freshFolder("glyph-failure");
+    std::filesystem::create_directory(folder + "/fonts");
+    std::filesystem::copy_file(ZORVANE_GAME_DIR "/fonts/Cookies.ttf",
+                               folder + "/fonts/Cookies.ttf");
+
+    // The conversion of 'A' fails inside FreeType. A sanitized game accepts the preloaded
+    // library ahead of its runtime.
+    const GameRun run = runGameIn(folder, "LD_PRELOAD='" ZORVANE_FAILING_GLYPH_PRELOAD
+                                          "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                                          "verify_asan_link_order=0\"");
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zorvane: FT_Glyph_To_Bitmap failed: ./fonts/Cookies.ttf\n");
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 #include "support/GlWindow.h"
 #include "support/ScratchGame.h"
 #include "view/Camera.h"
+#include "view/Textures.h"
 
 #include <GL/gl.h>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -103,6 +107,62 @@ TEST(ArenaTest, FractionalBoundsTruncateTheSizeButNotTheCentre) {
     EXPECT_EQ(readPixel(409, 384), black);
     EXPECT_EQ(readPixel(610, 384), black);
     EXPECT_EQ(readPixel(614, 384), white);
+}
+
+// The whole back buffer, bottom row first.
+std::vector<uint8_t> windowPixels() {
+    std::vector<uint8_t> rgba(1024 * 768 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// An opaque background may be drawn without blending and the alpha test only where that gives
+// the very pixels of the blended, alpha-tested drawing. A small picture is magnified, and at
+// its edges linear filtering mixes in the clamped border, whose alpha is 0.
+TEST(ArenaTest, AnOpaqueBackgroundGivesThePixelsOfTheBlendedDrawing) {
+    ensureGlWindow();
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {{"64 x 48, magnified", 64, 48},
+                          {"1024 x 768, one texel a pixel", 1024, 768}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchGame game("opaque-background");
+        game.writePicture("background.tga", 0x3080C0FF, 0xE0A020FF, c.width, c.height);
+        textureCache.entries.clear(); // the same path held the last case's picture
+        Arena* arena = arenaWithPictures(game);
+        ASSERT_TRUE(arena->backgroundOpaque);
+
+        // Over a colour the picture does not have, as play frames draw over the last frame.
+        clearTo(0, 1, 0);
+        Camera::instance()->applyView();
+        arena->drawBackground();
+        const std::vector<uint8_t> drawn = windowPixels();
+
+        arena->backgroundOpaque = false; // the blended, alpha-tested drawing
+        clearTo(0, 1, 0);
+        Camera::instance()->applyView();
+        arena->drawBackground();
+        const std::vector<uint8_t> blended = windowPixels();
+
+        int differing = 0;
+        int largest = 0;
+        for (size_t i = 0; i < drawn.size(); i += 4) {
+            int most = 0;
+            for (size_t k = 0; k < 3; ++k) {
+                most = std::max(most, std::abs(drawn[i + k] - blended[i + k]));
+            }
+            differing += most > 0 ? 1 : 0;
+            largest = std::max(largest, most);
+        }
+        EXPECT_EQ(differing, 0) << "pixels differ by up to " << largest << " levels";
+        // The picture itself is there, inside its edges.
+        EXPECT_EQ(readPixel(512, 600), (Pixel{0x30, 0x80, 0xC0, 255}));
+        EXPECT_EQ(readPixel(512, 150), (Pixel{0xE0, 0xA0, 0x20, 255}));
+    }
 }
 
 } // namespace
