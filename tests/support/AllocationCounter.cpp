@@ -11,13 +11,11 @@
 #endif
 #endif
 
-#ifdef ZORVANE_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
-#endif
-
 namespace {
 thread_local bool counting = false;
-thread_local bool insideNew = false; // the malloc under an operator new is not counted twice
+// The malloc under an operator new is not counted twice. Volatile: the compiler takes malloc for
+// a function that cannot read this variable and would drop the store before the call.
+thread_local volatile bool insideNew = false;
 thread_local AllocationCount counted;
 
 void countMalloc() {
@@ -52,7 +50,12 @@ AllocationCount stopCountingAllocations() {
 
 #ifdef ZORVANE_ADDRESS_SANITIZER
 // AddressSanitizer brings its own malloc and reports every block it hands out to a hook; blocks
-// it hands out must come back to its own free, so malloc stays its own.
+// it hands out must come back to its own free, so malloc stays its own. The hook is declared
+// here as the sanitizers' interface has it: gcc ships no header for it.
+using MallocHook = void (*)(const volatile void* block, size_t size);
+using FreeHook = void (*)(const volatile void* block);
+extern "C" int __sanitizer_install_malloc_and_free_hooks(MallocHook mallocHook, FreeHook freeHook);
+
 namespace {
 void onSanitizerMalloc(const volatile void*, size_t) {
     countMalloc();
