@@ -4,6 +4,7 @@
 #include "AudioFixtures.h"
 #include "sound/AudioDevice.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -110,6 +111,44 @@ TEST(AudioDevice, AFifthPlaybackTakesOverTheOneThatStartedFirst) {
         EXPECT_EQ(Mix_Playing(c), 1);
         EXPECT_EQ(Mix_GetChunk(c), device.effects[crash - 1].chunk);
     }
+}
+
+// Whether SDL_mixer has an output open.
+bool outputOpen() {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    return Mix_QuerySpec(&frequency, &format, &channels) != 0;
+}
+
+TEST(AudioDevice, ADeviceThatGoesAwayStopsItsSoundsAndClosesTheOutput) {
+    enterAudioFolder(allSounds(), true);
+    {
+        AudioDevice device;
+        ASSERT_TRUE(device.open(1, 44100));
+        ASSERT_GE(device.playEffect(device.loadEffect("./audio/pop1.wav", 4)), 0);
+        ASSERT_TRUE(outputOpen());
+    }
+    EXPECT_FALSE(outputOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    // A bank assigned over stops its music and effects; a fresh one opens and loads anew.
+    SoundBank* bank = SoundBank::instance();
+    bank->init();
+    bank->playMusic("./audio/backgroundmusic.mp3");
+    bank->play(Crash1);
+    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    ASSERT_EQ(soundingChannels(Crash1), 1);
+    *bank = SoundBank();
+    EXPECT_FALSE(bank->device.opened);
+    EXPECT_FALSE(outputOpen());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+    bank->init();
+    ASSERT_TRUE(bank->device.opened);
+    EXPECT_EQ(bank->samples[Crash1], 4u); // handles count from 1 again
+    bank->play(Crash1);
+    EXPECT_EQ(soundingChannels(Crash1), 1);
 }
 
 TEST(SoundBank, PlayMusicReplacesTheStreamAndKeepsItPlaying) {
