@@ -36,7 +36,7 @@ void resetGlWindow() {
     if (window == 0) {
         return;
     }
-    while (glGetError() != GL_NO_ERROR) {
+    while (glGetError() != GL_NO_ERROR) { // a fresh context has no error pending
     }
     GLint depth = 0;
     glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
