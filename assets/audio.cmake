@@ -7,11 +7,18 @@ find_program(ZORVANE_LAME lame REQUIRED)
 file(GLOB ZORVANE_AUDIO_TOOL_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_CURRENT_LIST_DIR}/../tools/audio/*.cpp)
 add_executable(zorvane_audio ${ZORVANE_AUDIO_TOOL_SOURCES})
+# The generator reads the list of effects from the game's own sources.
+target_include_directories(zorvane_audio PRIVATE ${PROJECT_SOURCE_DIR}/src)
 
+# The effect files, from the game's list of sound effects.
+set(ZORVANE_SOUND_LIST ${PROJECT_SOURCE_DIR}/src/sound/SoundEffects.def)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVANE_SOUND_LIST})
+file(STRINGS ${ZORVANE_SOUND_LIST} ZORVANE_SOUND_LINES REGEX "^SOUND_EFFECT\\(")
 set(ZORVANE_AUDIO_DIR ${ZORVANE_GAME_DIR}/audio)
 set(ZORVANE_EFFECT_FILES)
-foreach(effect draw2 bonus1 bounce1 bounce2 crash1 pop1 pop4)
-    list(APPEND ZORVANE_EFFECT_FILES ${ZORVANE_AUDIO_DIR}/${effect}.wav)
+foreach(line ${ZORVANE_SOUND_LINES})
+    string(REGEX REPLACE "^SOUND_EFFECT\\([A-Za-z0-9]+, \"([^\"]+)\"\\).*$" "\\1" file "${line}")
+    list(APPEND ZORVANE_EFFECT_FILES ${ZORVANE_AUDIO_DIR}/${file})
 endforeach()
 set(ZORVANE_MUSIC_WAV ${CMAKE_CURRENT_BINARY_DIR}/backgroundmusic.wav)
 set(ZORVANE_MUSIC_FILE ${ZORVANE_AUDIO_DIR}/backgroundmusic.mp3)

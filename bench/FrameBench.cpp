@@ -2,9 +2,9 @@
 // glFinish, so the renderer's own work (llvmpipe's threads) is inside the time. Frames that are
 // compared are measured turn about in the same loop, and compared by the median of their
 // per-turn ratios.
-#include "Counting.h"
 #include "PlayScene.h"
 #include "Timing.h"
+#include "support/AllocationCounter.h"
 
 #include "app/Game.h"
 #include "app/GameState.h"

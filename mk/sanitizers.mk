@@ -1,6 +1,5 @@
-# The unit tests again, built with AddressSanitizer and UBSan into their own folder. gcc, as the
-# main build: its shared sanitizer runtime stays reachable through dlsym(RTLD_NEXT), which a test
-# that replaces operator new relies on (clang links its runtime into the program instead).
+# The unit tests again, built with AddressSanitizer and UBSan into their own folder, with gcc as
+# the main build.
 # Every report stops the test at once. Leaks are checked in every test case that does not touch
 # OpenGL (tests/sanitizers/LeakCheckOutsideGl.cpp decides, case by case), less the system
 # libraries' own named in tests/sanitizers/lsan.supp.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 // Samples per mixing buffer: about 23 ms at 44100 Hz, short enough for effects to feel direct.
@@ -41,9 +42,48 @@ struct QuietStderr {
 };
 } // namespace
 
-AudioDevice* AudioDevice::instance() {
-    static AudioDevice* device = new AudioDevice();
-    return device;
+AudioDevice::~AudioDevice() {
+    close();
+}
+
+AudioDevice& AudioDevice::operator=(AudioDevice&& other) noexcept {
+    if (this != &other) {
+        close();
+        opened = other.opened;
+        effects = std::move(other.effects);
+        streams = std::move(other.streams);
+        channelStarts = std::move(other.channelStarts);
+        plays = other.plays;
+        other.opened = false;
+        other.effects.clear();
+        other.streams.clear();
+        other.channelStarts.clear();
+        other.plays = 0;
+    }
+    return *this;
+}
+
+void AudioDevice::close() {
+    if (opened) {
+        Mix_HaltMusic();
+        for (Mix_Music* stream : streams) {
+            if (stream != nullptr) {
+                Mix_FreeMusic(stream);
+            }
+        }
+        Mix_HaltChannel(-1);
+        for (const Effect& effect : effects) {
+            Mix_FreeChunk(effect.chunk);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    opened = false;
+    effects.clear();
+    streams.clear();
+    channelStarts.clear();
+    plays = 0;
 }
 
 bool AudioDevice::open(int device, int frequency) {

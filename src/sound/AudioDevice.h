@@ -29,8 +29,14 @@ class AudioDevice {
     static constexpr int effectVolume = 52; // of SDL_mixer's 128
     static constexpr int musicVolume = 52;
 
-    // Creates the device, still closed, on first call.
-    static AudioDevice* instance();
+    // A device starts closed. Only one device is open at a time: SDL_mixer's output is one per
+    // process. Destroying or assigning over an open device stops its sounds, frees them and
+    // closes the output; the game's device lives until the process ends.
+    AudioDevice() = default;
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+    AudioDevice& operator=(AudioDevice&& other) noexcept;
 
     // Opens an output for 16-bit stereo at `frequency` Hz: `device` 1 is the system's default
     // output, a higher number n the n-th output in SDL's list. Returns false, quietly, when there
@@ -56,5 +62,5 @@ class AudioDevice {
     void freeStream(uint32_t stream);
 
   private:
-    AudioDevice() = default;
+    void close();
 };

@@ -1,10 +1,18 @@
 #include "sound/SoundBank.h"
 
-#include "sound/AudioDevice.h"
-
 namespace {
 constexpr int firstOutput = 1;
 constexpr int outputFrequency = 44100;
+
+// Each effect's path, by SoundId.
+constexpr const char* effectPaths[soundCount] = {
+#define SOUND_EFFECT(id, file) "./audio/" file,
+#include "sound/SoundEffects.def"
+#undef SOUND_EFFECT
+};
+
+// The effects are loaded in this order, which is not the slot order.
+constexpr SoundId loadOrder[soundCount] = {Draw2, Bounce1, Bounce2, Crash1, Bonus1, Pop1, Pop4};
 } // namespace
 
 SoundBank* SoundBank::instance() {
@@ -13,16 +21,10 @@ SoundBank* SoundBank::instance() {
 }
 
 void SoundBank::init() {
-    AudioDevice* device = AudioDevice::instance();
-    device->open(firstOutput, outputFrequency);
-    // Loaded in this order, which is not the slot order.
-    samples[Draw2] = device->loadEffect("./audio/draw2.wav", maxPlaybacks);
-    samples[Bounce1] = device->loadEffect("./audio/bounce1.wav", maxPlaybacks);
-    samples[Bounce2] = device->loadEffect("./audio/bounce2.wav", maxPlaybacks);
-    samples[Crash1] = device->loadEffect("./audio/crash1.wav", maxPlaybacks);
-    samples[Bonus1] = device->loadEffect("./audio/bonus1.wav", maxPlaybacks);
-    samples[Pop1] = device->loadEffect("./audio/pop1.wav", maxPlaybacks);
-    samples[Pop4] = device->loadEffect("./audio/pop4.wav", maxPlaybacks);
+    device.open(firstOutput, outputFrequency);
+    for (SoundId id : loadOrder) {
+        samples[id] = device.loadEffect(effectPaths[id], maxPlaybacks);
+    }
 }
 
 void SoundBank::play(SoundId id) {
@@ -33,12 +35,11 @@ void SoundBank::play(SoundId id) {
     if (id < 0 || id >= soundCount || samples[id] == 0) {
         return;
     }
-    AudioDevice::instance()->playEffect(samples[id]);
+    device.playEffect(samples[id]);
 }
 
 void SoundBank::playMusic(const char* path) {
-    AudioDevice* device = AudioDevice::instance();
-    device->freeStream(music);
-    music = device->openLoopingStream(path);
-    device->playStream(music);
+    device.freeStream(music);
+    music = device.openLoopingStream(path);
+    device.playStream(music);
 }

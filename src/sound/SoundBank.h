@@ -1,18 +1,8 @@
 #pragma once
+#include "sound/AudioDevice.h"
+#include "sound/SoundEffects.h"
+
 #include <cstdint>
-
-// The seven effects, by their slot in the bank.
-enum SoundId : int {
-    Draw2 = 0,
-    Bonus1 = 1,
-    Bounce1 = 2,
-    Bounce2 = 3,
-    Crash1 = 4,
-    Pop1 = 5,
-    Pop4 = 6,
-};
-
-constexpr int soundCount = 7;
 
 // Owns all audio: the seven effects and the looping music, played through the AudioDevice.
 // Every failure is silent: a missing device or file only leaves that sound out.
@@ -22,6 +12,7 @@ class SoundBank {
     // tools; none is set in the game.
     using PlayObserver = void (*)(SoundId id);
 
+    AudioDevice device;                // the output everything plays through
     uint32_t music = 0;                // the current music stream, 0 for none
     uint32_t samples[soundCount] = {}; // effect handles by SoundId, 0 where loading failed
 

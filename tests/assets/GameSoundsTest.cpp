@@ -1,5 +1,7 @@
 // The generated sound files in the game folder, read back through SDL and SDL_mixer exactly as
 // the game reads them: the seven effects as 16-bit WAVs, the music as a looping MP3.
+#include "sound/SoundEffects.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -82,11 +84,14 @@ struct EffectCase {
     double maxSeconds;
 };
 
-// The crash may ring a little longer than the other effects.
-const EffectCase kEffects[] = {
-    {"draw2.wav", 1.5},  {"bonus1.wav", 1.5}, {"bounce1.wav", 1.5}, {"bounce2.wav", 1.5},
-    {"crash1.wav", 2.0}, {"pop1.wav", 1.5},   {"pop4.wav", 1.5},
-};
+// Every effect the game loads; the crash may ring a little longer than the others.
+std::vector<EffectCase> allEffects() {
+    std::vector<EffectCase> cases;
+    for (int id = 0; id < soundCount; ++id) {
+        cases.push_back({soundFiles[id], id == Crash1 ? 2.0 : 1.5});
+    }
+    return cases;
+}
 
 // Names the case by its file in test output.
 void PrintTo(const EffectCase& c, std::ostream* out) {
@@ -129,7 +134,7 @@ TEST_P(GameEffect, StartsAndEndsOnSilenceWithoutClick) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEffects, GameEffect, testing::ValuesIn(kEffects),
+INSTANTIATE_TEST_SUITE_P(AllEffects, GameEffect, testing::ValuesIn(allEffects()),
                          [](const testing::TestParamInfo<EffectCase>& info) {
                              const std::string file = info.param.file;
                              return file.substr(0, file.find('.'));

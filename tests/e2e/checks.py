@@ -9,6 +9,7 @@ it with xdotool and judges the pixels that xwd reads back. Exit status 0 means i
 """
 
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -29,6 +30,13 @@ from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 # Keys a player might try; the game has no keyboard control at all.
 SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
              "q", "ctrl+c")
+
+# The game's sound effect files, from the list the game itself is built from.
+SOUND_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                          "src", "sound", "SoundEffects.def")
+with open(SOUND_LIST, encoding="utf-8") as sound_list:
+    EFFECT_FILES = re.findall(r'^SOUND_EFFECT\(\w+, "([^"]+)"\)', sound_list.read(),
+                              re.MULTILINE)
 
 CHECKS = {}
 
@@ -525,9 +533,7 @@ def sound_failure(name, doc, remove, audio):
 
 
 sound_failure("missing_sounds", "Without its sound files the game plays on silently.",
-              ["audio/%s" % f for f in ("draw2.wav", "bonus1.wav", "bounce1.wav",
-                                        "bounce2.wav", "crash1.wav", "pop1.wav", "pop4.wav",
-                                        "backgroundmusic.mp3")], "disk")
+              ["audio/%s" % f for f in EFFECT_FILES + ["backgroundmusic.mp3"]], "disk")
 sound_failure("no_audio_device", "With no audio device the game plays on silently.", [],
               "nonexistent")
 

@@ -1,9 +1,9 @@
 #include "app/GameState.h"
-#include "play/AllocationCounter.h"
 #include "play/BallField.h"
 #include "play/MathUtil.h"
 #include "play/PlayWorld.h"
 #include "play/Rope.h"
+#include "support/AllocationCounter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,15 +95,15 @@ TEST_F(WorldFrameTest, FrameWithoutNewOrRemovedThingsAllocatesNothing) {
     // Sounds reach no observer here: the test log would allocate.
     SoundBank::instance()->setPlayObserver(nullptr);
     const size_t ballsBefore = ballField.balls.size();
-    AllocationCounter counter;
+    startCountingAllocations();
     for (int frame = 0; frame < 200; ++frame) {
         ballField.update(0.016f);
         ropeList.update(0.016f);
     }
-    const size_t allocations = counter.count();
+    const AllocationCount allocations = stopCountingAllocations();
     ASSERT_EQ(ballField.balls.size(), ballsBefore);
     ASSERT_EQ(ropeList.ropes.size(), 8u);
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(allocations.news, 0u);
 }
 
 } // namespace

@@ -22,9 +22,6 @@ void put32(std::ofstream& out, uint32_t v) {
 }
 } // namespace
 
-const char* const effectFiles[soundCount] = {
-    "draw2.wav", "bonus1.wav", "bounce1.wav", "bounce2.wav", "crash1.wav", "pop1.wav", "pop4.wav"};
-
 double effectHz(SoundId id) {
     return 500.0 + 100.0 * id;
 }
@@ -33,7 +30,11 @@ int effectMs(SoundId id) {
 }
 
 std::vector<SoundId> allSounds() {
-    return {Draw2, Bonus1, Bounce1, Bounce2, Crash1, Pop1, Pop4};
+    std::vector<SoundId> all;
+    for (int id = 0; id < soundCount; ++id) {
+        all.push_back(static_cast<SoundId>(id));
+    }
+    return all;
 }
 
 std::string freshFolder(const char* name) {
@@ -78,7 +79,7 @@ bool makeAudioFolder(const std::string& folder, const std::vector<SoundId>& effe
     const std::string audio = folder + "/audio";
     mkdir(audio.c_str(), 0755);
     for (SoundId id : effects) {
-        writeToneWav(audio + "/" + effectFiles[id], effectHz(id), effectMs(id));
+        writeToneWav(audio + "/" + soundFiles[id], effectHz(id), effectMs(id));
     }
     return !withMusic || writeToneMp3(audio + "/backgroundmusic.mp3", musicHz, musicMs);
 }

@@ -13,7 +13,6 @@ constexpr double toneAmplitude = 0.7;
 // the loaded data show which file went where.
 double effectHz(SoundId id);
 int effectMs(SoundId id);
-extern const char* const effectFiles[soundCount]; // "draw2.wav", ... by SoundId
 
 // The fixture music: a low tone, short so that the output shows it loop.
 constexpr double musicHz = 220;

@@ -1,9 +1,10 @@
 // The sound bank and its audio layer on SDL_mixer, through SDL's "dummy" driver, which plays in
-// real time into nothing. Each test expects a fresh process, as ctest runs them.
+// real time into nothing. Each test starts with the bank fresh and the output closed.
 #include "sound/SoundBank.h"
 #include "AudioFixtures.h"
 #include "sound/AudioDevice.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -25,12 +26,12 @@ void enterAudioFolder(const std::vector<SoundId>& effects, bool withMusic) {
 
 // How many of an effect's own channels are sounding.
 int soundingChannels(SoundId id) {
-    const AudioDevice* device = AudioDevice::instance();
+    const AudioDevice& device = SoundBank::instance()->device;
     const uint32_t handle = SoundBank::instance()->samples[id];
     if (handle == 0) {
         return 0;
     }
-    const AudioDevice::Effect& effect = device->effects[handle - 1];
+    const AudioDevice::Effect& effect = device.effects[handle - 1];
     int sounding = 0;
     for (int c = effect.firstChannel; c < effect.firstChannel + effect.channels; ++c) {
         sounding += Mix_Playing(c) != 0 && Mix_GetChunk(c) == effect.chunk ? 1 : 0;
@@ -42,17 +43,17 @@ TEST(SoundBank, LoadsEachFileIntoItsSlotInItsOwnLoadOrder) {
     enterAudioFolder(allSounds(), false);
     SoundBank* bank = SoundBank::instance();
     bank->init();
-    ASSERT_TRUE(AudioDevice::instance()->opened);
+    ASSERT_TRUE(bank->device.opened);
 
     // Handles count loads: draw2, bounce1, bounce2, crash1, bonus1, pop1, pop4.
     const uint32_t loadPosition[soundCount] = {1, 5, 2, 3, 4, 6, 7}; // by SoundId
     for (SoundId id : allSounds()) {
-        ASSERT_EQ(bank->samples[id], loadPosition[id]) << effectFiles[id];
+        ASSERT_EQ(bank->samples[id], loadPosition[id]) << soundFiles[id];
         // The slot holds that file's sound: each fixture has a length of its own (stereo,
         // 16 bits, 44100 Hz once loaded).
-        const Mix_Chunk* chunk = AudioDevice::instance()->effects[bank->samples[id] - 1].chunk;
+        const Mix_Chunk* chunk = bank->device.effects[bank->samples[id] - 1].chunk;
         EXPECT_EQ(chunk->alen, static_cast<Uint32>(44100 * effectMs(id) / 1000 * 4))
-            << effectFiles[id];
+            << soundFiles[id];
     }
 }
 
@@ -60,6 +61,7 @@ TEST(SoundBank, PlaysTheEffectsAskedForInTheOrderAskedOnTheirOwnChannels) {
     enterAudioFolder(allSounds(), false);
     SoundBank* bank = SoundBank::instance();
     bank->init();
+    heard.clear();
     bank->setPlayObserver(remember);
 
     const std::vector<SoundId> asked = {Bonus1, Crash1, Draw2, Bonus1, Pop4};
@@ -77,38 +79,76 @@ TEST(SoundBank, PlaysTheEffectsAskedForInTheOrderAskedOnTheirOwnChannels) {
 
 TEST(AudioDevice, AFifthPlaybackTakesOverTheOneThatStartedFirst) {
     enterAudioFolder({Crash1, Pop1}, false);
-    AudioDevice* device = AudioDevice::instance();
-    ASSERT_TRUE(device->open(1, 44100));
-    const uint32_t crash = device->loadEffect("./audio/crash1.wav", 4);
-    const uint32_t pop = device->loadEffect("./audio/pop1.wav", 4);
+    AudioDevice device; // one of its own, the bank's staying closed
+    ASSERT_TRUE(device.open(1, 44100));
+    const uint32_t crash = device.loadEffect("./audio/crash1.wav", 4);
+    const uint32_t pop = device.loadEffect("./audio/pop1.wav", 4);
     ASSERT_NE(crash, 0u);
     ASSERT_NE(pop, 0u);
 
     int first[4];
     for (int i = 0; i < 4; ++i) {
-        first[i] = device->playEffect(crash);
+        first[i] = device.playEffect(crash);
         ASSERT_GE(first[i], 0);
         for (int j = 0; j < i; ++j) {
             ASSERT_NE(first[i], first[j]) << "two playbacks on one channel";
         }
     }
-    const int popChannel = device->playEffect(pop);
+    const int popChannel = device.playEffect(pop);
 
     // All four busy: the fifth and sixth take over the first and second, in start order.
-    EXPECT_EQ(device->playEffect(crash), first[0]);
-    EXPECT_EQ(device->playEffect(crash), first[1]);
+    EXPECT_EQ(device.playEffect(crash), first[0]);
+    EXPECT_EQ(device.playEffect(crash), first[1]);
     // A channel that has finished is used before any busy one is taken over.
     Mix_HaltChannel(first[3]);
-    EXPECT_EQ(device->playEffect(crash), first[3]);
-    EXPECT_EQ(device->playEffect(crash), first[2]);
+    EXPECT_EQ(device.playEffect(crash), first[3]);
+    EXPECT_EQ(device.playEffect(crash), first[2]);
 
     // The other effect was never touched.
     EXPECT_EQ(Mix_Playing(popChannel), 1);
-    EXPECT_EQ(Mix_GetChunk(popChannel), device->effects[pop - 1].chunk);
+    EXPECT_EQ(Mix_GetChunk(popChannel), device.effects[pop - 1].chunk);
     for (int c : first) {
         EXPECT_EQ(Mix_Playing(c), 1);
-        EXPECT_EQ(Mix_GetChunk(c), device->effects[crash - 1].chunk);
+        EXPECT_EQ(Mix_GetChunk(c), device.effects[crash - 1].chunk);
     }
+}
+
+// Whether SDL_mixer has an output open.
+bool outputOpen() {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    return Mix_QuerySpec(&frequency, &format, &channels) != 0;
+}
+
+TEST(AudioDevice, ADeviceThatGoesAwayStopsItsSoundsAndClosesTheOutput) {
+    enterAudioFolder(allSounds(), true);
+    {
+        AudioDevice device;
+        ASSERT_TRUE(device.open(1, 44100));
+        ASSERT_GE(device.playEffect(device.loadEffect("./audio/pop1.wav", 4)), 0);
+        ASSERT_TRUE(outputOpen());
+    }
+    EXPECT_FALSE(outputOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    // A bank assigned over stops its music and effects; a fresh one opens and loads anew.
+    SoundBank* bank = SoundBank::instance();
+    bank->init();
+    bank->playMusic("./audio/backgroundmusic.mp3");
+    bank->play(Crash1);
+    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    ASSERT_EQ(soundingChannels(Crash1), 1);
+    *bank = SoundBank();
+    EXPECT_FALSE(bank->device.opened);
+    EXPECT_FALSE(outputOpen());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+    bank->init();
+    ASSERT_TRUE(bank->device.opened);
+    EXPECT_EQ(bank->samples[Crash1], 4u); // handles count from 1 again
+    bank->play(Crash1);
+    EXPECT_EQ(soundingChannels(Crash1), 1);
 }
 
 TEST(SoundBank, PlayMusicReplacesTheStreamAndKeepsItPlaying) {
@@ -122,7 +162,7 @@ TEST(SoundBank, PlayMusicReplacesTheStreamAndKeepsItPlaying) {
 
     bank->playMusic("./audio/backgroundmusic.mp3");
     EXPECT_NE(bank->music, firstStream);
-    EXPECT_EQ(AudioDevice::instance()->streams[firstStream - 1], nullptr);
+    EXPECT_EQ(bank->device.streams[firstStream - 1], nullptr);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 }
 
@@ -132,6 +172,7 @@ std::string playEverything() {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     SoundBank* bank = SoundBank::instance();
+    heard.clear();
     bank->setPlayObserver(remember);
     bank->init();
     bank->playMusic("./audio/backgroundmusic.mp3");
@@ -148,8 +189,8 @@ TEST(SoundBank, MissingFilesAreSilentAndHarmless) {
     EXPECT_EQ(playEverything(), "");
     const SoundBank* bank = SoundBank::instance();
     for (SoundId id : allSounds()) {
-        EXPECT_EQ(bank->samples[id] != 0, id == Bounce2) << effectFiles[id];
-        EXPECT_EQ(soundingChannels(id), id == Bounce2 ? 2 : 0) << effectFiles[id];
+        EXPECT_EQ(bank->samples[id] != 0, id == Bounce2) << soundFiles[id];
+        EXPECT_EQ(soundingChannels(id), id == Bounce2 ? 2 : 0) << soundFiles[id];
     }
     EXPECT_EQ(bank->music, 0u);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
@@ -162,7 +203,7 @@ void expectSilentWithoutDevice() {
     enterAudioFolder(allSounds(), true);
     EXPECT_EQ(playEverything(), "");
     const SoundBank* bank = SoundBank::instance();
-    EXPECT_FALSE(AudioDevice::instance()->opened);
+    EXPECT_FALSE(bank->device.opened);
     for (SoundId id : allSounds()) {
         EXPECT_EQ(bank->samples[id], 0u);
     }

@@ -3,6 +3,7 @@
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
+#include <utility>
 
 namespace {
 int window = 0;
@@ -24,8 +25,42 @@ void ensureGlWindow() {
         Camera::instance()->reshape(Camera::lockedWidth, Camera::lockedHeight);
         glReadBuffer(GL_BACK);
         glDrawBuffer(GL_BACK);
+        // The state as opened, kept at the bottom of the attribute stacks for resetGlWindow.
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     }
     glMatrixMode(GL_MODELVIEW);
+}
+
+void resetGlWindow() {
+    if (window == 0) {
+        return;
+    }
+    while (glGetError() != GL_NO_ERROR) { // a fresh context has no error pending
+    }
+    GLint depth = 0;
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depth);
+    for (; depth > 0; --depth) {
+        glPopAttrib();
+    }
+    glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &depth);
+    for (; depth > 0; --depth) {
+        glPopClientAttrib();
+    }
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+
+    for (const auto& [mode, stackDepth] : {std::pair{GL_TEXTURE, GL_TEXTURE_STACK_DEPTH},
+                                           std::pair{GL_PROJECTION, GL_PROJECTION_STACK_DEPTH},
+                                           std::pair{GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH}}) {
+        glMatrixMode(mode);
+        glGetIntegerv(stackDepth, &depth);
+        for (; depth > 1; --depth) {
+            glPopMatrix();
+        }
+        glLoadIdentity();
+    }
+    Camera::instance()->reshape(Camera::lockedWidth, Camera::lockedHeight);
 }
 
 void pumpGlutEvents(int turns) {

@@ -7,6 +7,11 @@
 // only make sure the modelview matrix is current. Tests that draw call it first.
 void ensureGlWindow();
 
+// Puts the window's GL state back as it was when the window opened: every attribute and client
+// attribute, the matrices, the camera's projection and view. Does nothing before the window
+// opens.
+void resetGlWindow();
+
 // Lets GLUT handle pending window events, as its main loop would between frames.
 void pumpGlutEvents(int turns = 20);
 

@@ -1,41 +1,35 @@
 // Counts the C++ heap allocations made while text is drawn: a frame that draws the score must
 // allocate nothing, so printText may not build strings or vectors per call.
 #include "TextDrawing.h"
+#include "support/AllocationCounter.h"
 #include "support/GlWindow.h"
 #include "text/Font.h"
 #include "text/Score.h"
 
 #include <GL/gl.h>
-#include <atomic>
-#include <dlfcn.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-// Counts, then hands over to the operator new this one replaces (the C++ library's, or a
-// sanitizer's), so that every delete still matches the allocation it frees.
-void* operator new(std::size_t size) {
-    using OperatorNew = void* (*)(std::size_t);
-    static const OperatorNew next = reinterpret_cast<OperatorNew>(dlsym(RTLD_NEXT, "_Znwm"));
-    if (counting) {
-        ++allocations;
-    }
-    return next(size);
-}
+#include <string>
 
 namespace {
 
 TEST(TextAllocation, CountingSeesAStringBeingBuilt) {
-    allocations = 0;
-    counting = true;
+    startCountingAllocations();
     std::string* s = new std::string(100, 'x');
-    counting = false;
+    const AllocationCount allocations = stopCountingAllocations();
     delete s;
-    EXPECT_GE(allocations.load(), 1);
+    EXPECT_GE(allocations.news, 1u);
+}
+
+TEST(TextAllocation, CountingTellsTheCLibrarysAllocationsFromOperatorNew) {
+    startCountingAllocations();
+    char* volatile bytes = new char[64];
+    void* volatile block = std::malloc(64);
+    const AllocationCount allocations = stopCountingAllocations();
+    std::free(block);
+    delete[] bytes;
+    EXPECT_EQ(allocations.news, 1u);
+    EXPECT_EQ(allocations.mallocs, 1u); // the block under operator new is not counted again
 }
 
 TEST(TextAllocation, DrawingTextAndTheScoreAllocatesNothing) {
@@ -48,16 +42,15 @@ TEST(TextAllocation, DrawingTextAndTheScoreAllocatesNothing) {
     Score::instance()->drawHud();
     Score::instance()->drawFinalScore();
 
-    allocations = 0;
-    counting = true;
+    startCountingAllocations();
     for (int frame = 0; frame < 5; ++frame) {
         printText(font, "Score: %i\nYour Score: %i\n%s", frame * 200, -frame, "a%b");
         printText(font, "%s", longText.c_str());
         Score::instance()->drawHud();
         Score::instance()->drawFinalScore();
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    const AllocationCount allocations = stopCountingAllocations();
+    EXPECT_EQ(allocations.news, 0u);
 }
 
 } // namespace

@@ -178,9 +178,22 @@ Samples makeEnemyPop() {
     return finish(s, 0.002, 0.05);
 }
 
-const EffectFile effectFiles[7] = {
-    {"draw2.wav", makeDrawSound},     {"bonus1.wav", makeBonusSound},
-    {"bounce1.wav", makeBounceBoing}, {"bounce2.wav", makeBouncePluck},
-    {"crash1.wav", makeCrashSound},   {"pop1.wav", makeBonusPop},
-    {"pop4.wav", makeEnemyPop},
-};
+Samples makeEffect(SoundId id) {
+    switch (id) {
+    case Draw2:
+        return makeDrawSound();
+    case Bonus1:
+        return makeBonusSound();
+    case Bounce1:
+        return makeBounceBoing();
+    case Bounce2:
+        return makeBouncePluck();
+    case Crash1:
+        return makeCrashSound();
+    case Pop1:
+        return makeBonusPop();
+    case Pop4:
+        return makeEnemyPop();
+    }
+    return Samples();
+}

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "Dsp.h"
-
-#include <string>
+#include "sound/SoundEffects.h"
 
 // Peak level of every effect: leaves room for several effects over the music.
 constexpr double effectPeakDb = -6.0;
@@ -17,9 +16,5 @@ Samples makeCrashSound();  // game over: a thud, a crash and a falling tone
 Samples makeBonusPop();    // a bonus appears: a light bubble pop
 Samples makeEnemyPop();    // an enemy appears: a lower, darker pop
 
-// The file each effect is written to, in the game's audio folder.
-struct EffectFile {
-    std::string name;
-    Samples (*make)();
-};
-extern const EffectFile effectFiles[7];
+// The effect the game plays as `id`; its file name is soundFiles[id].
+Samples makeEffect(SoundId id);

@@ -25,9 +25,9 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string folder = argv[1];
-        for (const EffectFile& effect : effectFiles) {
-            const std::string path = folder + "/" + effect.name;
-            if (!writeWav16(path, effect.make(), 1, sampleRate)) {
+        for (int id = 0; id < soundCount; ++id) {
+            const std::string path = folder + "/" + soundFiles[id];
+            if (!writeWav16(path, makeEffect(static_cast<SoundId>(id)), 1, sampleRate)) {
                 std::fprintf(stderr, "zorvane_audio: cannot write %s\n", path.c_str());
                 return 1;
             }

@@ -1,0 +1,131 @@
+#include "support/AllocationCounter.h"
+
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+thread_local bool counting = false;
+// The malloc under an operator new is not counted twice. Volatile: the compiler takes malloc for
+// a function that cannot read this variable and would drop the store before the call.
+thread_local volatile bool insideNew = false;
+thread_local AllocationCount counted;
+
+void countMalloc() {
+    if (counting && !insideNew) {
+        ++counted.mallocs;
+    }
+}
+
+// Every operator new below comes here, and every operator delete frees with free(): libraries
+// (Mesa's shader compiler among them) allocate with one form and free with another, and a form
+// left to the C++ library would come from the same heap only by chance.
+void* allocate(size_t size) noexcept {
+    if (counting) {
+        ++counted.news;
+    }
+    insideNew = true;
+    void* p = std::malloc(size == 0 ? 1 : size);
+    insideNew = false;
+    return p;
+}
+} // namespace
+
+void startCountingAllocations() {
+    counted = AllocationCount();
+    counting = true;
+}
+
+AllocationCount stopCountingAllocations() {
+    counting = false;
+    return counted;
+}
+
+#ifdef ZORVANE_ADDRESS_SANITIZER
+// AddressSanitizer brings its own malloc and reports every block it hands out to a hook; blocks
+// it hands out must come back to its own free, so malloc stays its own. The hook is declared
+// here as the sanitizers' interface has it: gcc ships no header for it.
+using MallocHook = void (*)(const volatile void* block, size_t size);
+using FreeHook = void (*)(const volatile void* block);
+extern "C" int __sanitizer_install_malloc_and_free_hooks(MallocHook mallocHook, FreeHook freeHook);
+
+namespace {
+void onSanitizerMalloc(const volatile void*, size_t) {
+    countMalloc();
+}
+void onSanitizerFree(const volatile void*) {}
+[[maybe_unused]] const int hookInstalled =
+    __sanitizer_install_malloc_and_free_hooks(onSanitizerMalloc, onSanitizerFree);
+} // namespace
+#else
+// glibc's own allocator entry points, under the names it exports for replacements like these;
+// free() stays the C library's, as every block comes from its allocator.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* p, size_t size);
+
+extern "C" void* malloc(size_t size) {
+    countMalloc();
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size) {
+    countMalloc();
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* p, size_t size) {
+    countMalloc();
+    return __libc_realloc(p, size);
+}
+#endif
+
+void* operator new(size_t size) {
+    if (void* p = allocate(size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](size_t size) {
+    return operator new(size);
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return allocate(size);
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+
+// Heap allocations made by the calling thread between start and stop. A program that links
+// AllocationCounter.cpp has its global operator new family replaced by counting versions on
+// malloc and free, and its C allocations (malloc, calloc, realloc) counted as well: ours come
+// through operator new, the C libraries' (Mesa, Xlib, SDL) through malloc. Other threads, such as
+// the renderer's and the mixer's workers, do not disturb the count of the thread that counts.
+struct AllocationCount {
+    uint64_t news = 0;    // operator new and new[]
+    uint64_t mallocs = 0; // malloc, calloc and realloc, less those made by operator new
+};
+
+// Resets the calling thread's count and starts counting.
+void startCountingAllocations();
+
+// Stops counting and returns what the calling thread allocated since startCountingAllocations.
+AllocationCount stopCountingAllocations();

@@ -1,0 +1,47 @@
+#include "support/FreshGameState.h"
+
+#include "app/GameState.h"
+#include "app/Mouse.h"
+#include "app/ScoreKeeper.h"
+#include "play/Ball.h"
+#include "play/BallField.h"
+#include "play/InkMeter.h"
+#include "play/MathUtil.h"
+#include "play/Rope.h"
+#include "play/RopeDrawing.h"
+#include "sound/SoundBank.h"
+#include "support/GlWindow.h"
+#include "text/Font.h"
+#include "text/Score.h"
+#include "view/Arena.h"
+#include "view/Camera.h"
+#include "view/Textures.h"
+
+void resetGameState() {
+    *Arena::instance() = Arena();
+    *Camera::instance() = Camera();
+    *Mouse::instance() = Mouse();
+    *Score::instance() = Score();
+    ScoreKeeper::instance()->recorded = false;
+    ScoreKeeper::instance()->standing = Standing();
+    *SoundBank::instance() = SoundBank(); // stops every sound and closes the output
+
+    // The font's glyphs stay in the GL context; the font only forgets them.
+    Font* font = Font::instance();
+    delete[] font->textures;
+    font->textures = nullptr;
+    font->height = 0;
+    font->listBase = 0;
+
+    textureCache = TextureCache();
+    ballField = BallField(); // also forgets the ball sprite lists
+    ropeList = RopeList();
+    inkMeter = InkMeter();
+    isDrawing = false;
+    currentRope.reset();
+    rubberLine = RopeSegment();
+    gameState = TitleScreen;
+    seedPending = true;
+
+    resetGlWindow();
+}
