@@ -13,13 +13,12 @@ class ScoreKeeper {
     // Creates the keeper on first call.
     static ScoreKeeper* instance();
 
-    // Notes the moment play began. Called by the press that starts play.
+    // Notes the moment play began.
     void playStarted();
 
     // Keeps the finished game (score, time of the end, seconds of play, ink used) in the table
-    // once; later calls do nothing. Called by the game-over frame before it draws, so the
-    // writing never falls in a play frame. A failure says one line on standard error and the
-    // game goes on.
+    // once; later calls do nothing. Meant for the game-over frame, so the writing never falls
+    // in a play frame. A failure says one line on standard error and the game goes on.
     void gameEnded();
 
   private:

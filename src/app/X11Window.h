@@ -8,13 +8,13 @@
 
 // Why no X display can be opened for this command line, as one line without the program's
 // name, or "" when one can. The display is GLUT's -display option if the command line has
-// one, else DISPLAY. Called before glutInit, which would end the process on its own terms.
+// one, else DISPLAY. Meant for before glutInit, which would end the process on its own terms.
 // An opened display stays connected until releaseDisplayCheck: an X server resets when its
 // last client leaves and refuses connections meanwhile, so GLUT connects first.
 std::string displayUnavailableReason(int argc, char** argv);
 
-// Closes the connection that displayUnavailableReason left open; nothing if there is none.
-// Called once GLUT has its own connection.
+// Closes the connection that displayUnavailableReason left open, once GLUT has its own;
+// nothing if there is none.
 void releaseDisplayCheck();
 
 // Names the window of the current GLX context to the window manager: WM_CLASS (instance and

@@ -37,7 +37,6 @@ class Score {
     void drawFinalScore();
 
     // Draws the standing under the final score: "New best!" in gold, or "Best: <best>" in a
-    // pale lilac; nothing when it is unknown. Called by the game-over frame after the final
-    // score. Leaves the colour opaque white.
+    // pale lilac; nothing when it is unknown. Leaves the colour opaque white.
     void drawStanding(const Standing& standing);
 };
