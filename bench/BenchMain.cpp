@@ -37,8 +37,10 @@ int main(int argc, char** argv) {
     }
 
     openBenchWindow(argc, argv);
-    // Start-up as the game runs it: pictures, font, ball field, sounds.
+    // Start-up as the game runs it: title picture, font, ball field, then the other pictures
+    // and the sounds.
     Game::instance()->start();
+    Game::instance()->finishStart();
     gameState = Playing;
 
     SummaryReporter reporter(summaryPath);

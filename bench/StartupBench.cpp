@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <map>
 #include <poll.h>
 #include <spawn.h>
@@ -268,70 +269,90 @@ double quantile(std::vector<double> values, double q) {
     return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
-// The probe's marks in order; each phase runs from the mark before it.
-const char* const phaseMarks[] = {"main",          "x_connection", "gl_context",   "pictures",
-                                  "font",          "ball_field",   "sound_device", "music",
-                                  "first_reshape", "first_frame"};
+// The probe's marks up to the first frame, in order; each phase runs from the mark before it.
+const char* const phaseMarks[] = {"main", "x_connection", "gl_context",    "title_picture",
+                                  "font", "ball_field",   "first_reshape", "first_frame"};
+
+// The probe's marks of the rest of start-up, which follows the first frame, in order.
+const char* const afterTitleMarks[] = {"other_pictures", "sound_device", "music"};
 
 // The bare GLUT program's marks in order.
 const char* const floorMarks[] = {"main", "x_connection", "gl_context", "picture", "first_frame"};
 
+// Adds the lengths between consecutive marks, from `previous` on, to phases under prefix +
+// name; false if a mark is missing.
+bool addPhases(const std::map<std::string, double>& marks, const char* const* names, size_t count,
+               double previous, const std::string& prefix,
+               std::map<std::string, std::vector<double>>& phases) {
+    for (size_t i = 0; i < count; ++i) {
+        const auto found = marks.find(names[i]);
+        if (found == marks.end()) {
+            return false;
+        }
+        phases[prefix + names[i]].push_back(found->second - previous);
+        previous = found->second;
+    }
+    return true;
+}
+
 // Turn about: the game, the floor program and the probe, each from a fresh process under a
-// fresh X server, who goes first changing each turn. Time: the game's. Counters: median and
-// quartiles of the game's and the floor's times to the first frame, the median of the
-// per-turn ratios, and the median length of each of the probe's phases.
+// fresh X server, who goes first changing each turn. With ZORVANE_STARTUP_BASELINE set to
+// another build of the game's executable (an earlier version, say), that one takes its turns
+// too, run in the same folder, so a change to start-up is measured against what it changes.
+// Time: the game's. Counters: median and quartiles of each program's time to the first frame,
+// the median of the per-turn ratios, and the median length of each of the probe's phases.
 void StartupToFirstFrame(benchmark::State& state) {
-    const char* programs[3] = {ZORVANE_GAME_EXECUTABLE, ZORVANE_STARTUP_FLOOR,
-                               ZORVANE_STARTUP_PROBE};
-    std::vector<double> times[3];
+    std::vector<const char*> programs = {ZORVANE_GAME_EXECUTABLE, ZORVANE_STARTUP_FLOOR,
+                                         ZORVANE_STARTUP_PROBE};
+    const char* baseline = std::getenv("ZORVANE_STARTUP_BASELINE");
+    if (baseline != nullptr && baseline[0] != '\0') {
+        programs.push_back(baseline);
+    }
+    const size_t count = programs.size();
+    const char* const lastMarks[4] = {nullptr, "first_frame", "music", nullptr};
+    std::vector<std::vector<double>> times(count);
     std::map<std::string, std::vector<double>> phases;
-    int turn = 0;
+    size_t turn = 0;
     for (auto _ : state) {
-        StartResult results[3];
-        for (int k = 0; k < 3; ++k) {
-            const int p = (k + turn) % 3;
-            results[p] = timeToFirstFrame(programs[p], p == 0 ? nullptr : "first_frame");
+        std::vector<StartResult> results(count);
+        for (size_t k = 0; k < count; ++k) {
+            const size_t p = (k + turn) % count;
+            results[p] = timeToFirstFrame(programs[p], lastMarks[p]);
         }
         ++turn;
-        if (results[0].shownNs < 0 || results[1].shownNs < 0 || results[2].shownNs < 0) {
-            state.SkipWithError("a program showed no frame (is Xvfb installed?)");
-            return;
-        }
-        for (int p = 0; p < 3; ++p) {
+        for (size_t p = 0; p < count; ++p) {
+            if (results[p].shownNs < 0) {
+                state.SkipWithError("a program showed no frame (is Xvfb installed?)");
+                return;
+            }
             times[p].push_back(results[p].shownNs);
         }
         const auto& marks = results[2].marks;
-        double previous = 0;
-        for (const char* m : phaseMarks) {
-            const auto found = marks.find(m);
-            if (found == marks.end()) {
-                state.SkipWithError("the probe left out a mark");
-                return;
-            }
-            phases[m].push_back(found->second - previous);
-            previous = found->second;
+        if (!addPhases(marks, phaseMarks, std::size(phaseMarks), 0, "", phases) ||
+            !addPhases(marks, afterTitleMarks, std::size(afterTitleMarks), marks.at("first_frame"),
+                       "", phases)) {
+            state.SkipWithError("the probe left out a mark");
+            return;
         }
         // From the probe's first frame finished to the watcher seeing it.
-        phases["on_screen"].push_back(results[2].shownNs - previous);
-        previous = 0;
-        for (const char* m : floorMarks) {
-            const auto found = results[1].marks.find(m);
-            if (found == results[1].marks.end()) {
-                state.SkipWithError("the bare GLUT program left out a mark");
-                return;
-            }
-            phases[std::string("floor_") + m].push_back(found->second - previous);
-            previous = found->second;
+        phases["on_screen"].push_back(results[2].shownNs - marks.at("first_frame"));
+        if (!addPhases(results[1].marks, floorMarks, std::size(floorMarks), 0, "floor_", phases)) {
+            state.SkipWithError("the bare GLUT program left out a mark");
+            return;
         }
         state.SetIterationTime(results[0].shownNs * 1e-9);
     }
-    const char* names[3] = {"game", "floor", "probe"};
-    for (int p = 0; p < 3; ++p) {
+    const char* names[4] = {"game", "floor", "probe", "baseline"};
+    for (size_t p = 0; p < count; ++p) {
         state.counters[std::string(names[p]) + "_ms"] = medianOf(times[p]) * 1e-6;
         state.counters[std::string(names[p]) + "_p25_ms"] = quantile(times[p], 0.25) * 1e-6;
         state.counters[std::string(names[p]) + "_p75_ms"] = quantile(times[p], 0.75) * 1e-6;
     }
     state.counters["ratio"] = medianRatio(times[0], times[1]);
+    if (count > 3) {
+        state.counters["baseline_ratio"] = medianRatio(times[3], times[1]);
+        state.counters["game_to_baseline"] = medianRatio(times[0], times[3]);
+    }
     for (const auto& [name, lengths] : phases) {
         state.counters["phase_" + name + "_ms"] = medianOf(lengths) * 1e-6;
     }

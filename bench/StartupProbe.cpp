@@ -1,6 +1,7 @@
 // zorvane_startup_probe: the game's own start-up, step by step, with a time mark after each
 // step. It runs what the game's executable runs, in the same order and with the same
-// callbacks (window, Game::start's steps, GLUT's loop), and writes each mark on standard
+// callbacks (window, Game::start's steps, GLUT's loop, the first frame, then
+// Game::finishStart's steps), and writes each mark on standard
 // output as "name nanoseconds" on the monotonic clock as the step ends, so the start-up
 // benchmark can split the time from starting the process to the first frame by phase. It
 // runs until killed.
@@ -35,13 +36,25 @@ void reshapeAndMark(int width, int height) {
     }
 }
 
+// The first frame, then Game::finishStart step by step; later frames as the game runs them.
 void displayAndMark() {
-    displayCallback();
-    if (!firstFrameMarked) {
-        glFinish();
-        mark("first_frame");
-        firstFrameMarked = true;
+    if (firstFrameMarked) {
+        displayCallback();
+        return;
     }
+    Game* game = Game::instance();
+    game->display();
+    glFinish();
+    mark("first_frame");
+    firstFrameMarked = true;
+
+    game->startFinished = true;
+    Arena::instance()->loadOtherPictures();
+    mark("other_pictures");
+    SoundBank::instance()->init();
+    mark("sound_device");
+    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+    mark("music");
 }
 } // namespace
 
@@ -68,18 +81,14 @@ int main(int argc, char** argv) {
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);
     glClearColor(1, 1, 1, 1);
-    Arena::instance()->loadPictures();
-    mark("pictures");
+    Arena::instance()->loadTitlePicture();
+    mark("title_picture");
     Arena::instance()->setBounds(75, 50, 0, -50);
     Score::instance()->init();
     mark("font");
     ballField.init();
-    mark("ball_field");
-    SoundBank::instance()->init();
-    mark("sound_device");
-    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
     gameState = TitleScreen;
-    mark("music");
+    mark("ball_field");
 
     glutMainLoop();
     return 0;

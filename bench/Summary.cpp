@@ -199,16 +199,19 @@ std::string SummaryReporter::summary() const {
         out << row("game / bare GLUT program",
                    format("%.2f", c.at("ratio")) +
                        "   target <= 1.5: " + verdict(c.at("ratio") <= 1.5));
+        if (c.count("game_to_baseline") != 0) {
+            out << row("the baseline build (ZORVANE_STARTUP_BASELINE)", spread("baseline"));
+            out << row("baseline / bare GLUT program", format("%.2f", c.at("baseline_ratio")));
+            out << row("game / baseline build", format("%.2f", c.at("game_to_baseline")));
+        }
         out << "  the game's start-up by phase (the start-up probe, median of each phase)\n";
         double total = 0;
         for (const auto& [name, label] : {std::pair{"main", "  process start and libraries"},
                                           {"x_connection", "  X connection (glutInit)"},
                                           {"gl_context", "  window and GL context"},
-                                          {"pictures", "  the four screens' pictures"},
+                                          {"title_picture", "  the title picture"},
                                           {"font", "  font"},
                                           {"ball_field", "  ball field and its three sprites"},
-                                          {"sound_device", "  sound device and effects"},
-                                          {"music", "  music started"},
                                           {"first_reshape", "  window shown, first reshape"},
                                           {"first_frame", "  first frame, to the title finished"},
                                           {"on_screen", "  until the watcher saw it"}}) {
@@ -225,6 +228,13 @@ std::string SummaryReporter::summary() const {
                    format("%.1f ms", c.at("phase_floor_picture_ms")));
         out << row("  sum of the phases",
                    format("%.0f ms", total) + " (the probe's own total: " + spread("probe") + ")");
+        out << "  the rest of start-up, right after the first frame, before any input is handled\n";
+        for (const auto& [name, label] :
+             {std::pair{"other_pictures", "  background, instructions, game-over pictures"},
+              {"sound_device", "  sound device and effects"},
+              {"music", "  music started"}}) {
+            out << row(label, format("%.1f ms", c.at(std::string("phase_") + name + "_ms")));
+        }
     } else {
         out << row("start-up", missing);
     }

@@ -10,8 +10,10 @@ void reshapeCallback(int width, int height) {
     Camera::instance()->reshape(width, height);
 }
 
+// The first frame is the title; the rest of start-up follows it at once.
 void displayCallback() {
     Game::instance()->display();
+    Game::instance()->finishStart();
 }
 
 // No frame limit: every idle turn asks for the next frame.
@@ -19,15 +21,19 @@ void idleCallback() {
     glutPostRedisplay();
 }
 
+// Mouse input can be queued before the first frame: start-up is finished before it is handled.
 void motionCallback(int x, int y) {
+    Game::instance()->finishStart();
     Mouse::instance()->onMotion(x, y);
 }
 
 void passiveMotionCallback(int x, int y) {
+    Game::instance()->finishStart();
     Mouse::instance()->onPassiveMotion(x, y);
 }
 
 void mouseCallback(int button, int state, int x, int y) {
+    Game::instance()->finishStart();
     Mouse::instance()->onButton(button, state, x, y);
 }
 

@@ -35,14 +35,22 @@ void Game::start() {
     glEnable(GL_DEPTH_TEST);
     glClearColor(1, 1, 1, 1);
 
-    Arena::instance()->loadPictures();
+    Arena::instance()->loadTitlePicture();
     Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
     Score::instance()->init();
     ballField.init();
-    SoundBank::instance()->init();
-    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
 
     gameState = TitleScreen;
+}
+
+void Game::finishStart() {
+    if (startFinished) {
+        return;
+    }
+    startFinished = true;
+    Arena::instance()->loadOtherPictures();
+    SoundBank::instance()->init();
+    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
 }
 
 void Game::measureFrame() {

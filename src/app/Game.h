@@ -8,13 +8,20 @@ class Game {
     uint32_t lastMs; // GLUT elapsed time at the previous frame (at creation before the first)
     uint32_t nowMs;  // GLUT elapsed time read by the current frame
     double dt;       // the current frame's step in seconds, never above maxFrameStep
+    bool startFinished = false; // finishStart has run
 
     // Creates the Game on first call, which starts the frame clock.
     static Game* instance();
 
-    // The start-up sequence: OpenGL state, pictures, font, world, sound, then the title. Runs
-    // once, with the window open and before the main loop.
+    // What the first frame needs: OpenGL state, the title picture, font, world, then the title
+    // screen. Runs once, with the window open and before the main loop.
     void start();
+
+    // The rest of start-up, once: builds the other three pictures, opens the sound device and
+    // starts the music. Runs right after the first frame, so the title shows without waiting
+    // for them, and before any mouse input is handled, so the music plays by the time a player
+    // can press and every screen a press leads to has its picture. Later calls do nothing.
+    void finishStart();
 
     // Reads the clock and sets dt; a capped step also clears the window.
     void measureFrame();

@@ -13,12 +13,20 @@ Arena* Arena::instance() {
 }
 
 void Arena::loadPictures() {
+    loadTitlePicture();
+    loadOtherPictures();
+}
+
+void Arena::loadTitlePicture() {
+    buildSpriteList(titleScreenList, "./images/titlescreen.tga");
+}
+
+void Arena::loadOtherPictures() {
     buildSpriteList(backgroundList, "./images/background.tga");
     const TextureCache::Entry* background = textureCache.lookup("./images/background.tga");
     backgroundOpaque = background != nullptr && background->opaque;
     backgroundWidth = background != nullptr ? background->width : 0;
     backgroundHeight = background != nullptr ? background->height : 0;
-    buildSpriteList(titleScreenList, "./images/titlescreen.tga");
     buildSpriteList(instructionsList, "./images/instructions.tga");
     buildSpriteList(gameOverList, "./images/gameover.tga");
 }

@@ -20,8 +20,13 @@ class Arena {
     // Creates the Arena on first call.
     static Arena* instance();
 
-    // Builds the four pictures' sprite lists and notes the background's opacity and size.
+    // Builds the four pictures' sprite lists: loadTitlePicture, then loadOtherPictures.
     void loadPictures();
+    // Builds the title's sprite list, the only picture the first frame needs.
+    void loadTitlePicture();
+    // Builds the background's, the instructions' and the game-over sprite lists and notes the
+    // background's opacity and size.
+    void loadOtherPictures();
     // Sets the bounds; note the argument order.
     void setBounds(double top, double right, double bottom, double left);
 

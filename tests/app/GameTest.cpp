@@ -1,7 +1,10 @@
 #include "app/Game.h"
+#include "app/Callbacks.h"
 #include "app/GameState.h"
+#include "sound/SoundBank.h"
 #include "support/GlWindow.h"
 #include "support/ScratchGame.h"
+#include "view/Arena.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -19,12 +22,40 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     ASSERT_EQ(
         symlink(ZORVANE_GAME_DIR "/fonts/Cookies.ttf", (game.root + "/fonts/Cookies.ttf").c_str()),
         0);
+    ASSERT_EQ(symlink(ZORVANE_GAME_DIR "/audio/backgroundmusic.mp3",
+                      (game.root + "/audio/backgroundmusic.mp3").c_str()),
+              0);
     game.enter();
 
     gameState = Instructions;
     Game::instance()->start();
     EXPECT_EQ(gameState, TitleScreen);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+
+    // The first frame needs the title alone; the rest of start-up follows it.
+    Arena* arena = Arena::instance();
+    EXPECT_GE(arena->titleScreenList, 0);
+    EXPECT_EQ(arena->backgroundList, -1);
+    EXPECT_EQ(arena->instructionsList, -1);
+    EXPECT_EQ(arena->gameOverList, -1);
+    EXPECT_EQ(SoundBank::instance()->music, 0u);
+    displayCallback();
+    EXPECT_EQ(readPixel(512, 384), (Pixel{255, 0, 0, 255}));
+    EXPECT_TRUE(Game::instance()->startFinished);
+    EXPECT_GE(arena->backgroundList, 0);
+    EXPECT_GE(arena->instructionsList, 0);
+    EXPECT_GE(arena->gameOverList, 0);
+    EXPECT_TRUE(arena->backgroundOpaque);
+    EXPECT_NE(SoundBank::instance()->music, 0u);
+
+    // Finishing again builds nothing anew and leaves the music as it is.
+    const int32_t lists[] = {arena->backgroundList, arena->instructionsList, arena->gameOverList};
+    const uint32_t music = SoundBank::instance()->music;
+    Game::instance()->finishStart();
+    EXPECT_EQ(arena->backgroundList, lists[0]);
+    EXPECT_EQ(arena->instructionsList, lists[1]);
+    EXPECT_EQ(arena->gameOverList, lists[2]);
+    EXPECT_EQ(SoundBank::instance()->music, music);
 
     struct Case {
         GameState state;
@@ -45,6 +76,31 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
         EXPECT_EQ(depthAfter, depthBefore);
         EXPECT_EQ(readPixel(512, 384), c.centre);
     }
+}
+
+// A press that reaches the game before its first frame (queued while the window was being
+// shown) finds start-up finished: the screen it leads to has its picture and the music plays.
+TEST(GameTest, APressBeforeTheFirstFrameFindsStartUpFinished) {
+    ensureGlWindow();
+    ScratchGame game("early-press");
+    game.writePicture("titlescreen.tga", 0xFF0000FF, 0xFF0000FF);
+    game.writePicture("instructions.tga", 0x00FF00FF, 0x00FF00FF);
+    ASSERT_EQ(
+        symlink(ZORVANE_GAME_DIR "/fonts/Cookies.ttf", (game.root + "/fonts/Cookies.ttf").c_str()),
+        0);
+    ASSERT_EQ(symlink(ZORVANE_GAME_DIR "/audio/backgroundmusic.mp3",
+                      (game.root + "/audio/backgroundmusic.mp3").c_str()),
+              0);
+    game.enter();
+
+    Game::instance()->start();
+    ASSERT_FALSE(Game::instance()->startFinished);
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 512, 384);
+    EXPECT_TRUE(Game::instance()->startFinished);
+    EXPECT_EQ(gameState, Instructions);
+    EXPECT_NE(SoundBank::instance()->music, 0u);
+    displayCallback();
+    EXPECT_EQ(readPixel(512, 384), (Pixel{0, 255, 0, 255}));
 }
 
 TEST(GameTest, FrameStepComesFromTheClockAndIsCapped) {
