@@ -219,6 +219,19 @@ bool readLayout(sqlite3* db, Layout& layout, Failure& f) {
     return true;
 }
 
+// readLayout, with a file of anything but our table counted as damaged.
+bool readOwnLayout(sqlite3* db, const std::string& path, Layout& layout, Failure& f) {
+    if (!readLayout(db, layout, f)) {
+        return false;
+    }
+    if (layout == Layout::Foreign) {
+        f.damaged = true;
+        f.message = path + " holds something other than the score table";
+        return false;
+    }
+    return true;
+}
+
 // Inside an open transaction: SQLite's own check of the file's structure, cheap at our size.
 bool structureIsSound(sqlite3* db, Failure& f) {
     Statement s;
@@ -346,12 +359,7 @@ bool tryRecord(const std::string& path, const FinishedGame& game, RecordResult& 
     }
 
     Layout layout = Layout::Empty;
-    bool ok = readLayout(db, layout, f);
-    if (ok && layout == Layout::Foreign) {
-        f.damaged = true;
-        f.message = path + " holds something other than the score table";
-        ok = false;
-    }
+    bool ok = readOwnLayout(db, path, layout, f);
     if (ok && layout == Layout::Empty) {
         ok = createSchema(db, f);
     } else if (ok) {
@@ -386,12 +394,7 @@ bool tryRead(const std::string& path, int count, BestGames& best, Failure& f) {
         return false;
     }
     Layout layout = Layout::Empty;
-    bool ok = readLayout(db, layout, f);
-    if (ok && layout == Layout::Foreign) {
-        f.damaged = true;
-        f.message = path + " holds something other than the score table";
-        ok = false;
-    }
+    bool ok = readOwnLayout(db, path, layout, f);
     if (ok && layout == Layout::Ours && structureIsSound(db, f)) {
         Statement s;
         rc = sqlite3_prepare_v2(db,
