@@ -4,7 +4,7 @@ JOBS     ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
 
-.PHONY: all deps test-deps configure build run test test-unit package clean format
+.PHONY: all deps test-deps configure build run test test-unit package clean-room clean format
 
 # Further test steps (sanitizers, fuzzing, end to end, ...) add themselves to TEST_STEPS from
 # their own file under mk/; `make test` runs them all, in order, after the unit tests.
@@ -44,6 +44,10 @@ test: $(TEST_STEPS)
 # A Debian package of the installed game, written to build/.
 package: test-deps build
 	cmake --build $(BUILD) --target package
+
+# make test on a fresh minimal Debian 12 root, then make run there (scripts/clean-room).
+clean-room:
+	@scripts/clean-room
 
 format: test-deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
