@@ -1,49 +1,69 @@
 # Zorvane: the two everyday commands are `make run` and `make test`.
 BUILD    ?= build
 JOBS     ?= 2
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
-XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+# Ninja: a build with nothing to do returns at once, so `make run` starts the game quickly.
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset"
+GAME_PACKAGES := scripts/packages-game.txt
+TEST_PACKAGES := scripts/packages-game.txt scripts/packages-test.txt
 
-.PHONY: all deps test-deps configure build run test test-unit package clean format
-
-# Further test steps (sanitizers, fuzzing, end to end, ...) add themselves to TEST_STEPS from
-# their own file under mk/; `make test` runs them all, in order, after the unit tests.
-TEST_STEPS := test-unit
+.PHONY: all deps test-deps configure build run test test-unit package clean-room clean format
 
 all: build
 
+# One step at a time, in the order written here; the builds inside use $(JOBS) cores.
+.NOTPARALLEL:
+
 # What building and running the game needs; the test tools come with `make test` only.
 deps:
-	@scripts/install-deps scripts/packages-game.txt
+	@scripts/install-deps $(GAME_PACKAGES)
 
 test-deps:
-	@scripts/install-deps scripts/packages-game.txt scripts/packages-test.txt
+	@scripts/install-deps $(TEST_PACKAGES)
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
-
-configure: deps $(BUILD)/CMakeCache.txt
+# The build folder with everything: the game, the tests and the benchmarks. A folder that
+# `make run` configured for the game alone is switched to the full build.
+configure: test-deps
+	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	    cmake -S . -B $(BUILD) $(CMAKE_FLAGS); \
+	elif grep -q '^ZORVANE_BUILD_TESTS:BOOL=OFF' $(BUILD)/CMakeCache.txt; then \
+	    cmake -S . -B $(BUILD) -DZORVANE_BUILD_TESTS=ON; \
+	fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ -z "$$DISPLAY" ]; then \
-	    echo "zorvane: no display found; the game needs an X display (set DISPLAY, or try: xvfb-run -a make run)" >&2; \
-	    exit 1; \
-	fi
-	cd $(BUILD)/game && ./zorvane
+# The game for a player: a display first, then only the game's packages, the game and its
+# data (not the tests), one line per step; a failing step shows its whole output. Without a
+# display it says so while make reads this file, and question mode (-q) then runs nothing and
+# ends make with status 1, before anything is installed or built.
+ifneq ($(filter run,$(MAKECMDGOALS)),)
+ifeq ($(DISPLAY),)
+$(info zorvane: no display found; the game needs an X display (set DISPLAY, or try: xvfb-run -a make run))
+MAKEFLAGS += -q
+endif
+endif
+run:
+	@scripts/play $(BUILD) $(JOBS) $(CMAKE_FLAGS)
 
-test-unit: test-deps build
+# The further steps of `make test`, each in its own file.
+include mk/sanitizers.mk mk/fuzz.mk mk/bench.mk
+
+# make test's steps, in order: the unit suites (with the asset checks, the package test, the
+# soak and the end-to-end checks) in the main build, a short fuzz of the Targa reader, and the
+# unit suites again under AddressSanitizer and UBSan.
+test: test-unit test-fuzz test-sanitizers
+
+test-unit: build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
--include mk/*.mk
-
-test: $(TEST_STEPS)
-
 # A Debian package of the installed game, written to build/.
-package: test-deps build
+package: build
 	cmake --build $(BUILD) --target package
+
+# make test on a fresh minimal Debian 12 root, then make run there (scripts/clean-room).
+clean-room:
+	@scripts/clean-room
 
 format: test-deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,5 +1,5 @@
 // zorvane_bench: what a frame, a picture and start-up cost. Runs in the game's own folder
-// (build-bench/game), with the real assets, in one hidden window that the game starts up in
+// (build/game), with the real assets, in one hidden window that the game starts up in
 // first. Takes Google Benchmark's flags, and --summary_out=PATH for a copy of the summary.
 #include "BenchWindow.h"
 #include "Summary.h"

@@ -1,15 +1,13 @@
 # Fuzzing the Targa reader with libFuzzer (clang, AddressSanitizer, UBSan) in its own build.
 #   make fuzz                    run it for FUZZ_SECONDS (default 60); fails on any finding
 #   make fuzz FUZZ_SECONDS=3600  a long run
-# make test runs a short fuzz of FUZZ_TEST_SECONDS.
+# make test runs a short fuzz of FUZZ_TEST_SECONDS (test-fuzz).
 FUZZ_BUILD        ?= build-fuzz
 FUZZ_SECONDS      ?= 60
 FUZZ_TEST_SECONDS ?= 25
 FUZZ_FLAGS        ?=
 
 .PHONY: fuzz fuzz-build test-fuzz
-
-TEST_STEPS += test-fuzz
 
 $(FUZZ_BUILD)/CMakeCache.txt: | test-deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -13,8 +13,6 @@ SANITIZER_ENV := ASAN_OPTIONS=$(ASAN_OPTIONS_ALL) UBSAN_OPTIONS=$(UBSAN_OPTIONS_
 
 .PHONY: sanitizers-build test-sanitizers
 
-TEST_STEPS += test-sanitizers
-
 $(ASAN_BUILD)/CMakeCache.txt: | test-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \

@@ -1,6 +1,5 @@
 # The Targa reader's fuzzer (libFuzzer, with AddressSanitizer and UBSan), built only in a clang
 # build configured with -DZORVANE_FUZZ=ON; mk/fuzz.mk makes that build and runs it.
-option(ZORVANE_FUZZ "Build the Targa reader's fuzzer (needs clang)" OFF)
 if(ZORVANE_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "ZORVANE_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
@@ -25,12 +24,6 @@ if(ZORVANE_FUZZ)
                 ${ZORVANE_GAME_DIR}/images
         DEPENDS tga_seeds
         COMMENT "Making the Targa seed corpus")
-    if(TARGET game_images)
-        add_dependencies(tga_seed_corpus game_images)
-    endif()
+    add_dependencies(tga_seed_corpus game_images)
     add_dependencies(fuzz_tga tga_seed_corpus)
 endif()
-
-# The view tests replay the fuzzer's kept findings.
-target_compile_definitions(test_view PRIVATE
-    ZORVANE_TGA_REGRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions")
