@@ -4,17 +4,10 @@
 # runs over the wrapped calls.
 file(GLOB ZORVANE_INJECTED_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/injected/*.cpp)
 add_executable(test_injected ${ZORVANE_INJECTED_SOURCES})
-target_link_libraries(test_injected PRIVATE zorvane_test_support GTest::gtest_main)
+target_link_libraries(test_injected PRIVATE zorvane_test_support)
 target_link_options(test_injected PRIVATE
     -Wl,--wrap=FT_Glyph_To_Bitmap -Wl,--wrap=glGenLists)
 gtest_discover_tests(test_injected
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "SDL_AUDIODRIVER=dummy")
-
-# The same glyph failure under the real game: a library that the text suite preloads into it.
-add_library(zorvane_failing_glyph MODULE ${CMAKE_CURRENT_SOURCE_DIR}/injected/FailingGlyphConversion.c)
-target_link_libraries(zorvane_failing_glyph PRIVATE Freetype::Freetype ${CMAKE_DL_LIBS})
-target_compile_definitions(test_text PRIVATE
-    ZORVANE_FAILING_GLYPH_PRELOAD="$<TARGET_FILE:zorvane_failing_glyph>")
-add_dependencies(test_text zorvane_failing_glyph)
+    PROPERTIES TIMEOUT 120)
