@@ -1,8 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <cstdio>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -60,8 +60,7 @@ TEST(CommandLineTest, HelpTellsUsageWhatTheGameIsAndWhereItsDataIs) {
 TEST(CommandLineTest, VersionIsOneLine) {
     const Answer version = answer({"--version"});
     ASSERT_EQ(version.status, 0);
-    EXPECT_TRUE(std::regex_match(version.text, std::regex("zorvane [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-        << version.text;
+    EXPECT_THAT(version.text, testing::MatchesRegex("zorvane [0-9]+\\.[0-9]+\\.[0-9]+\n"));
 }
 
 TEST(CommandLineTest, OtherArgumentsAreLeftToGlut) {
