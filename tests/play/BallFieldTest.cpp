@@ -219,60 +219,17 @@ TEST_F(BallFieldTest, RemoveOfAStrangerChangesNothing) {
     EXPECT_EQ(ballField.balls[0].get(), a);
 }
 
-TEST_F(BallFieldTest, InitPlacesThePlayerAndTwoEnemiesAfterTheFirstTimer) {
-    ensureGlWindow();
-    ballField.player = Ball();
-    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
-
-    const unsigned seed = 4242;
+// Draws from `seed` what a fresh field should hold, starts the field with `start` from the same
+// seed, and checks it: the player's ball in place and still, the first bonus timer, then the two
+// enemies of the next draws.
+template <typename Start> void expectFreshFieldFrom(unsigned seed, Start start) {
     std::srand(seed);
     const float timer = static_cast<float>(randomRange(2, 5));
     const std::unique_ptr<Ball> first = spawnBall();
     const std::unique_ptr<Ball> second = spawnBall();
 
     std::srand(seed);
-    ballField.init();
-    EXPECT_EQ(ballField.player.getKind(), Player);
-    EXPECT_EQ(ballField.player.getX(), 0);
-    EXPECT_EQ(ballField.player.getY(), 41.25f);
-    EXPECT_EQ(ballField.player.getRadius(), 3);
-    EXPECT_EQ(ballField.player.getVx(), 0);
-    EXPECT_EQ(ballField.player.getLifetime(), -1);
-    EXPECT_EQ(ballField.bonusTimer, timer);
-    ASSERT_EQ(ballField.balls.size(), 2u);
-    const Ball* expected[] = {first.get(), second.get()};
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(ballField.balls[i]->getKind(), Enemy);
-        EXPECT_EQ(ballField.balls[i]->getX(), expected[i]->getX());
-        EXPECT_EQ(ballField.balls[i]->getY(), expected[i]->getY());
-        EXPECT_EQ(ballField.balls[i]->getVx(), expected[i]->getVx());
-        EXPECT_EQ(ballField.balls[i]->getVy(), expected[i]->getVy());
-    }
-    for (const int32_t list : ballSpriteLists) {
-        EXPECT_GE(list, 1);
-    }
-}
-
-// Placing the balls needs no OpenGL and starts the field afresh however it was left: the balls
-// before it are gone, the player's ball is back in place and still, and the sprites stay unbuilt.
-TEST_F(BallFieldTest, PlaceBallsStartsAFreshFieldWithoutOpenGL) {
-    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
-    addBall(Bonus, 10, 20, 3, 4, 5);
-    addBall(Enemy, -10, 20, 3, 4);
-    addBall(Enemy, -20, 30, 3, 4);
-    ballField.player.setX(12);
-    ballField.player.setVy(7);
-    ballField.player.setLifetime(3);
-
-    const unsigned seed = 77;
-    std::srand(seed);
-    const float timer = static_cast<float>(randomRange(2, 5));
-    const std::unique_ptr<Ball> first = spawnBall();
-    const std::unique_ptr<Ball> second = spawnBall();
-
-    std::srand(seed);
-    ballField.placeBalls();
+    start();
     EXPECT_EQ(ballField.player.getKind(), Player);
     EXPECT_EQ(ballField.player.getX(), 0);
     EXPECT_EQ(ballField.player.getY(), 41.25f);
@@ -293,6 +250,31 @@ TEST_F(BallFieldTest, PlaceBallsStartsAFreshFieldWithoutOpenGL) {
         EXPECT_EQ(ballField.balls[i]->getVx(), expected[i]->getVx());
         EXPECT_EQ(ballField.balls[i]->getVy(), expected[i]->getVy());
     }
+}
+
+TEST_F(BallFieldTest, InitPlacesThePlayerAndTwoEnemiesAfterTheFirstTimer) {
+    ensureGlWindow();
+    ballField.player = Ball();
+    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
+
+    expectFreshFieldFrom(4242, [] { ballField.init(); });
+    for (const int32_t list : ballSpriteLists) {
+        EXPECT_GE(list, 1);
+    }
+}
+
+// Placing the balls needs no OpenGL and starts the field afresh however it was left: the balls
+// before it are gone, the player's ball is back in place and still, and the sprites stay unbuilt.
+TEST_F(BallFieldTest, PlaceBallsStartsAFreshFieldWithoutOpenGL) {
+    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
+    addBall(Bonus, 10, 20, 3, 4, 5);
+    addBall(Enemy, -10, 20, 3, 4);
+    addBall(Enemy, -20, 30, 3, 4);
+    ballField.player.setX(12);
+    ballField.player.setVy(7);
+    ballField.player.setLifetime(3);
+
+    expectFreshFieldFrom(77, [] { ballField.placeBalls(); });
     for (const int32_t list : ballSpriteLists) {
         EXPECT_EQ(list, -1);
     }
