@@ -1,24 +1,19 @@
 // zorvane: the game's executable. Everything lives in the zorvane_core library.
 #include "app/CommandLine.h"
 #include "app/Program.h"
-#include "app/ScoreKeeper.h"
 #include "text/Font.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 
 // Start-up can fail on the display, which runGame reports itself, or on the font: say which step
 // and which file on one line, and end with status 1 rather than an abort.
 int main(int argc, char** argv) {
-    // --help and --version are answered before GLUT sees the command line: no window needed.
+    // --help, --version and --scores are answered before GLUT sees the command line: no window
+    // needed.
     if (const std::optional<int> status = answerInfoOption(argc, argv, stdout)) {
         return *status;
-    }
-    // The table of past games, without opening a window.
-    if (argc > 1 && std::strcmp(argv[1], "--scores") == 0) {
-        return printBestScores();
     }
     try {
         return runGame(argc, argv);

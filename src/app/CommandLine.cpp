@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ScoreKeeper.h"
+
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -48,6 +50,9 @@ std::optional<int> answerInfoOption(int argc, char** argv, std::FILE* out) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::fprintf(out, "zorvane %s\n", ZORVANE_VERSION);
             return 0;
+        }
+        if (std::strcmp(argv[i], "--scores") == 0) {
+            return printBestScores();
         }
     }
     return std::nullopt;
