@@ -426,7 +426,12 @@ TEST(ScoreTable, GamesEndingAtTheSameMomentAllKeepTheirRows) {
 // A folder the game may not write: the game is not kept, one line says why, and the earlier
 // best is still read. Root may write anywhere, so the writer runs as nobody then.
 TEST(ScoreTable, AReadOnlyFolderKeepsNothingButStillTellsTheBest) {
-    const std::string dir = freshFolder("read-only");
+    // Run as root, the child drops to nobody, who must reach the folder: not under the build
+    // folder, which may lie in root's closed home, but in the system's scratch folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-read-only-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string dir = pattern;
+    chmod(dir.c_str(), 0755);
     const std::string folder = dir + "/zorvane";
     const std::string path = folder + "/scores.db";
     ASSERT_TRUE(recordGame(path, game(1600)).saved);
@@ -457,6 +462,7 @@ TEST(ScoreTable, AReadOnlyFolderKeepsNothingButStillTellsTheBest) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(scoresIn(path), std::multiset<int64_t>{1600});
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ScoreTable, NoHomeMeansNoTableAndOneLine) {
