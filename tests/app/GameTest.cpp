@@ -19,12 +19,8 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     game.writePicture("instructions.tga", 0x00FF00FF, 0x00FF00FF);
     game.writePicture("gameover.tga", 0x0000FFFF, 0x0000FFFF);
     game.writePicture("background.tga", 0xFFFF00FF, 0xFFFF00FF);
-    ASSERT_EQ(
-        symlink(ZORVANE_GAME_DIR "/fonts/Cookies.ttf", (game.root + "/fonts/Cookies.ttf").c_str()),
-        0);
-    ASSERT_EQ(symlink(ZORVANE_GAME_DIR "/audio/backgroundmusic.mp3",
-                      (game.root + "/audio/backgroundmusic.mp3").c_str()),
-              0);
+    ASSERT_TRUE(game.linkFromGame("fonts/Cookies.ttf"));
+    ASSERT_TRUE(game.linkFromGame("audio/backgroundmusic.mp3"));
     game.enter();
 
     gameState = Instructions;
@@ -85,12 +81,8 @@ TEST(GameTest, APressBeforeTheFirstFrameFindsStartUpFinished) {
     ScratchGame game("early-press");
     game.writePicture("titlescreen.tga", 0xFF0000FF, 0xFF0000FF);
     game.writePicture("instructions.tga", 0x00FF00FF, 0x00FF00FF);
-    ASSERT_EQ(
-        symlink(ZORVANE_GAME_DIR "/fonts/Cookies.ttf", (game.root + "/fonts/Cookies.ttf").c_str()),
-        0);
-    ASSERT_EQ(symlink(ZORVANE_GAME_DIR "/audio/backgroundmusic.mp3",
-                      (game.root + "/audio/backgroundmusic.mp3").c_str()),
-              0);
+    ASSERT_TRUE(game.linkFromGame("fonts/Cookies.ttf"));
+    ASSERT_TRUE(game.linkFromGame("audio/backgroundmusic.mp3"));
     game.enter();
 
     Game::instance()->start();

@@ -1,5 +1,6 @@
 #include "support/FreshGameState.h"
 
+#include "app/Game.h"
 #include "app/GameState.h"
 #include "app/Mouse.h"
 #include "app/ScoreKeeper.h"
@@ -43,5 +44,9 @@ void resetGameState() {
     gameState = TitleScreen;
     seedPending = true;
 
+    // The game reads GLUT's clock when it is made, so it is touched only once GLUT is open.
+    if (glWindowIsOpen()) {
+        Game::instance()->startFinished = false;
+    }
     resetGlWindow();
 }

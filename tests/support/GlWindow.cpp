@@ -32,6 +32,10 @@ void ensureGlWindow() {
     glMatrixMode(GL_MODELVIEW);
 }
 
+bool glWindowIsOpen() {
+    return window != 0;
+}
+
 void resetGlWindow() {
     if (window == 0) {
         return;

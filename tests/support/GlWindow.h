@@ -12,6 +12,9 @@ void ensureGlWindow();
 // opens.
 void resetGlWindow();
 
+// True once ensureGlWindow has opened the window, and with it GLUT.
+bool glWindowIsOpen();
+
 // Lets GLUT handle pending window events, as its main loop would between frames.
 void pumpGlutEvents(int turns = 20);
 

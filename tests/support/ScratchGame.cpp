@@ -31,6 +31,11 @@ void ScratchGame::writePicture(const std::string& file, uint32_t topRgba, uint32
               static_cast<std::streamsize>(tga.bytes.size()));
 }
 
+bool ScratchGame::linkFromGame(const std::string& path) const {
+    return symlink((std::string(ZORVANE_GAME_DIR) + "/" + path).c_str(),
+                   (root + "/" + path).c_str()) == 0;
+}
+
 void ScratchGame::enter() const {
     std::filesystem::current_path(root);
 }

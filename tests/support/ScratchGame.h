@@ -13,6 +13,9 @@ struct ScratchGame {
     // in another, so an upside-down picture shows.
     void writePicture(const std::string& file, uint32_t topRgba, uint32_t bottomRgba, int width = 8,
                       int height = 8) const;
+    // Links the built game's file at `path` (e.g. "fonts/Cookies.ttf") into the same place
+    // here; false when the link cannot be made.
+    bool linkFromGame(const std::string& path) const;
     // Makes root the working folder.
     void enter() const;
 };
