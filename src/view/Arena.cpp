@@ -12,11 +12,6 @@ Arena* Arena::instance() {
     return arena;
 }
 
-void Arena::loadPictures() {
-    loadTitlePicture();
-    loadOtherPictures();
-}
-
 void Arena::loadTitlePicture() {
     buildSpriteList(titleScreenList, "./images/titlescreen.tga");
 }

@@ -19,9 +19,6 @@ class Arena {
 
     // Creates the Arena on first call.
     static Arena* instance();
-
-    // Builds the four pictures' sprite lists: loadTitlePicture, then loadOtherPictures.
-    void loadPictures();
     // Builds the title's sprite list, the only picture the first frame needs.
     void loadTitlePicture();
     // Builds the background's, the instructions' and the game-over sprite lists and notes the

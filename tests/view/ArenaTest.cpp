@@ -20,7 +20,8 @@ Arena* arenaWithPictures(const ScratchGame& game) {
     Arena* arena = Arena::instance();
     arena->backgroundList = arena->titleScreenList = -1;
     arena->instructionsList = arena->gameOverList = -1;
-    arena->loadPictures();
+    arena->loadTitlePicture();
+    arena->loadOtherPictures();
     arena->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
     return arena;
 }
