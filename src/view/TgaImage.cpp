@@ -125,9 +125,9 @@ template <int Depth> void convertRow(const uint8_t* in, uint8_t* out, int width)
         // blue, which the row buffer's spare byte covers at the row's end).
         uint32_t bgra;
         std::memcpy(&bgra, in, 4);
+        // Shifted up a byte and reversed, blue, green, red become red, green, blue.
         const uint32_t alpha = Depth == 32 ? (bgra & 0xFF000000u) : 0xFF000000u;
-        const uint32_t rgba =
-            ((bgra >> 16) & 0xFFu) | (bgra & 0xFF00u) | ((bgra & 0xFFu) << 16) | alpha;
+        const uint32_t rgba = __builtin_bswap32(bgra << 8) | alpha;
         std::memcpy(out, &rgba, 4);
     }
 }
