@@ -1,5 +1,6 @@
 #include "play/Rope.h"
 
+#include "play/Ball.h"
 #include "play/World.h"
 
 #include <GL/gl.h>
@@ -28,6 +29,15 @@ std::unique_ptr<RopeSegment> segmentBetween(float x1, float y1, float x2, float 
 } // namespace
 
 void Rope::addSegment(std::unique_ptr<RopeSegment> segment) {
+    const RopeSegment& s = *segment;
+    if (segments.empty()) {
+        left = right = s.x1;
+        bottom = top = s.y1;
+    }
+    left = std::min({left, s.x1, s.x2});
+    right = std::max({right, s.x1, s.x2});
+    bottom = std::min({bottom, s.y1, s.y2});
+    top = std::max({top, s.y1, s.y2});
     length += segment->length;
     segments.push_back(std::move(segment));
 }
@@ -49,6 +59,17 @@ void Rope::updateLength() {
 }
 
 bool Rope::collide(Ball& ball, float dt) {
+    // A segment bounces only a ball whose centre is within its radius of a point of the
+    // segment, so a centre farther than that from the box cannot touch the rope. The slack
+    // covers the rounding of the segment test's own arithmetic; a NaN centre fails every
+    // comparison and goes on to the segments as before.
+    constexpr double slack = 1;
+    const double reach = static_cast<double>(ball.getRadius()) + slack;
+    const double cx = ball.getX();
+    const double cy = ball.getY();
+    if (cx < left - reach || cx > right + reach || cy < bottom - reach || cy > top + reach) {
+        return false;
+    }
     for (const auto& segment : segments) {
         if (segment->bounce(ball, dt)) {
             return true;

@@ -10,17 +10,21 @@ class Ball;
 // as pink bands, deflect balls and thin away; the rope in progress is drawn as thin lines.
 class Rope {
   public:
-    // In drawing order; each starts where the one before it ends.
+    // In drawing order; each starts where the one before it ends. Appended through addSegment
+    // only, which keeps the box below.
     std::vector<std::unique_ptr<RopeSegment>> segments;
     float thickness = 0; // full width of the band; the creator sets it
     float length = 0;    // sum of the segments' lengths
+    // The box round every segment's end points, kept by addSegment: a ball clear of it by more
+    // than its radius touches no segment, and collide skips the rope.
+    float left = 0, right = 0, bottom = 0, top = 0;
 
     int segmentCount() const { return static_cast<int>(segments.size()); }
     float getThickness() const { return thickness; }
     void setThickness(float t) { thickness = t; }
     float getLength() const { return length; }
 
-    // Appends a recomputed segment, owns it, and adds its length.
+    // Appends a recomputed segment, owns it, adds its length and widens the box round it.
     void addSegment(std::unique_ptr<RopeSegment> segment);
     // Starts the rope: appends a recomputed segment from (x1, y1) to (x2, y2) through
     // addSegment. Later segments come through addPoint.

@@ -141,6 +141,50 @@ TEST_F(RopeTest, BallBouncesOffTheOldestTouchingRopeAndItsEarliestTouchingSegmen
     EXPECT_FALSE(ropeList.collide(away, 0.01f));
 }
 
+// A rope passes over a ball that is clear of the box round its segments. Over a grid of
+// centres in and around each rope's box, some exactly a radius from an end point, the rope must
+// do what offering the ball to each segment in turn does: bounce it or not, and leave it in
+// the same place with the same velocity.
+TEST_F(RopeTest, TheBoxRoundARopeSkipsOnlyBallsThatNoSegmentWouldBounce) {
+    const std::initializer_list<WorldPoint> shapes[] = {
+        {{-10, 5}, {-3, 12}, {4, 6}, {12, 14}},                 // sloped, bent both ways
+        {{-20, 30}, {20, 30.001}},                              // all but level
+        {{7, -15}, {7, 15}, {-9, 15}},                          // upright, then level
+        {{0, 0}, {10, 0}, {20, 10}, {10, 20}, {0, 10}, {5, 1}}, // winding back on itself
+    };
+    int bounced = 0;
+    int passed = 0;
+    for (const auto& shape : shapes) {
+        const std::unique_ptr<Rope> rope = ropeThrough(shape, 1.5f);
+        for (const float radius : {2.0f, 0.5f}) {
+            for (float y = rope->bottom - 4; y <= rope->top + 4; y += 0.25f) {
+                for (float x = rope->left - 4; x <= rope->right + 4; x += 0.25f) {
+                    Ball viaRope = makeBall(x, y, 3, -4);
+                    viaRope.setRadius(radius);
+                    Ball viaSegments = viaRope;
+                    const bool byRope = rope->collide(viaRope, 0.01f);
+                    bool bySegments = false;
+                    for (const auto& segment : rope->segments) {
+                        if (segment->bounce(viaSegments, 0.01f)) {
+                            bySegments = true;
+                            break;
+                        }
+                    }
+                    ASSERT_EQ(byRope, bySegments) << "ball at " << x << ", " << y;
+                    ASSERT_EQ(viaRope.getX(), viaSegments.getX());
+                    ASSERT_EQ(viaRope.getY(), viaSegments.getY());
+                    ASSERT_EQ(viaRope.getVx(), viaSegments.getVx());
+                    ASSERT_EQ(viaRope.getVy(), viaSegments.getVy());
+                    (byRope ? bounced : passed) += 1;
+                }
+            }
+        }
+    }
+    // The grid holds both outcomes in number.
+    EXPECT_GT(bounced, 1000);
+    EXPECT_GT(passed, 1000);
+}
+
 // ---- Drawing, read back from the real GL context.
 
 // The band of one segment, corners counter-clockwise.
