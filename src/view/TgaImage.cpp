@@ -64,32 +64,21 @@ void skipToPixels(FILE* file, const TgaImage& image) {
 
 // A picture of the game's size needs 3 MB, and the first touch of fresh memory costs a page
 // fault per 4 KiB page: on a virtual machine that is several times the cost of decoding the
-// pixels. A large buffer is placed on whole huge pages, advised as such where the system offers
-// them on request, so that one fault maps 2 MB. The block comes from malloc, a little larger than
-// the pixels so that they can start on a huge page's boundary: a picture read again reuses the
-// memory of the last one, already mapped, as any malloc'd buffer would.
+// pixels. A large buffer is asked for in huge pages where the system offers them on request,
+// so that one fault maps 2 MB. Released with std::free either way.
 constexpr size_t hugePageBytes = 2 * 1024 * 1024;
 
-struct PixelBlock {
-    void* block = nullptr;     // what std::free releases
-    uint8_t* pixels = nullptr; // inside it
-};
-
-PixelBlock allocatePixels(size_t bytes) {
+uint8_t* allocatePixels(size_t bytes) {
     if (bytes < hugePageBytes) {
-        void* block = std::malloc(bytes == 0 ? 1 : bytes);
-        return {block, static_cast<uint8_t*>(block)};
+        return static_cast<uint8_t*>(std::malloc(bytes == 0 ? 1 : bytes));
     }
     const size_t rounded = (bytes + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
-    void* block = std::malloc(rounded + hugePageBytes);
-    if (block == nullptr) {
-        return {};
+    void* buffer = nullptr;
+    if (posix_memalign(&buffer, hugePageBytes, rounded) != 0) {
+        return nullptr;
     }
-    const uintptr_t aligned =
-        (reinterpret_cast<uintptr_t>(block) + hugePageBytes - 1) & ~(hugePageBytes - 1);
-    auto* pixels = reinterpret_cast<uint8_t*>(aligned);
-    madvise(pixels, rounded, MADV_HUGEPAGE); // only advice: without huge pages it still works
-    return {block, pixels};
+    madvise(buffer, rounded, MADV_HUGEPAGE); // only advice: without huge pages it still works
+    return static_cast<uint8_t*>(buffer);
 }
 
 // Where the file's rows go. The result starts with the picture's top row, so a file that
@@ -262,8 +251,7 @@ int32_t TgaImage::load(const char* path) {
         return 0;
     }
 
-    const PixelBlock allocation = allocatePixels(static_cast<size_t>(byteCount));
-    uint8_t* buffer = allocation.pixels;
+    uint8_t* buffer = allocatePixels(static_cast<size_t>(byteCount));
     if (buffer == nullptr) {
         std::fclose(file);
         return 0;
@@ -289,7 +277,7 @@ int32_t TgaImage::load(const char* path) {
     }
     std::fclose(file);
     if (!decoded) {
-        std::free(allocation.block);
+        std::free(buffer);
         return 0;
     }
 
@@ -297,7 +285,6 @@ int32_t TgaImage::load(const char* path) {
     height = fileHeight;
     bits = pixelDepth == 8 ? 8 : 32;
     pixels = buffer;
-    pixelBlock = allocation.block;
     return -1;
 }
 
@@ -305,8 +292,7 @@ int32_t TgaImage::freePixels() {
     if (pixels == nullptr) {
         return 0;
     }
-    std::free(pixelBlock);
-    pixelBlock = nullptr;
+    std::free(pixels);
     pixels = nullptr;
     return -1;
 }

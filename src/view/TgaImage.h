@@ -22,9 +22,8 @@ struct TgaImage {
 
     int32_t width = 0;
     int32_t height = 0;
-    int32_t bits = 0;           // of the decoded buffer: 8, or 32 for RGBA
-    uint8_t* pixels = nullptr;  // owned; width x height pixels, top row first
-    void* pixelBlock = nullptr; // the allocation that holds them, which freePixels releases
+    int32_t bits = 0;          // of the decoded buffer: 8, or 32 for RGBA
+    uint8_t* pixels = nullptr; // owned; width x height pixels, top row first
 
     TgaImage() = default;
     TgaImage(const TgaImage&) = delete;
