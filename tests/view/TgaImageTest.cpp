@@ -1,6 +1,8 @@
 #include "view/TgaImage.h"
 #include "support/TgaFiles.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +123,71 @@ TEST(TgaImageTest, DecodesEveryAcceptedKind) {
         ASSERT_NE(image.pixels, nullptr);
         const Bytes actual(image.pixels, image.pixels + c.pixels.size());
         EXPECT_EQ(actual, c.pixels);
+    }
+}
+
+// Raw 24-bit rows are converted several pixels at a time where the processor allows, and the
+// last pixels of a row one at a time. Every width from 1 to 21 and a full game width, both row
+// orders, and a file cut off in its last row (the missing bytes read as 255) must give each
+// pixel its own red, green and blue, opaque.
+TEST(TgaImageTest, RawTrueColourRowsOfEveryWidthKeepEachPixel) {
+    const auto colourOf = [](int x, int y) {
+        return std::array<uint8_t, 3>{static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(x),
+                                      static_cast<uint8_t>(200 - y * 3)};
+    };
+    std::vector<int> widths;
+    for (int w = 1; w <= 21; ++w) {
+        widths.push_back(w);
+    }
+    widths.push_back(1024);
+    const int height = 3;
+    for (const int width : widths) {
+        for (const bool topRowFirst : {true, false}) {
+            for (const size_t missing : {size_t{0}, size_t{4}}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "width " << width << (topRowFirst ? ", top" : ", bottom")
+                             << " row first, " << missing << " bytes missing");
+                TgaBytes file =
+                    TgaBytes::header(2, static_cast<uint16_t>(width), height, 24, topRowFirst);
+                for (int fileRow = 0; fileRow < height; ++fileRow) {
+                    const int y = topRowFirst ? fileRow : height - 1 - fileRow;
+                    for (int x = 0; x < width; ++x) {
+                        const auto c = colourOf(x, y);
+                        file.bgr(c[0], c[1], c[2]);
+                    }
+                }
+                file.bytes.resize(file.bytes.size() - std::min(missing, file.bytes.size() - 18));
+                const size_t present = file.bytes.size() - 18;
+
+                Bytes expected;
+                for (int fileRow = 0; fileRow < height; ++fileRow) {
+                    for (int x = 0; x < width; ++x) {
+                        const auto c = colourOf(x, topRowFirst ? fileRow : height - 1 - fileRow);
+                        const size_t at = (static_cast<size_t>(fileRow) * width + x) * 3;
+                        // Bytes at and past the cut read as 255; the file stores blue first.
+                        const uint8_t b = at < present ? c[2] : 255;
+                        const uint8_t g = at + 1 < present ? c[1] : 255;
+                        const uint8_t r = at + 2 < present ? c[0] : 255;
+                        expected.insert(expected.end(), {r, g, b, 255});
+                    }
+                }
+                // The file's rows, turned to the buffer's top-first order.
+                Bytes wanted(expected.size());
+                const size_t rowBytes = static_cast<size_t>(width) * 4;
+                for (int fileRow = 0; fileRow < height; ++fileRow) {
+                    const int y = topRowFirst ? fileRow : height - 1 - fileRow;
+                    std::copy_n(expected.begin() + fileRow * rowBytes, rowBytes,
+                                wanted.begin() + y * rowBytes);
+                }
+
+                const std::string path = writeScratchFile("raw24_widths.tga", file.bytes);
+                TgaImage image;
+                ASSERT_EQ(image.load(path.c_str()), -1);
+                ASSERT_EQ(image.width, width);
+                const Bytes actual(image.pixels, image.pixels + wanted.size());
+                EXPECT_EQ(actual, wanted);
+            }
+        }
     }
 }
 
