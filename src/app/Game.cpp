@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Callbacks.h"
 #include "app/FrameClock.h"
 #include "app/GameState.h"
 #include "app/ScoreKeeper.h"
@@ -51,6 +52,26 @@ void Game::finishStart() {
     Arena::instance()->loadOtherPictures();
     SoundBank::instance()->init();
     SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+}
+
+void Game::hideWindow() {
+    if (windowHidden) {
+        return;
+    }
+    windowHidden = true;
+    glutIdleFunc(nullptr);
+    SoundBank::instance()->pause();
+}
+
+void Game::showWindow(uint32_t shownMs) {
+    if (!windowHidden) {
+        return;
+    }
+    windowHidden = false;
+    lastMs = shownMs;
+    SoundBank::instance()->resume();
+    glutIdleFunc(idleCallback);
+    glutPostRedisplay();
 }
 
 void Game::measureFrame() {
