@@ -3,7 +3,7 @@ BUILD    ?= build
 JOBS     ?= 2
 # Ninja: a build with nothing to do returns at once, so `make run` starts the game quickly.
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset"
+XVFB     := scripts/virtual-display
 GAME_PACKAGES := scripts/packages-game.txt
 TEST_PACKAGES := scripts/packages-game.txt scripts/packages-test.txt
 
@@ -35,11 +35,11 @@ build: configure
 
 # The game for a player: a display first, then only the game's packages, the game and its
 # data (not the tests), one line per step; a failing step shows its whole output. Without a
-# display it says so while make reads this file, and question mode (-q) then runs nothing and
+# display it says so (the game's own line, src/app/NoDisplay.txt) while make reads this file, and question mode (-q) then runs nothing and
 # ends make with status 1, before anything is installed or built.
 ifneq ($(filter run,$(MAKECMDGOALS)),)
 ifeq ($(DISPLAY),)
-$(info zorvane: no display found; the game needs an X display (set DISPLAY, or try: xvfb-run -a make run))
+$(info zorvane: $(file < src/app/NoDisplay.txt))
 MAKEFLAGS += -q
 endif
 endif
