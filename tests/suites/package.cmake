@@ -5,3 +5,10 @@ add_test(NAME package.InstallsAndStartsFromAnyFolder
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/install-and-start.sh ${CMAKE_BINARY_DIR}
                  ${CMAKE_CURRENT_BINARY_DIR}/tmp/package)
 set_tests_properties(package.InstallsAndStartsFromAnyFolder PROPERTIES TIMEOUT 300)
+
+# Two `make package` runs of the last commit, in different folders, time zones, locales and
+# umasks, give the same .deb to the byte. Two whole builds of the game: slow.
+add_test(NAME package.SameCommitSamePackage
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/reproducible.sh ${PROJECT_SOURCE_DIR}
+                 ${CMAKE_CURRENT_BINARY_DIR}/tmp/reproducible)
+set_tests_properties(package.SameCommitSamePackage PROPERTIES TIMEOUT 3600 LABELS package)
