@@ -62,3 +62,6 @@ for folder in "$scratch/first" "$scratch/second-build"; do
     ! grep -r -l -F "$folder" "$tree" || fail "files in the package name the build folder $folder"
 done
 echo "every entry dates from the last commit ($commit_time) and is root's; no build folder named"
+
+# Two whole builds take room: kept only when something failed.
+rm -rf "$scratch"
