@@ -100,8 +100,8 @@ void printHelp(std::FILE* out) {
     std::fprintf(out, "\n");
 
     std::string data = "The game needs the display of a desktop session. It reads its pictures, "
-                       "font and sounds from images/, fonts/ and audio/ in the first of these "
-                       "folders that has them:";
+                       "font and sounds from " +
+                       gameDataSubfolderNames() + " in the first of these folders that has them:";
     const std::vector<std::string> folders = dataFolderCandidates();
     for (size_t i = 0; i < folders.size(); ++i) {
         data += (i == 0 ? " " : ", ") + folders[i];

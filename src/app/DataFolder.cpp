@@ -41,6 +41,11 @@ bool isFolder(const std::string& path) {
 
 } // namespace
 
+std::string gameDataSubfolderNames() {
+    return std::string(gameDataSubfolders[0]) + "/, " + gameDataSubfolders[1] + "/ and " +
+           gameDataSubfolders[2] + "/";
+}
+
 std::vector<std::string> dataFolderCandidates() {
     std::vector<std::string> candidates;
     for (const std::string& folder :
@@ -79,7 +84,8 @@ std::string enterDataFolder(const std::vector<std::string>& candidates) {
         }
         return "cannot enter the game's data folder " + folder + ": " + std::strerror(errno);
     }
-    std::string line = "the game's data (images/, fonts/ and audio/) is in none of these folders:";
+    std::string line =
+        "the game's data (" + gameDataSubfolderNames() + ") is in none of these folders:";
     for (size_t i = 0; i < candidates.size(); ++i) {
         line += (i == 0 ? " " : ", ") + candidates[i];
     }

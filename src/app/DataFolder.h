@@ -9,6 +9,9 @@
 // The three folders of game data that a data folder holds.
 extern const char* const gameDataSubfolders[3];
 
+// Those three folders named for a player: "images/, fonts/ and audio/".
+std::string gameDataSubfolderNames();
+
 // The folders tried, in order: the working folder, the folder of the executable, the installed
 // data folder. A folder that cannot be named (a deleted working folder) is left out.
 std::vector<std::string> dataFolderCandidates();

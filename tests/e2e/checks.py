@@ -437,6 +437,10 @@ def hidden_window(game_dir, work_dir):
         # longer time hidden only if the world stood still meanwhile.
         rope = [(-44, 64), (-30, 64), (-22, 70)]
         player.draw(rope)
+
+        def thickness(screen):
+            return max(band_height(screen, x, 64) for x in (-42, -39.5, -37, -34.5, -32))
+
         player.wait_rope(rope)
         game.xdotool("windowunmap", "--sync", game.window)
         hidden_at = time.monotonic()
@@ -465,9 +469,10 @@ def hidden_window(game_dir, work_dir):
 
         wait_for("sound again", lambda: game.audio_bytes()[audio_after:].strip(b"\0"), 20)
         log("the sound goes on")
-        player.wait_play("the rope to vanish", lambda screen: pink_coverage(screen, rope) < 0.05,
-                         40)
-        log("the world runs again: the rope has lived its time")
+        # A third of a unit a second: 4 px less is over a second of play.
+        shown = thickness(screen)
+        player.wait_play("the rope to thin", lambda screen: thickness(screen) < shown - 4, 30)
+        log("the world runs again: the rope thins from %d px" % shown)
 
 
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.
