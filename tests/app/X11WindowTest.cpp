@@ -165,9 +165,10 @@ TEST(X11WindowTest, MakeRunWithoutADisplaySaysTheGamesLineAndDoesNothing) {
     const std::string build = std::string(ZORVANE_TEST_TMP) + "/make-run-without-display";
     const std::string output = build + ".txt";
     std::filesystem::remove_all(build);
-    const std::string command = "env -u DISPLAY make -C '" ZORVANE_SOURCE_DIR
-                                "' --no-print-directory BUILD='" +
-                                build + "' run >'" + output + "' 2>&1";
+    const std::string command =
+        "env -u DISPLAY -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C '" ZORVANE_SOURCE_DIR
+        "' --no-print-directory BUILD='" +
+        build + "' run >'" + output + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);
