@@ -1,6 +1,7 @@
 // zorvane: the game's executable. Everything lives in the zorvane_core library.
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "app/ReplayCommands.h"
 #include "text/Font.h"
 
 #include <cstdio>
@@ -13,6 +14,13 @@ int main(int argc, char** argv) {
     // --help, --version and --scores are answered before GLUT sees the command line: no window
     // needed.
     if (const std::optional<int> status = answerInfoOption(argc, argv, stdout)) {
+        return *status;
+    }
+    // --verify and --export need no window either; --replay loads its game before the window.
+    if (const std::optional<int> status = answerReplayOption(argc, argv)) {
+        return *status;
+    }
+    if (const std::optional<int> status = takeReplayOption(argc, argv)) {
         return *status;
     }
     try {

@@ -8,6 +8,9 @@
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
 #include "play/World.h"
+#include "play/WorldReset.h"
+#include "replay/Playback.h"
+#include "replay/Recorder.h"
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 #include "view/Arena.h"
@@ -57,6 +60,7 @@ void Game::measureFrame() {
     nowMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
     const FrameStep step = frameStepBetween(lastMs, nowMs);
     dt = step.dt;
+    stepMs = step.capped ? maxFrameStepMs : nowMs - lastMs;
     if (step.capped) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -64,9 +68,7 @@ void Game::measureFrame() {
 }
 
 void Game::update() {
-    const float step = static_cast<float>(dt);
-    ballField.update(step);
-    ropeList.update(step);
+    stepWorld(static_cast<float>(dt));
 }
 
 void Game::display() {
@@ -75,7 +77,12 @@ void Game::display() {
 
     const GameState state = gameState;
     if (state == Playing) {
-        update();
+        if (playback.active) {
+            playback.advance(nowMs);
+        } else {
+            update();
+            recorder.frameStepped(stepMs);
+        }
         drawPlayingField();
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
