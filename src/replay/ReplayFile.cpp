@@ -210,6 +210,17 @@ class Reader {
     const uint8_t* start;
 };
 
+// Text from the file as it may be shown on one line: anything but printable ASCII as '?'.
+std::string printable(const std::string& text) {
+    std::string shown = text;
+    for (char& c : shown) {
+        if (c < 0x20 || c > 0x7e) {
+            c = '?';
+        }
+    }
+    return shown;
+}
+
 DecodedReplay failure(std::string problem) {
     DecodedReplay result;
     result.problem = std::move(problem);
@@ -276,6 +287,11 @@ std::vector<uint8_t> encodeReplay(const Recording& recording, const BuildIdentit
             putU64(stream, check < recording.stateHashes.size() ? recording.stateHashes[check] : 0);
         }
     }
+    // Events after the last frame change nothing a re-run compares, but a file read in is
+    // written out whole.
+    while (nextEvent < recording.events.size()) {
+        putEvent(stream, recording.events[nextEvent++], lastX, lastY);
+    }
     stream.push_back(tagEnd);
     putU64(stream, recording.finalHash);
 
@@ -318,8 +334,8 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
     if (made.version != here.version || made.buildId != here.buildId) {
         return failure(format("made by zorvane %.64s build %.80s, this is zorvane %.64s build "
                               "%.80s; a replay re-runs only on the build that made it",
-                              made.version.c_str(), made.buildId.c_str(), here.version.c_str(),
-                              here.buildId.c_str()));
+                              printable(made.version).c_str(), printable(made.buildId).c_str(),
+                              here.version.c_str(), here.buildId.c_str()));
     }
     DecodedReplay result;
     Recording& r = result.recording;

@@ -36,8 +36,10 @@ TEST(Replay, ScriptedGamesOverManySeedsVerifyFromTheirFiles) {
     long scored = 0;
     for (uint32_t seed = 1; seed <= scriptedGames; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const Recording played = playScriptedGame(seed * 104729u, seed, 10 + seed % 5 * 10);
-        ASSERT_GT(played.frameCount(), 0u);
+        const std::optional<Recording> game =
+            playScriptedGame(seed * 104729u, seed, 10 + seed % 5 * 10);
+        ASSERT_TRUE(game) << "no enemy reached the ball";
+        const Recording& played = *game;
         const Recording read = throughTheFile(played);
         const VerifyOutcome outcome = verifyRecording(read);
         EXPECT_TRUE(outcome.matches) << "frame " << outcome.frame << ": " << outcome.what;
@@ -51,6 +53,20 @@ TEST(Replay, ScriptedGamesOverManySeedsVerifyFromTheirFiles) {
     EXPECT_GT(scored, 0);
 }
 
+// Over a minute of a busy hand at sixty frames a second: it verifies, and its file stays
+// within 64 KiB a minute of play.
+TEST(Replay, ALongGameVerifiesAndIsSmall) {
+    const Recording longest = longestScriptedGame(20);
+    const Recording* game = &longest;
+    const double seconds = playingSeconds(*game);
+    ASSERT_GT(seconds, 60);
+    const VerifyOutcome outcome = verifyRecording(throughTheFile(*game));
+    EXPECT_TRUE(outcome.matches) << "frame " << outcome.frame << ": " << outcome.what;
+    const double bytesPerMinute = encodeReplay(*game).size() / (seconds / 60);
+    EXPECT_LE(bytesPerMinute, 64 * 1024);
+    RecordProperty("bytes_per_minute", static_cast<int>(bytesPerMinute));
+}
+
 TEST(Replay, TheSeedKeptAtStartUpPlacesTheSameBalls) {
     seedPending = true;
     ballField.placeBalls(); // the first draw seeds the generator from the clock
@@ -61,7 +77,9 @@ TEST(Replay, TheSeedKeptAtStartUpPlacesTheSameBalls) {
 }
 
 TEST(Replay, PointerPixelsOutsideTheWindowAreKeptAtItsEdge) {
-    const Recording game = playScriptedGame(77, 3, 5);
+    const std::optional<Recording> played = playScriptedGame(77, 3, 5);
+    ASSERT_TRUE(played);
+    const Recording& game = *played;
     ASSERT_FALSE(game.events.empty());
     // The first event is the pointer's movement before play, at (-40, 2000).
     EXPECT_EQ(game.events[0].kind, InputKind::Motion);
@@ -76,7 +94,9 @@ TEST(Replay, PointerPixelsOutsideTheWindowAreKeptAtItsEdge) {
 // A recorded game changed in one place: re-running it names the first state check that sees
 // the change, or the end of the game.
 TEST(Replay, AChangedRecordingNamesTheFrameThatDiffers) {
-    const Recording game = playScriptedGame(2024, 11, 40);
+    const std::optional<Recording> played = playScriptedGame(2024, 11, 40);
+    ASSERT_TRUE(played);
+    const Recording& game = *played;
     ASSERT_GT(game.frameCount(), 400u);
     ASSERT_TRUE(verifyRecording(game).matches);
     const uint32_t last = game.frameCount();
@@ -221,6 +241,8 @@ std::vector<uint8_t> withEnd(const std::vector<uint8_t>& records) {
 TEST(ReplayFile, BadInputGetsOneLineNamingWhatIsWrong) {
     Header other;
     other.build = {"0.0.1", "abc123"};
+    Header unprintable; // text from the file is shown on one line
+    unprintable.build = {"1\n2", "ab\tc"};
     Header v2;
     v2.version = 2;
     Header negative;
@@ -254,6 +276,8 @@ TEST(ReplayFile, BadInputGetsOneLineNamingWhatIsWrong) {
         {"another build", replayBytes(other, withEnd({16})),
          "made by zorvane 0.0.1 build abc123, this is zorvane " + currentBuild().version +
              " build " + currentBuild().buildId},
+        {"another build named with control characters", replayBytes(unprintable, withEnd({16})),
+         "made by zorvane 1?2 build ab?c, this is"},
         {"stream cut short", replayBytes(longer, withEnd({16})), "stream of 1000 bytes announced"},
         {"no frames", replayBytes(noFrames, theEnd), "frame count 0"},
         {"a huge frame count", replayBytes(huge, withEnd({16, 16})),
@@ -308,7 +332,9 @@ TEST(ReplayFile, BadInputGetsOneLineNamingWhatIsWrong) {
 }
 
 TEST(ReplayFile, EveryShorterPieceOfARealReplayIsRefused) {
-    const std::vector<uint8_t> bytes = encodeReplay(playScriptedGame(31, 4, 15));
+    const std::optional<Recording> game = playScriptedGame(31, 4, 15);
+    ASSERT_TRUE(game);
+    const std::vector<uint8_t> bytes = encodeReplay(*game);
     for (size_t size = 0; size < bytes.size(); ++size) {
         const DecodedReplay decoded = decodeReplay(bytes.data(), size);
         ASSERT_FALSE(decoded.ok) << size << " bytes";
