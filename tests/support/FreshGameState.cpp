@@ -24,6 +24,7 @@ void resetGameState() {
     *Mouse::instance() = Mouse();
     *Score::instance() = Score();
     ScoreKeeper::instance()->recorded = false;
+    ScoreKeeper::instance()->pending = false;
     ScoreKeeper::instance()->standing = Standing();
     *SoundBank::instance() = SoundBank(); // stops every sound and closes the output
 
