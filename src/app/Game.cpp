@@ -92,7 +92,8 @@ void Game::display() {
         } else if (state == Instructions) {
             arena->drawInstructions();
         } else {
-            // The first game-over frame keeps the finished game before it draws its standing.
+            // Each game-over frame gives the keeper a turn before the standing is drawn: the
+            // first keeps the finished game, never waiting on the table's lock.
             ScoreKeeper* keeper = ScoreKeeper::instance();
             keeper->gameEnded();
             arena->drawGameOver();

@@ -23,6 +23,7 @@ void resetGameState() {
     *Camera::instance() = Camera();
     *Score::instance() = Score();
     ScoreKeeper::instance()->recorded = false;
+    ScoreKeeper::instance()->pending = false;
     ScoreKeeper::instance()->standing = Standing();
     *SoundBank::instance() = SoundBank(); // stops every sound and closes the output
 
