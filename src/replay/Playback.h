@@ -20,6 +20,8 @@ class Playback {
     // Runs the recorded frames due by `nowMs` (GLUT's clock); the clock of the game starts at
     // the first call. The frame that ended the recorded game ends this one too.
     void advance(uint32_t nowMs);
+    // The recorded frames run so far.
+    uint32_t framesRun() const { return run ? run->framesRun() : 0; }
 
   private:
     Recording game;

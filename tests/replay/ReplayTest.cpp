@@ -5,12 +5,15 @@
 #include "support/AllocationCounter.h"
 
 #include "app/GameState.h"
+#include "app/ScoreKeeper.h"
 #include "play/BallField.h"
 #include "play/MathUtil.h"
 #include "play/WorldReset.h"
+#include "replay/Playback.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
+#include "text/Score.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -161,6 +164,45 @@ TEST(Replay, AChangedRecordingNamesTheFrameThatDiffers) {
             EXPECT_NE(outcome.what.find(c.what), std::string::npos) << outcome.what;
         }
     }
+}
+
+// --replay's pace: each call runs the recorded frames whose recorded time has come by the clock
+// it is given, counted from its first call, and the last of them ends the game in the state the
+// recording ends in. The clock here is given, not read, so load cannot change the outcome.
+TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
+    const std::optional<Recording> played = playScriptedGame(4242, 8, 20);
+    ASSERT_TRUE(played);
+    std::vector<uint64_t> endsAt; // each frame's end in recorded milliseconds
+    uint64_t total = 0;
+    for (uint8_t step : played->stepsMs) {
+        total += step;
+        endsAt.push_back(total);
+    }
+    playback.load(*played);
+    playback.begin();
+    EXPECT_TRUE(playback.active);
+    EXPECT_EQ(gameState, Playing);
+    const uint32_t start = 0xFFFFF000u; // GLUT's clock may wrap during a replay
+    playback.advance(start);
+    std::mt19937 wall(3);
+    uint64_t elapsed = 0;
+    while (gameState == Playing && elapsed <= total + 1000) {
+        elapsed += 1 + wall() % 50; // frames of the window, unrelated to the recorded ones
+        playback.advance(static_cast<uint32_t>(start + elapsed));
+        const size_t due = static_cast<size_t>(
+            std::upper_bound(endsAt.begin(), endsAt.end(), elapsed) - endsAt.begin());
+        // Exactly the frames due: none ahead of the clock, none left behind.
+        ASSERT_EQ(playback.framesRun(), due) << "at " << elapsed << " ms";
+        if (due < endsAt.size()) {
+            ASSERT_EQ(gameState, Playing) << "ended early, at " << elapsed << " ms";
+        }
+    }
+    EXPECT_EQ(gameState, GameOver);
+    EXPECT_GE(elapsed, total);
+    EXPECT_EQ(Score::instance()->points, played->finalScore);
+    EXPECT_EQ(worldStateHash(), played->finalHash);
+    // A replay keeps no game of its own in the table.
+    EXPECT_TRUE(ScoreKeeper::instance()->recorded);
 }
 
 TEST(Replay, RecordingAPlayFrameAllocatesNothing) {
