@@ -30,6 +30,8 @@ constexpr uint8_t tagEnd = 0xF5;        // 8 bytes: the world's hash after the l
 // Runs shorter than this are written as single step bytes, which are no longer.
 constexpr uint32_t shortestRun = 3;
 constexpr size_t longestText = 255;
+// A replay takes a few KiB a minute of play; a file larger than this is no replay.
+constexpr size_t largestReplayFile = size_t{64} << 20;
 
 // ---- This build's identity.
 
@@ -499,11 +501,17 @@ DecodedReplay readReplayFile(const std::string& path) {
     if (file == nullptr) {
         return failure(path + ": cannot open: " + std::strerror(errno));
     }
-    // The whole file, read in pieces: its size is whatever the bytes turn out to be.
+    // The whole file, read in pieces: its size is whatever the bytes turn out to be, up to a
+    // bound no game comes near, so that a device or a pipe that never ends is refused too.
     std::vector<uint8_t> bytes;
     uint8_t block[65536];
     size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        if (bytes.size() + got > largestReplayFile) {
+            std::fclose(file);
+            return failure(path + ": more than " + std::to_string(largestReplayFile >> 20) +
+                           " MiB, larger than any replay");
+        }
         bytes.insert(bytes.end(), block, block + got);
     }
     const bool failed = std::ferror(file) != 0;

@@ -401,6 +401,10 @@ TEST(ReplayFile, ExportedFileIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(writeFileWhole(folder + "/game.zrp", bytes), "");
     const DecodedReplay read = readReplayFile(folder + "/game.zrp");
     EXPECT_NE(read.problem.find("wrong magic"), std::string::npos) << read.problem;
+    // A device that never ends is refused, not read forever.
+    const DecodedReplay endless = readReplayFile("/dev/zero");
+    EXPECT_NE(endless.problem.find("/dev/zero: more than 64 MiB"), std::string::npos)
+        << endless.problem;
     // A folder that does not exist: nothing is written, one line says so.
     const std::string problem = writeFileWhole(folder + "/none/game.zrp", bytes);
     EXPECT_NE(problem.find("none/game.zrp: cannot create a temporary file"), std::string::npos)
