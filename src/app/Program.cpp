@@ -6,6 +6,7 @@
 #include "app/X11Window.h"
 #include "play/BallField.h"
 #include "play/World.h"
+#include "replay/Playback.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
@@ -47,6 +48,8 @@ int runGame(int argc, char** argv) {
     glutWindowStatusFunc(windowStatusCallback);
 
     Game::instance()->start();
+    // `--replay`: the recorded game takes the place of the title screen.
+    playback.begin();
     glutMainLoop();
     return 0;
 }
