@@ -17,6 +17,8 @@ thread_local bool counting = false;
 // a function that cannot read this variable and would drop the store before the call.
 thread_local volatile bool insideNew = false;
 thread_local AllocationCount counted;
+thread_local uint64_t failingFrom = 0; // 0: none fail
+thread_local uint64_t newsSinceFailingSet = 0;
 
 void countMalloc() {
     if (counting && !insideNew) {
@@ -30,6 +32,9 @@ void countMalloc() {
 void* allocate(size_t size) noexcept {
     if (counting) {
         ++counted.news;
+    }
+    if (failingFrom != 0 && ++newsSinceFailingSet >= failingFrom) {
+        return nullptr;
     }
     insideNew = true;
     void* p = std::malloc(size == 0 ? 1 : size);
@@ -46,6 +51,11 @@ void startCountingAllocations() {
 AllocationCount stopCountingAllocations() {
     counting = false;
     return counted;
+}
+
+void failNewFrom(uint64_t n) {
+    failingFrom = n;
+    newsSinceFailingSet = 0;
 }
 
 #ifdef ZORVANE_ADDRESS_SANITIZER

@@ -16,3 +16,8 @@ void startCountingAllocations();
 
 // Stops counting and returns what the calling thread allocated since startCountingAllocations.
 AllocationCount stopCountingAllocations();
+
+// From now on the calling thread's operator new fails, throwing std::bad_alloc (or returning null
+// for the nothrow forms), at its n-th call, counting from 1, and at every call after it, as when
+// memory has run out. 0 stops the failures.
+void failNewFrom(uint64_t n);
