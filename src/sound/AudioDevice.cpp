@@ -67,8 +67,9 @@ void AudioDevice::close() {
     }
     opened = false;
     music = nullptr;
-    effects.clear();
-    channelStarts.clear();
+    // The bookkeeping's memory goes too: a device opened again starts as a new one.
+    effects = std::vector<Effect>();
+    channelStarts = std::vector<uint64_t>();
     plays = 0;
 }
 
