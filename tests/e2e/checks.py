@@ -546,7 +546,7 @@ sound_failure("no_audio_device", "With no audio device the game plays on silentl
               "nonexistent")
 
 
-def font_failure(name, doc, damage):
+def font_failure(name, doc, damage, line):
     def run(game_dir, work_dir):
         scratch = scratch_game_dir(game_dir, work_dir)
         damage(os.path.join(scratch, "fonts", "Cookies.ttf"))
@@ -556,8 +556,7 @@ def font_failure(name, doc, damage):
             lines = [line for line in game.stderr().decode(errors="replace").splitlines()
                      if line.strip()]
             expect(status == 1, "the game ended with status %d, not 1" % status)
-            expect(len(lines) == 1 and "FT_New_Face failed" in lines[0],
-                   "standard error is not one line about FT_New_Face: %r" % lines)
+            expect(lines == [line], "standard error is not %r but %r" % (line, lines))
             log("exit status 1 and one line: %s" % lines[0])
 
     run.__doc__ = doc
@@ -574,9 +573,11 @@ def spoil_file(path):
 
 
 font_failure("missing_font", "Without its font the game ends at once with one clear line.",
-             remove_file)
+             remove_file, "zorvane: cannot open ./fonts/Cookies.ttf: No such file or directory")
 font_failure("broken_font", "With a font file that is no font the game ends the same way.",
-             spoil_file)
+             spoil_file,
+             "zorvane: cannot load the font ./fonts/Cookies.ttf: FT_New_Memory_Face: "
+             "unknown file format")
 
 
 # ---------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
-// The real game binary started where its font cannot be loaded, or where FreeType fails on one
-// of its glyphs: start-up must end with status 1 and one line on standard error that says what
-// failed and which file, and nothing else.
+// The real game binary started where its font cannot be loaded, or where FreeType runs out of
+// memory on one of its glyphs: start-up must end with status 1 and one true line on standard
+// error, and nothing else.
 #include "support/TgaFiles.h"
 
 #include <cstdlib>
@@ -46,9 +46,14 @@ TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
     struct Case {
         const char* name;
         const char* fontFileContents; // nullptr: no fonts/ folder at all
+        const char* line;
     };
-    const Case cases[] = {{"no fonts folder", nullptr},
-                          {"a font file that is not a font", "not a TrueType font\n"}};
+    const Case cases[] = {
+        {"no fonts folder", nullptr,
+         "zorvane: cannot open ./fonts/Cookies.ttf: No such file or directory\n"},
+        {"a font file that is not a font", "not a TrueType font\n",
+         "zorvane: cannot load the font ./fonts/Cookies.ttf: FT_New_Memory_Face: invalid stream "
+         "operation\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = freshFolder("missing-font");
@@ -61,29 +66,27 @@ TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
         ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
         EXPECT_EQ(WEXITSTATUS(run.status), 1);
         EXPECT_EQ(run.out, "");
-        ASSERT_FALSE(run.err.empty());
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-        EXPECT_NE(run.err.find("FT_New_Face failed"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("./fonts/Cookies.ttf"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, c.line);
     }
 }
 
-TEST(MissingFont, AGlyphFreeTypeFailsToRenderEndsStartUpTheSameWay) {
+// FreeType out of memory is no broken font: the line says what ran out, and during what.
+TEST(MissingFont, FreeTypeOutOfMemoryOnAGlyphEndsStartUpWithOneLineSayingSo) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
     const std::string folder = freshFolder("glyph-failure");
     std::filesystem::create_directory(folder + "/fonts");
     std::filesystem::copy_file(ZORVANE_GAME_DIR "/fonts/Cookies.ttf",
                                folder + "/fonts/Cookies.ttf");
 
-    // The conversion of 'A' fails inside FreeType. A sanitized game accepts the preloaded
-    // library ahead of its runtime.
+    // The conversion of 'A' runs out of memory inside FreeType. A sanitized game accepts the
+    // preloaded library ahead of its runtime.
     const GameRun run = runGameIn(folder, "LD_PRELOAD='" ZORVANE_FAILING_GLYPH_PRELOAD
                                           "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
                                           "verify_asan_link_order=0\"");
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
     EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "zorvane: FT_Glyph_To_Bitmap failed: ./fonts/Cookies.ttf\n");
+    EXPECT_EQ(run.err, "zorvane: out of memory while loading the font\n");
 }
 
 } // namespace
