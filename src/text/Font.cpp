@@ -115,13 +115,32 @@ void Font::init(const char* path, uint32_t size) {
     // nothing.
     const std::vector<unsigned char> file = readFontFile(path);
     FreeTypeFace freeType;
-    int error = FT_Init_FreeType(&freeType.library);
-    if (error != 0) {
-        freeType.library = nullptr;
-        throwFreeTypeFailure(error, "FT_Init_FreeType", path);
+    // FreeType words some of its failed allocations as other errors. A module it could not
+    // allocate while starting is left out without a word, and a driver that runs out of memory
+    // while it looks at the file answers that the file is not its format: the face then fails
+    // as "unknown file format" or "missing module". A second start of FreeType tells such a
+    // passing failure from a file that is no font.
+    int error = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (freeType.library != nullptr) {
+            FT_Done_FreeType(freeType.library);
+            freeType.library = nullptr;
+        }
+        error = FT_Init_FreeType(&freeType.library);
+        if (error != 0) {
+            freeType.library = nullptr;
+            // "Unimplemented feature": its memory manager could not be allocated.
+            throwFreeTypeFailure(error == FT_Err_Unimplemented_Feature ? FT_Err_Out_Of_Memory
+                                                                       : error,
+                                 "FT_Init_FreeType", path);
+        }
+        error = FT_New_Memory_Face(freeType.library, file.data(), static_cast<FT_Long>(file.size()),
+                                   0, &freeType.face);
+        if (error == 0 || (error != FT_Err_Unknown_File_Format && error != FT_Err_Missing_Module)) {
+            break;
+        }
+        freeType.face = nullptr;
     }
-    error = FT_New_Memory_Face(freeType.library, file.data(), static_cast<FT_Long>(file.size()), 0,
-                               &freeType.face);
     if (error != 0) {
         freeType.face = nullptr;
         throwFreeTypeFailure(error, "FT_New_Memory_Face", path);

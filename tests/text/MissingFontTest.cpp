@@ -22,10 +22,12 @@ struct GameRun {
 
 // Runs the game in `folder` with its outputs captured, under the test's X display, with the
 // environment assignments given. A game still running after a minute is killed: a hang then
-// shows as the timeout's status 124.
-GameRun runGameIn(const std::string& folder, const std::string& environment = "") {
+// shows as the timeout's status 124; `seconds` sets how long it may run.
+GameRun runGameIn(const std::string& folder, const std::string& environment = "",
+                  int seconds = 60) {
     const std::string command = "cd '" + folder + "' && " + environment +
-                                " SDL_AUDIODRIVER=dummy timeout -k 10 60 '" ZORVANE_GAME_DIR
+                                " SDL_AUDIODRIVER=dummy timeout -k 10 " + std::to_string(seconds) +
+                                " '" ZORVANE_GAME_DIR
                                 "/zorvane' >stdout.txt 2>stderr.txt </dev/null";
     GameRun run;
     run.status = std::system(command.c_str());
@@ -87,6 +89,45 @@ TEST(MissingFont, FreeTypeOutOfMemoryOnAGlyphEndsStartUpWithOneLineSayingSo) {
     EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "zorvane: out of memory while loading the font\n");
+}
+
+// FreeType runs out of memory at each of its first allocations in turn, under the real game.
+// FreeType itself words some of these as other errors ("unimplemented feature" for its memory
+// manager, "unknown file format" for a driver that could not look at the file): the game either
+// runs on or ends with the one line that says memory ran out, never calling its font broken.
+TEST(MissingFont, FreeTypeOutOfMemoryAtStartIsNeverABrokenFont) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the preloaded malloc is not AddressSanitizer's";
+#else
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+    const std::string folder = freshFolder("freetype-malloc");
+    std::filesystem::create_directory(folder + "/fonts");
+    std::filesystem::copy_file(ZORVANE_GAME_DIR "/fonts/Cookies.ttf",
+                               folder + "/fonts/Cookies.ttf");
+    int ranOn = 0;
+    int endedOutOfMemory = 0;
+    // The allocations of the library, the memory manager and the face.
+    for (int n = 1; n <= 14; ++n) {
+        SCOPED_TRACE("FreeType's malloc " + std::to_string(n) + " fails");
+        const GameRun run = runGameIn(folder,
+                                      "LD_PRELOAD='" ZORVANE_FAILING_FREETYPE_MALLOC_PRELOAD
+                                      "' ZORVANE_FREETYPE_FAILING_MALLOC=" +
+                                          std::to_string(n),
+                                      3);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
+        if (WEXITSTATUS(run.status) == 124) {
+            ++ranOn;
+            EXPECT_EQ(run.err, "");
+        } else {
+            ++endedOutOfMemory;
+            EXPECT_EQ(WEXITSTATUS(run.status), 1);
+            EXPECT_EQ(run.err, "zorvane: out of memory while loading the font\n");
+        }
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_GT(ranOn, 0);
+    EXPECT_GT(endedOutOfMemory, 0);
+#endif
 }
 
 } // namespace
