@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +17,51 @@ constexpr const char* appName = "Zorvane";
 
 // More than SDL_mixer keeps for one channel (a little over 100 bytes in 2.6).
 constexpr size_t channelBytesAtMost = 512;
+
+// SDL_mixer does not check every allocation it makes (its channels, in Mix_OpenAudioDevice and
+// Mix_AllocateChannels) and fails on a null block. So SDL allocates through the functions below,
+// which hold a block back: when an allocation fails, the block is let go and the allocation
+// tried once more.
+constexpr size_t sdlReserveBytes = 256 * 1024;
+std::atomic<void*> sdlReserve{nullptr};
+
+bool releaseSdlReserve() {
+    void* block = sdlReserve.exchange(nullptr);
+    std::free(block);
+    return block != nullptr;
+}
+
+void* SDLCALL sdlMalloc(size_t size) {
+    void* block = std::malloc(size);
+    return block != nullptr || !releaseSdlReserve() ? block : std::malloc(size);
+}
+
+void* SDLCALL sdlCalloc(size_t count, size_t size) {
+    void* block = std::calloc(count, size);
+    return block != nullptr || !releaseSdlReserve() ? block : std::calloc(count, size);
+}
+
+void* SDLCALL sdlRealloc(void* old, size_t size) {
+    void* block = std::realloc(old, size);
+    return block != nullptr || size == 0 || !releaseSdlReserve() ? block : std::realloc(old, size);
+}
+
+void SDLCALL sdlFree(void* block) {
+    std::free(block);
+}
+
+// Before SDL is asked for anything: the functions once (SDL's own allocator is the C library's,
+// so blocks SDL took before are freed the same way), and the reserve again whenever it was used.
+void giveSdlAReserve() {
+    static bool installed = false;
+    if (!installed) {
+        SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+        installed = true;
+    }
+    if (sdlReserve.load() == nullptr) {
+        sdlReserve = std::malloc(sdlReserveBytes);
+    }
+}
 
 // Audio back-ends print their probing errors straight to standard error; ALSA without a sound
 // card prints a page. The game keeps a quiet console, so standard error points at /dev/null
@@ -82,6 +129,7 @@ bool AudioDevice::open(int device, int frequency, int channels) {
     channelStarts.assign(static_cast<size_t>(channels), 0);
     effects.reserve(static_cast<size_t>(channels));
 
+    giveSdlAReserve();
     // Left to itself SDL turns SIGINT and SIGTERM into quit events, which the game never reads,
     // and the game could no longer be stopped from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -104,15 +152,15 @@ bool AudioDevice::open(int device, int frequency, int channels) {
         return false;
     }
     opened = true;
-    // SDL_mixer does not check the allocation behind Mix_AllocateChannels, and fails on a null
-    // block of channels. Its one call here follows a block of the same kind, and more, that we
-    // take and give back: when memory has already run out, the game is silent instead.
-    void* room = SDL_malloc(static_cast<size_t>(channels) * channelBytesAtMost);
+    // SDL_mixer does not check the allocation behind Mix_AllocateChannels. Its one call here
+    // follows a block of the same kind, and more, that we take and give back without touching
+    // SDL's reserve: when memory has already run out, the game is silent instead.
+    void* room = std::malloc(static_cast<size_t>(channels) * channelBytesAtMost);
     if (room == nullptr) {
         close();
         return false;
     }
-    SDL_free(room);
+    std::free(room);
     Mix_AllocateChannels(channels);
     Mix_Init(MIX_INIT_MP3);
     Mix_VolumeMusic(musicVolume);

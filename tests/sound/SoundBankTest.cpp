@@ -255,6 +255,41 @@ TEST(SoundBank, RunningOutOfMemoryAtStartLeavesTheGameSilent) {
     EXPECT_GT(silentRuns, 0);
 }
 
+// The C allocations of the sound's start (SDL's, SDL_mixer's, the C library's), in the game's
+// thread, fail each in turn: the game is never ended by one, whatever sound it is left with.
+// SDL_mixer does not check some of its allocations; SDL's reserve gives them their memory.
+TEST(SoundBank, AFailedAllocationInTheSoundsStartNeverEndsTheGame) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's malloc cannot be made to fail";
+#else
+    enterAudioFolder(allSounds(), true);
+    SoundBank* bank = SoundBank::instance();
+    bool reachedTheEnd = false;
+    uint64_t n = 1;
+    for (; n < 5000 && !reachedTheEnd; ++n) {
+        bank->close();
+        testing::internal::CaptureStderr();
+        failMallocNumber(n);
+        bank->init();
+        bank->playMusic("./audio/backgroundmusic.mp3");
+        bank->play(Crash1);
+        reachedTheEnd = mallocsSinceFailingSet() < n;
+        failMallocNumber(0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find('\n'), said.empty() ? std::string::npos : said.size() - 1)
+            << "at allocation " << n << ": " << said;
+    }
+    EXPECT_TRUE(reachedTheEnd);
+    EXPECT_GT(n, 20u);
+    // And a start with nothing failing has every sound again.
+    bank->close();
+    bank->init();
+    for (SoundId id : allSounds()) {
+        EXPECT_NE(bank->samples[id], 0u) << soundFiles[id];
+    }
+#endif
+}
+
 // Starts the bank and asks for everything once, with the console captured. Returns what was
 // printed on standard output and standard error.
 std::string playEverything() {

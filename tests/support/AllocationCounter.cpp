@@ -19,11 +19,22 @@ thread_local volatile bool insideNew = false;
 thread_local AllocationCount counted;
 thread_local uint64_t failingFrom = 0; // 0: none fail
 thread_local uint64_t newsSinceFailingSet = 0;
+thread_local uint64_t failingMalloc = 0; // 0: none fails
+thread_local uint64_t mallocsSeen = 0;
 
 void countMalloc() {
     if (counting && !insideNew) {
         ++counted.mallocs;
     }
+}
+
+// Counts one C allocation not made under operator new; true when it is to fail.
+bool mallocFails() {
+    if (insideNew) {
+        return false;
+    }
+    ++mallocsSeen;
+    return failingMalloc != 0 && mallocsSeen == failingMalloc;
 }
 
 // Every operator new below comes here, and every operator delete frees with free(): libraries
@@ -58,6 +69,15 @@ void failNewFrom(uint64_t n) {
     newsSinceFailingSet = 0;
 }
 
+void failMallocNumber(uint64_t n) {
+    failingMalloc = n;
+    mallocsSeen = 0;
+}
+
+uint64_t mallocsSinceFailingSet() {
+    return mallocsSeen;
+}
+
 #ifdef ZORVANE_ADDRESS_SANITIZER
 // AddressSanitizer brings its own malloc and reports every block it hands out to a hook; blocks
 // it hands out must come back to its own free, so malloc stays its own. The hook is declared
@@ -83,17 +103,17 @@ extern "C" void* __libc_realloc(void* p, size_t size);
 
 extern "C" void* malloc(size_t size) {
     countMalloc();
-    return __libc_malloc(size);
+    return mallocFails() ? nullptr : __libc_malloc(size);
 }
 
 extern "C" void* calloc(size_t count, size_t size) {
     countMalloc();
-    return __libc_calloc(count, size);
+    return mallocFails() ? nullptr : __libc_calloc(count, size);
 }
 
 extern "C" void* realloc(void* p, size_t size) {
     countMalloc();
-    return __libc_realloc(p, size);
+    return mallocFails() ? nullptr : __libc_realloc(p, size);
 }
 #endif
 
