@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_MODULE_H
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -74,6 +75,17 @@ std::vector<unsigned char> readFontFile(const char* path) {
     return bytes;
 }
 
+// The modules a TrueType font needs on its way to a bitmap, all built into FreeType: the file's
+// tables, the outline loader and the anti-aliased renderer.
+bool hasModulesWeUse(FT_Library library) {
+    for (const char* module : {"sfnt", "truetype", "smooth"}) {
+        if (FT_Get_Module(library, module) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A FreeType library and face that are let go of however init ends.
 struct FreeTypeFace {
     FT_Library library = nullptr;
@@ -116,10 +128,11 @@ void Font::init(const char* path, uint32_t size) {
     const std::vector<unsigned char> file = readFontFile(path);
     FreeTypeFace freeType;
     // FreeType words some of its failed allocations as other errors. A module it could not
-    // allocate while starting is left out without a word, and a driver that runs out of memory
-    // while it looks at the file answers that the file is not its format: the face then fails
-    // as "unknown file format" or "missing module". A second start of FreeType tells such a
-    // passing failure from a file that is no font.
+    // allocate while starting is left out without a word (the face then fails as "unknown file
+    // format" or "missing module", or every glyph as "cannot render this glyph format"), and a
+    // driver that runs out of memory while it looks at the file answers that the file is not
+    // its format. A second start of FreeType tells such a passing failure from a file that is
+    // no font.
     int error = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (freeType.library != nullptr) {
@@ -133,6 +146,9 @@ void Font::init(const char* path, uint32_t size) {
             throwFreeTypeFailure(error == FT_Err_Unimplemented_Feature ? FT_Err_Out_Of_Memory
                                                                        : error,
                                  "FT_Init_FreeType", path);
+        }
+        if (!hasModulesWeUse(freeType.library) && attempt == 0) {
+            continue;
         }
         error = FT_New_Memory_Face(freeType.library, file.data(), static_cast<FT_Long>(file.size()),
                                    0, &freeType.face);

@@ -93,7 +93,8 @@ TEST(MissingFont, FreeTypeOutOfMemoryOnAGlyphEndsStartUpWithOneLineSayingSo) {
 
 // FreeType runs out of memory at each of its first allocations in turn, under the real game.
 // FreeType itself words some of these as other errors ("unimplemented feature" for its memory
-// manager, "unknown file format" for a driver that could not look at the file): the game either
+// manager, "unknown file format" for a driver that could not look at the file, "cannot render
+// this glyph format" for a renderer without memory): the game either
 // runs on or ends with the one line that says memory ran out, never calling its font broken.
 TEST(MissingFont, FreeTypeOutOfMemoryAtStartIsNeverABrokenFont) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -106,8 +107,8 @@ TEST(MissingFont, FreeTypeOutOfMemoryAtStartIsNeverABrokenFont) {
                                folder + "/fonts/Cookies.ttf");
     int ranOn = 0;
     int endedOutOfMemory = 0;
-    // The allocations of the library, the memory manager and the face.
-    for (int n = 1; n <= 14; ++n) {
+    // The allocations of the library, the memory manager, the face and the first glyphs.
+    for (int n = 1; n <= 20; ++n) {
         SCOPED_TRACE("FreeType's malloc " + std::to_string(n) + " fails");
         const GameRun run = runGameIn(folder,
                                       "LD_PRELOAD='" ZORVANE_FAILING_FREETYPE_MALLOC_PRELOAD
