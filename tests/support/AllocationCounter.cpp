@@ -28,15 +28,6 @@ void countMalloc() {
     }
 }
 
-// Counts one C allocation not made under operator new; true when it is to fail.
-bool mallocFails() {
-    if (insideNew) {
-        return false;
-    }
-    ++mallocsSeen;
-    return failingMalloc != 0 && mallocsSeen == failingMalloc;
-}
-
 // Every operator new below comes here, and every operator delete frees with free(): libraries
 // (Mesa's shader compiler among them) allocate with one form and free with another, and a form
 // left to the C++ library would come from the same heap only by chance.
@@ -100,6 +91,17 @@ void onSanitizerFree(const volatile void*) {}
 extern "C" void* __libc_malloc(size_t size);
 extern "C" void* __libc_calloc(size_t count, size_t size);
 extern "C" void* __libc_realloc(void* p, size_t size);
+
+namespace {
+// Counts one C allocation not made under operator new; true when it is to fail.
+bool mallocFails() {
+    if (insideNew) {
+        return false;
+    }
+    ++mallocsSeen;
+    return failingMalloc != 0 && mallocsSeen == failingMalloc;
+}
+} // namespace
 
 extern "C" void* malloc(size_t size) {
     countMalloc();
