@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Activity.h"
 #include "app/Callbacks.h"
 #include "app/FrameClock.h"
 #include "app/GameState.h"
@@ -39,10 +40,19 @@ void Game::start() {
     glEnable(GL_DEPTH_TEST);
     glClearColor(1, 1, 1, 1);
 
-    Arena::instance()->loadTitlePicture();
+    {
+        const Activity loading("loading the title picture");
+        Arena::instance()->loadTitlePicture();
+    }
     Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
-    Score::instance()->init();
-    ballField.init();
+    {
+        const Activity loading("loading the font");
+        Score::instance()->init();
+    }
+    {
+        const Activity settingUp("setting up the playing field");
+        ballField.init();
+    }
 
     gameState = TitleScreen;
 }
@@ -52,7 +62,10 @@ void Game::finishStart() {
         return;
     }
     startFinished = true;
-    Arena::instance()->loadOtherPictures();
+    {
+        const Activity loading("loading the pictures");
+        Arena::instance()->loadOtherPictures();
+    }
     SoundBank::instance()->init();
     SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
 }

@@ -127,6 +127,11 @@ bool makeFolders(const std::string& dir, std::string& problem) {
     return true;
 }
 
+bool fileHoldsBytes(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -437,7 +442,8 @@ bool insertGame(sqlite3* db, const FinishedGame& game, Failure& f) {
 
 // Opens the table for reading and starts a read transaction in which its layout was read. A
 // file in a folder we may not write cannot have its log and index made, so SQLite refuses to
-// read it; when it has no log with rows in it, it is read again as a file nothing changes.
+// read it; when it has no log or journal with rows in it, it is read again as a file nothing
+// changes.
 bool openForReading(Database& database, const std::string& path, int lockWaitMs, Layout& layout,
                     Failure& f) {
     if (!openDatabase(database, path, OpenFor::Reading, lockWaitMs, f)) {
@@ -452,9 +458,11 @@ bool openForReading(Database& database, const std::string& path, int lockWaitMs,
     }
     const int why = primaryCode(sqlite3_errcode(database.db));
     database.close();
-    struct stat log;
-    const bool logHoldsRows = stat((path + "-wal").c_str(), &log) == 0 && log.st_size > 0;
-    if (f.damaged || logHoldsRows || (why != SQLITE_READONLY && why != SQLITE_CANTOPEN)) {
+    // A log with rows, or a journal of a write that was cut short, is part of the table: read
+    // without it, the file alone could be short of games or half-written.
+    const bool companionHoldsRows =
+        fileHoldsBytes(path + "-wal") || fileHoldsBytes(path + "-journal");
+    if (f.damaged || companionHoldsRows || (why != SQLITE_READONLY && why != SQLITE_CANTOPEN)) {
         return false;
     }
     if (!openDatabase(database, path, OpenFor::ReadingUnchangeable, lockWaitMs, f)) {

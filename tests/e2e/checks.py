@@ -13,6 +13,7 @@ import re
 import shutil
 import signal
 import socket
+import sqlite3
 import subprocess
 import sys
 import time
@@ -303,6 +304,70 @@ def best_scores(game_dir, work_dir):
            % (listed_scores, scores, listed.stdout.decode()))
     expect([int(row.split()[0]) for row in rows] == [1, 2], "the ranks are not 1 and 2")
     log("zorvane --scores lists both, best first:\n%s" % listed.stdout.decode().rstrip())
+
+
+@check
+def locked_scores(game_dir, work_dir):
+    """Another program holds the table's write lock when the game ends: the game-over screen
+    shows with its line, the game waits without a word past SQLite's usual 5 s, and it is kept
+    once the lock goes."""
+    data_home = os.path.join(work_dir, "data")
+    table = os.path.join(data_home, "zorvane", "scores.db")
+    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+    finals = []
+    holder = None
+    try:
+        for run in ("first", "second"):
+            run_dir = os.path.join(work_dir, run)
+            os.makedirs(run_dir)
+            with Game(game_dir, run_dir, data_home=data_home) as game:
+                player = Player(game, game_dir)
+                player.start_play()
+                if run == "second":
+                    # As the sqlite3 shell does it: BEGIN IMMEDIATE on the table, held.
+                    holder = sqlite3.connect(table, isolation_level=None)
+                    holder.execute("BEGIN IMMEDIATE")
+                screen, _ropes = player.play_until_game_over()
+                gameover = player.pictures["gameover"]
+                final = reader.read(screen, FINAL_BOX, gameover, "Your Score:")[0]
+                if run == "second":
+                    # The line is read beside the lock.
+                    expected = (("new best", None) if final > 0 and final > finals[0]
+                                else ("best", finals[0]))
+                    standing = wait_for(
+                        "the standing beside the lock",
+                        lambda: reader.read_standing(player.screen(), gameover) == expected, 5)
+                    # Game-over frames go by with the lock held past SQLite's usual 5 s wait,
+                    # and well within the 10 s the game keeps trying.
+                    time.sleep(5.5)
+                    expect(rows_in(table) == finals, "a row was written under the lock")
+                    holder.execute("COMMIT")
+                    holder.close()
+                    holder = None
+                    wait_for("the game to be kept once the lock went",
+                             lambda: sorted(rows_in(table) or []) == sorted(finals + [final]), 10)
+                    log("shown %s under the lock; kept once it went: %s" % (standing and expected,
+                                                                          rows_in(table)))
+                finals.append(final)
+                expect(game.running(), "the game exited on the game-over screen")
+                said = [line for line in game.stderr().decode(errors="replace").splitlines()
+                        if "zorvane" in line]
+                expect(not said, "the %s game complained: %r" % (run, said))
+    finally:
+        if holder is not None:
+            holder.close()
+
+
+def rows_in(table):
+    """The scores kept in the table, or None while it cannot be read."""
+    try:
+        db = sqlite3.connect("file:%s?mode=ro" % table, uri=True)
+        try:
+            return [row[0] for row in db.execute("SELECT score FROM games")]
+        finally:
+            db.close()
+    except sqlite3.Error:
+        return None
 
 
 @check
@@ -717,7 +782,7 @@ sound_failure("no_audio_device", "With no audio device the game plays on silentl
               "nonexistent")
 
 
-def font_failure(name, doc, damage):
+def font_failure(name, doc, damage, line):
     def run(game_dir, work_dir):
         scratch = scratch_game_dir(game_dir, work_dir)
         damage(os.path.join(scratch, "fonts", "Cookies.ttf"))
@@ -727,8 +792,7 @@ def font_failure(name, doc, damage):
             lines = [line for line in game.stderr().decode(errors="replace").splitlines()
                      if line.strip()]
             expect(status == 1, "the game ended with status %d, not 1" % status)
-            expect(len(lines) == 1 and "FT_New_Face failed" in lines[0],
-                   "standard error is not one line about FT_New_Face: %r" % lines)
+            expect(lines == [line], "standard error is not %r but %r" % (line, lines))
             log("exit status 1 and one line: %s" % lines[0])
 
     run.__doc__ = doc
@@ -745,9 +809,11 @@ def spoil_file(path):
 
 
 font_failure("missing_font", "Without its font the game ends at once with one clear line.",
-             remove_file)
+             remove_file, "zorvane: cannot open ./fonts/Cookies.ttf: No such file or directory")
 font_failure("broken_font", "With a font file that is no font the game ends the same way.",
-             spoil_file)
+             spoil_file,
+             "zorvane: cannot load the font ./fonts/Cookies.ttf: FT_New_Memory_Face: "
+             "unknown file format")
 
 
 # ---------------------------------------------------------------------------------------------
