@@ -7,9 +7,7 @@
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 #include "view/Arena.h"
-#include "view/Textures.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 
 BallField ballField;
@@ -28,12 +26,6 @@ BallField::BallField() {
 void BallField::init() {
     buildSprites();
     placeBalls();
-}
-
-void BallField::buildSprites() {
-    buildSpriteList(ballSpriteLists[Player], playerPicture);
-    buildSpriteList(ballSpriteLists[Enemy], "./images/enemy.tga");
-    buildSpriteList(ballSpriteLists[Bonus], "./images/bonus.tga");
 }
 
 void BallField::placeBalls() {
@@ -119,22 +111,6 @@ void BallField::update(float dt) {
     } else {
         bonusTimer -= dt;
     }
-}
-
-void BallField::draw() const {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Keeps a blinked-out bonus (alpha 0) from writing depth or colour.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0);
-    player.draw();
-    for (const auto& ball : balls) {
-        ball->draw();
-    }
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
 }
 
 void BallField::add(std::unique_ptr<Ball> ball) {
