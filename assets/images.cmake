@@ -2,9 +2,14 @@
 # staged game font, and written into build/game/images/.
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/art ${PROJECT_BINARY_DIR}/tools/art)
 
+# The picture files, from the game's list of pictures.
+set(ZORVANE_PICTURE_LIST ${PROJECT_SOURCE_DIR}/src/view/Pictures.def)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZORVANE_PICTURE_LIST})
+file(STRINGS ${ZORVANE_PICTURE_LIST} ZORVANE_PICTURE_LINES REGEX "^PICTURE\\(")
 set(ZORVANE_IMAGE_FILES)
-foreach(name titlescreen instructions gameover background player enemy bonus)
-    list(APPEND ZORVANE_IMAGE_FILES ${ZORVANE_GAME_DIR}/images/${name}.tga)
+foreach(line ${ZORVANE_PICTURE_LINES})
+    string(REGEX REPLACE "^PICTURE\\([A-Za-z0-9]+, \"([^\"]+)\"\\).*$" "\\1" file "${line}")
+    list(APPEND ZORVANE_IMAGE_FILES ${ZORVANE_GAME_DIR}/images/${file})
 endforeach()
 
 add_custom_command(OUTPUT ${ZORVANE_IMAGE_FILES}

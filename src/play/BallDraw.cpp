@@ -1,14 +1,15 @@
 // The balls' sprites and their drawing, apart from the rules in Ball.cpp and BallField.cpp.
 #include "play/Ball.h"
 #include "play/BallField.h"
+#include "view/Pictures.h"
 #include "view/Textures.h"
 
 #include <GL/gl.h>
 
 void BallField::buildSprites() {
-    buildSpriteList(ballSpriteLists[Player], playerPicture);
-    buildSpriteList(ballSpriteLists[Enemy], "./images/enemy.tga");
-    buildSpriteList(ballSpriteLists[Bonus], "./images/bonus.tga");
+    buildSpriteList(ballSpriteLists[Player], picturePath(Picture::Player));
+    buildSpriteList(ballSpriteLists[Enemy], picturePath(Picture::Enemy));
+    buildSpriteList(ballSpriteLists[Bonus], picturePath(Picture::Bonus));
 }
 
 void Ball::draw() const {

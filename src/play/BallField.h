@@ -4,9 +4,6 @@
 #include <memory>
 #include <vector>
 
-// The player's ball picture; the window's icon is made from it too.
-constexpr const char* playerPicture = "./images/player.tga";
-
 // Every ball in play and the rules that concern balls: movement, rope and wall bounces, the
 // player's contact with enemies and bonuses, bonus expiry and the timer that brings bonuses.
 class BallField {
