@@ -15,6 +15,15 @@ BallField ballField;
 namespace {
 constexpr int32_t bonusPoints = 200;
 constexpr int startingEnemies = 2;
+// Seconds from one bonus to the next, and a bonus's lifetime: each drawn evenly in its range.
+constexpr float bonusDelayMin = 2;
+constexpr float bonusDelayMax = 5;
+constexpr float bonusLifetimeMin = 7;
+constexpr float bonusLifetimeMax = 13;
+
+float drawBonusDelay() {
+    return static_cast<float>(randomRange(bonusDelayMin, bonusDelayMax));
+}
 } // namespace
 
 BallField::BallField() {
@@ -37,7 +46,7 @@ void BallField::placeBalls() {
     player.setRadius(3);
 
     // The run's first random draw: it seeds the generator.
-    bonusTimer = static_cast<float>(randomRange(2, 5));
+    bonusTimer = drawBonusDelay();
     for (int i = 0; i < startingEnemies; ++i) {
         std::unique_ptr<Ball> enemy = spawnBall();
         enemy->setKind(Enemy);
@@ -104,10 +113,10 @@ void BallField::update(float dt) {
     if (bonusTimer <= 0) {
         std::unique_ptr<Ball> bonus = spawnBall();
         bonus->setKind(Bonus);
-        bonus->setLifetime(static_cast<float>(randomRange(7, 13)));
+        bonus->setLifetime(static_cast<float>(randomRange(bonusLifetimeMin, bonusLifetimeMax)));
         add(std::move(bonus));
         SoundBank::instance()->play(Pop1);
-        bonusTimer = static_cast<float>(randomRange(2, 5));
+        bonusTimer = drawBonusDelay();
     } else {
         bonusTimer -= dt;
     }
