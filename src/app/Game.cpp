@@ -14,17 +14,17 @@
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
+#include <cstddef>
 
 GameState gameState = TitleScreen;
 
-Game* Game::instance() {
-    static Game* game = new Game();
-    return game;
-}
+namespace {
+struct StartStep {
+    const char* name;
+    void (*run)();
+};
 
-Game::Game() : lastMs(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME))), nowMs(0), dt(0) {}
-
-void Game::start() {
+void showTitlePicture() {
     glShadeModel(GL_FLAT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
@@ -34,23 +34,70 @@ void Game::start() {
     // drawing even though play frames never clear the depth buffer.
     glEnable(GL_DEPTH_TEST);
     glClearColor(1, 1, 1, 1);
-
     Arena::instance()->loadTitlePicture();
+}
+
+void loadFont() {
     Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
     Score::instance()->init();
-    ballField.init();
+}
 
+void placeWorld() {
+    ballField.init();
     gameState = TitleScreen;
 }
 
-void Game::finishStart() {
+void loadOtherPictures() {
+    Arena::instance()->loadOtherPictures();
+}
+
+void openSound() {
+    SoundBank::instance()->init();
+}
+
+void startMusic() {
+    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+}
+
+const StartStep firstFrameSteps[] = {
+    {"title_picture", showTitlePicture},
+    {"font", loadFont},
+    {"ball_field", placeWorld},
+};
+
+const StartStep restOfStartSteps[] = {
+    {"other_pictures", loadOtherPictures},
+    {"sound_device", openSound},
+    {"music", startMusic},
+};
+
+template <size_t N> void runSteps(const StartStep (&steps)[N], Game::StepDone stepDone) {
+    for (const StartStep& step : steps) {
+        step.run();
+        if (stepDone != nullptr) {
+            stepDone(step.name);
+        }
+    }
+}
+} // namespace
+
+Game* Game::instance() {
+    static Game* game = new Game();
+    return game;
+}
+
+Game::Game() : lastMs(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME))), nowMs(0), dt(0) {}
+
+void Game::start(StepDone stepDone) {
+    runSteps(firstFrameSteps, stepDone);
+}
+
+void Game::finishStart(StepDone stepDone) {
     if (startFinished) {
         return;
     }
     startFinished = true;
-    Arena::instance()->loadOtherPictures();
-    SoundBank::instance()->init();
-    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+    runSteps(restOfStartSteps, stepDone);
 }
 
 void Game::measureFrame() {
