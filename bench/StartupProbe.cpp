@@ -5,22 +5,13 @@
 // ends, so the start-up benchmark can split the time from starting the process to the first
 // frame by phase. Game::start and Game::finishStart name their own steps and tell each one's
 // end. It runs until killed.
+#include "StartMarks.h"
 #include "app/Callbacks.h"
 #include "app/Game.h"
-#include "play/World.h"
 
 #include <GL/freeglut.h>
-#include <cstdio>
-#include <ctime>
 
 namespace {
-void mark(const char* name) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("%s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-    std::fflush(stdout);
-}
-
 bool firstFrameMarked = false;
 bool firstReshapeMarked = false;
 
@@ -48,13 +39,7 @@ void displayAndMark() {
 } // namespace
 
 int main(int argc, char** argv) {
-    mark("main");
-    glutInit(&argc, argv);
-    mark("x_connection");
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(windowWidth, windowHeight);
-    glutCreateWindow("zorvane start-up probe");
-    glutPositionWindow(100, 100);
+    openMarkedWindow(argc, argv, "zorvane start-up probe");
     glutReshapeFunc(reshapeAndMark);
     glutDisplayFunc(displayAndMark);
     glutIdleFunc(idleCallback);
