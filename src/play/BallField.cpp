@@ -15,6 +15,15 @@ BallField ballField;
 namespace {
 constexpr int32_t bonusPoints = 200;
 constexpr int startingEnemies = 2;
+} // namespace
+
+BallField::BallField() {
+    for (int32_t& list : ballSpriteLists) {
+        list = -1;
+    }
+}
+
+namespace {
 // Seconds from one bonus to the next, and a bonus's lifetime: each drawn evenly in its range.
 constexpr float bonusDelayMin = 2;
 constexpr float bonusDelayMax = 5;
@@ -25,12 +34,6 @@ float drawBonusDelay() {
     return static_cast<float>(randomRange(bonusDelayMin, bonusDelayMax));
 }
 } // namespace
-
-BallField::BallField() {
-    for (int32_t& list : ballSpriteLists) {
-        list = -1;
-    }
-}
 
 void BallField::init() {
     buildSprites();

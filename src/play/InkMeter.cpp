@@ -1,7 +1,5 @@
 #include "play/InkMeter.h"
 
-#include "play/World.h"
-
 InkMeter inkMeter;
 
 int InkMeter::add(float length) {

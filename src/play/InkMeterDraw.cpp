@@ -1,6 +1,5 @@
 // The ink meter's bar, apart from its rules in InkMeter.cpp.
 #include "play/InkMeter.h"
-#include "play/World.h"
 
 #include <GL/gl.h>
 

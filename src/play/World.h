@@ -17,9 +17,6 @@ constexpr double stripHeight = 7.5;
 constexpr float playerX = 0;
 constexpr float playerY = 41.25f;
 
-// Units of rope drawn for each new enemy: the ink meter's full bar.
-constexpr float inkPerEnemy = 150;
-
 // Units of thickness a committed rope loses per second.
 constexpr double ropeThinningPerSecond = 0.3333333333333333;
 
