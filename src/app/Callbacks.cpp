@@ -21,6 +21,15 @@ void idleCallback() {
     glutPostRedisplay();
 }
 
+// Only a hidden window (iconified or unmapped) makes the game wait; a covered one still shows.
+void windowStatusCallback(int state) {
+    if (state == GLUT_HIDDEN) {
+        Game::instance()->hideWindow();
+    } else {
+        Game::instance()->showWindow(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+    }
+}
+
 // Mouse input can be queued before the first frame: start-up is finished before it is handled.
 void motionCallback(int x, int y) {
     Game::instance()->finishStart();

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Callbacks.h"
 #include "app/FrameClock.h"
 #include "app/GameState.h"
 #include "app/ScoreKeeper.h"
@@ -98,6 +99,26 @@ void Game::finishStart(StepDone stepDone) {
     }
     startFinished = true;
     runSteps(restOfStartSteps, stepDone);
+}
+
+void Game::hideWindow() {
+    if (windowHidden) {
+        return;
+    }
+    windowHidden = true;
+    glutIdleFunc(nullptr);
+    SoundBank::instance()->pause();
+}
+
+void Game::showWindow(uint32_t shownMs) {
+    if (!windowHidden) {
+        return;
+    }
+    windowHidden = false;
+    lastMs = shownMs;
+    SoundBank::instance()->resume();
+    glutIdleFunc(idleCallback);
+    glutPostRedisplay();
 }
 
 void Game::measureFrame() {

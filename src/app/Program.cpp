@@ -44,6 +44,7 @@ int runGame(int argc, char** argv) {
     glutSpecialFunc(specialKeyCallback);
     glutSpecialUpFunc(specialKeyCallback);
     glutIgnoreKeyRepeat(1);
+    glutWindowStatusFunc(windowStatusCallback);
 
     Game::instance()->start();
     glutMainLoop();

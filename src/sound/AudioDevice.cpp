@@ -180,3 +180,19 @@ void AudioDevice::freeStream(uint32_t stream) {
     Mix_FreeMusic(streams[stream - 1]); // halts it first if it is the one playing
     streams[stream - 1] = nullptr;
 }
+
+void AudioDevice::pauseAll() {
+    if (!opened) {
+        return;
+    }
+    Mix_PauseMusic();
+    Mix_Pause(-1);
+}
+
+void AudioDevice::resumeAll() {
+    if (!opened) {
+        return;
+    }
+    Mix_ResumeMusic();
+    Mix_Resume(-1);
+}

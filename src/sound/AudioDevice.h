@@ -61,6 +61,11 @@ class AudioDevice {
     // Stops a stream if it plays and releases it; its handle is not used again.
     void freeStream(uint32_t stream);
 
+    // Holds the music and every sounding effect where they stand, or lets them go on from
+    // there. Nothing when the device is closed.
+    void pauseAll();
+    void resumeAll();
+
   private:
     void close();
 };

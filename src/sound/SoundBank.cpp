@@ -43,3 +43,11 @@ void SoundBank::playMusic(const char* path) {
     music = device.openLoopingStream(path);
     device.playStream(music);
 }
+
+void SoundBank::pause() {
+    device.pauseAll();
+}
+
+void SoundBank::resume() {
+    device.resumeAll();
+}

@@ -424,6 +424,64 @@ def wheel(game_dir, work_dir):
         log("a rope drawn through notches of the wheel goes on to the left release")
 
 
+def cpu_seconds(pid):
+    """The CPU time a process has used so far, all its threads, user and system."""
+    with open("/proc/%d/stat" % pid, encoding="ascii") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    # utime and stime are the 14th and 15th fields; fields[0] here is the 3rd (the state).
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+@check
+def hidden_window(game_dir, work_dir):
+    """An unmapped window waits: no world steps, no sound, almost no CPU; mapped, play goes on."""
+    with Game(game_dir, work_dir) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        for rope in guard_ropes():
+            player.wait_rope(rope)
+        # A rope lives 4.5 s. One drawn just before the window goes is still there after a
+        # longer time hidden only if the world stood still meanwhile.
+        rope = [(-44, 64), (-30, 64), (-22, 70)]
+        player.draw(rope)
+
+        def thickness(screen):
+            return max(band_height(screen, x, 64) for x in (-42, -39.5, -37, -34.5, -32))
+
+        player.wait_rope(rope)
+        game.xdotool("windowunmap", "--sync", game.window)
+        hidden_at = time.monotonic()
+        log("the window is unmapped during play")
+
+        time.sleep(1)  # the game hears of it
+        cpu_before, audio_before = cpu_seconds(game.process.pid), len(game.audio_bytes())
+        measured_from = time.monotonic()
+        time.sleep(5)
+        cpu_after, audio_after = cpu_seconds(game.process.pid), len(game.audio_bytes())
+        share = (cpu_after - cpu_before) / (time.monotonic() - measured_from)
+        player.check_running()
+        expect(share < 0.10, "hidden, the game used %.0f %% of a core" % (share * 100))
+        log("hidden, the game used %.1f %% of a core" % (share * 100))
+        held = game.audio_bytes()[audio_before:audio_after]
+        expect(held and not held.strip(b"\0"),
+               "hidden, the game sent %d bytes of sound, not all silence" % len(held))
+        log("hidden, the output got %d bytes of silence" % len(held))
+
+        game.xdotool("windowmap", "--sync", game.window)
+        hidden_for = time.monotonic() - hidden_at
+        screen = player.wait_screen("background", forbidden=("gameover",))
+        expect(band_coverage(screen, rope) > 0.8,
+               "the rope drawn before the window went is gone after %.1f s hidden" % hidden_for)
+        log("mapped again after %.1f s, play goes on with the rope drawn before" % hidden_for)
+
+        wait_for("sound again", lambda: game.audio_bytes()[audio_after:].strip(b"\0"), 20)
+        log("the sound goes on")
+        # A third of a unit a second: 4 px less is over a second of play.
+        shown = thickness(screen)
+        player.wait_play("the rope to thin", lambda screen: thickness(screen) < shown - 4, 30)
+        log("the world runs again: the rope thins from %d px" % shown)
+
+
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.
 
 

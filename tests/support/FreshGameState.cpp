@@ -47,6 +47,7 @@ void resetGameState() {
     // The game reads GLUT's clock when it is made, so it is touched only once GLUT is open.
     if (glWindowIsOpen()) {
         Game::instance()->startFinished = false;
+        Game::instance()->windowHidden = false;
     }
     resetGlWindow();
 }
