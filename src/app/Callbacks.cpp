@@ -2,6 +2,8 @@
 
 #include "app/Game.h"
 #include "app/Mouse.h"
+#include "replay/Playback.h"
+#include "replay/Recorder.h"
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
@@ -16,8 +18,10 @@ void displayCallback() {
     Game::instance()->finishStart();
 }
 
-// No frame limit: every idle turn asks for the next frame.
+// No frame limit: every idle turn asks for the next frame. Between frames, the recording of
+// the game gets the room the next frames need.
 void idleCallback() {
+    recorder.keepRoom();
     glutPostRedisplay();
 }
 
@@ -31,18 +35,28 @@ void windowStatusCallback(int state) {
 }
 
 // Mouse input can be queued before the first frame: start-up is finished before it is handled.
+// While a recorded game is shown, the player's mouse changes nothing.
 void motionCallback(int x, int y) {
     Game::instance()->finishStart();
+    if (playback.active) {
+        return;
+    }
     Mouse::instance()->onMotion(x, y);
 }
 
 void passiveMotionCallback(int x, int y) {
     Game::instance()->finishStart();
+    if (playback.active) {
+        return;
+    }
     Mouse::instance()->onPassiveMotion(x, y);
 }
 
 void mouseCallback(int button, int state, int x, int y) {
     Game::instance()->finishStart();
+    if (playback.active) {
+        return;
+    }
     Mouse::instance()->onButton(button, state, x, y);
 }
 

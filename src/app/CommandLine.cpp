@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 
 #include "app/DataFolder.h"
+#include "app/ReplayCommands.h"
 #include "app/ScoreKeeper.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -16,22 +18,40 @@ constexpr size_t helpWidth = 79;
 
 void printHelp(std::FILE* out);
 
-std::optional<int> answerHelp(const char*, std::FILE* out) {
+using Values = std::vector<const char*>;
+
+std::optional<int> answerHelp(const Values&, std::FILE* out) {
     printHelp(out);
     return 0;
 }
 
-std::optional<int> answerVersion(const char*, std::FILE* out) {
+std::optional<int> answerVersion(const Values&, std::FILE* out) {
     std::fprintf(out, "zorvane %s\n", ZORVANE_VERSION);
     return 0;
 }
 
-std::optional<int> answerScores(const char*, std::FILE*) {
+std::optional<int> answerScores(const Values&, std::FILE*) {
     return printBestScores();
 }
 
-// Prints words as lines within helpWidth, each line after indent spaces.
-void printWrapped(std::FILE* out, const std::string& text, size_t indent = 0) {
+std::optional<int> answerReplay(const Values& values, std::FILE*) {
+    return loadGameToWatch(values[0]);
+}
+
+std::optional<int> answerVerify(const Values& values, std::FILE* out) {
+    return verifyGames(values.empty() ? "all" : values[0], out);
+}
+
+std::optional<int> answerExport(const Values& values, std::FILE*) {
+    return exportGame(values[0], values[1]);
+}
+
+// Prints words as lines within helpWidth, each line after indent spaces; the first line after
+// firstIndent spaces, of which the caller has already printed the text before it.
+void printWrapped(std::FILE* out, const std::string& text, size_t indent = 0,
+                  size_t firstIndent = SIZE_MAX) {
+    size_t lineIndent = firstIndent == SIZE_MAX ? indent : firstIndent;
+    int pad = firstIndent == SIZE_MAX ? static_cast<int>(indent) : 0;
     std::string line;
     size_t start = 0;
     while (start < text.size()) {
@@ -40,15 +60,17 @@ void printWrapped(std::FILE* out, const std::string& text, size_t indent = 0) {
             end = text.size();
         }
         const std::string word = text.substr(start, end - start);
-        if (!line.empty() && indent + line.size() + 1 + word.size() > helpWidth) {
-            std::fprintf(out, "%*s%s\n", static_cast<int>(indent), "", line.c_str());
+        if (!line.empty() && lineIndent + line.size() + 1 + word.size() > helpWidth) {
+            std::fprintf(out, "%*s%s\n", pad, "", line.c_str());
             line.clear();
+            lineIndent = indent;
+            pad = static_cast<int>(indent);
         }
         line += (line.empty() ? "" : " ") + word;
         start = end + 1;
     }
     if (!line.empty()) {
-        std::fprintf(out, "%*s%s\n", static_cast<int>(indent), "", line.c_str());
+        std::fprintf(out, "%*s%s\n", pad, "", line.c_str());
     }
 }
 
@@ -78,13 +100,17 @@ void printHelp(std::FILE* out) {
                           " units of rope bring one more enemy.");
     std::fprintf(out, "\n");
 
-    size_t labelWidth = 0;
+    // Each option's help stands beside its label, or under it when the label is too wide.
+    constexpr size_t labelWidth = 14;
     for (const GameOption& option : gameOptions()) {
-        labelWidth = std::max(labelWidth, optionLabel(option).size());
-    }
-    for (const GameOption& option : gameOptions()) {
-        std::fprintf(out, "  %-*s  %s\n", static_cast<int>(labelWidth), optionLabel(option).c_str(),
-                     option.help);
+        const std::string label = optionLabel(option);
+        if (label.size() <= labelWidth) {
+            std::fprintf(out, "  %-*s  ", static_cast<int>(labelWidth), label.c_str());
+            printWrapped(out, option.help, labelWidth + 4, labelWidth + 4);
+        } else {
+            std::fprintf(out, "  %s\n", label.c_str());
+            printWrapped(out, option.help, labelWidth + 4);
+        }
     }
     std::fprintf(out, "\n");
 
@@ -139,9 +165,16 @@ int usageError(std::FILE* err, const std::string& line) {
 
 const std::vector<GameOption>& gameOptions() {
     static const std::vector<GameOption> options = {
-        {"--help", "-h", nullptr, "show this help and exit", answerHelp},
-        {"--version", "-v", nullptr, "show the version and exit", answerVersion},
-        {"--scores", nullptr, nullptr, "show the ten best past games and exit", answerScores},
+        {"--help", "-h", nullptr, 0, false, "show this help and exit", answerHelp},
+        {"--version", "-v", nullptr, 0, false, "show the version and exit", answerVersion},
+        {"--scores", nullptr, nullptr, 0, false, "show the ten best past games and exit",
+         answerScores},
+        {"--replay", nullptr, "RANK|FILE", 1, false,
+         "watch a kept game by its --scores rank, or a replay file", answerReplay},
+        {"--verify", nullptr, "[RANK|FILE|all]", 1, true,
+         "re-run kept games with no window and check each one's score", answerVerify},
+        {"--export", nullptr, "RANK FILE", 2, false,
+         "write a kept game's replay to FILE, to share it", answerExport},
     };
     return options;
 }
@@ -155,40 +188,48 @@ const std::vector<GlutOption>& glutOptions() {
     return options;
 }
 
-std::optional<int> answerCommandLine(int argc, char** argv, std::FILE* out, std::FILE* err) {
+std::optional<int> answerCommandLine(int& argc, char** argv, std::FILE* out, std::FILE* err) {
     struct Chosen {
         const GameOption* option;
-        const char* value;
+        Values values;
     };
     std::vector<Chosen> chosen;
+    int glutArgc = 1;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        const char* argument = nullptr;
-        bool isGame = false;
         if (const GlutOption* glut = findGlutOption(arg)) {
-            argument = glut->argument;
+            argv[glutArgc++] = argv[i];
+            if (glut->argument) {
+                if (i + 1 >= argc) {
+                    return usageError(err, std::string("option '") + arg + "' needs a value (" +
+                                               glut->argument + ")");
+                }
+                argv[glutArgc++] = argv[++i];
+            }
         } else if (const GameOption* game = findGameOption(arg)) {
-            argument = game->argument;
-            isGame = true;
-            chosen.push_back({game, nullptr});
+            Chosen choice{game, {}};
+            const bool leftOut = i + 1 >= argc || argv[i + 1][0] == '-';
+            if (!(game->valuesOptional && leftOut)) {
+                if (i + game->values >= argc) {
+                    return usageError(err, std::string("option '") + arg + "' needs " +
+                                               (game->values == 1 ? "a value" : "its values") +
+                                               " (" + game->argument + ")");
+                }
+                for (int v = 0; v < game->values; ++v) {
+                    choice.values.push_back(argv[++i]);
+                }
+            }
+            chosen.push_back(choice);
         } else {
             return usageError(err, std::string("unknown option '") + arg + "'");
         }
-        if (argument) {
-            if (i + 1 >= argc) {
-                return usageError(err, std::string("option '") + arg + "' needs a value (" +
-                                           argument + ")");
-            }
-            ++i;
-            if (isGame) {
-                chosen.back().value = argv[i];
-            }
-        }
     }
     for (const Chosen& choice : chosen) {
-        if (const std::optional<int> status = choice.option->handle(choice.value, out)) {
+        if (const std::optional<int> status = choice.option->handle(choice.values, out)) {
             return status;
         }
     }
+    argc = glutArgc;
+    argv[argc] = nullptr;
     return std::nullopt;
 }

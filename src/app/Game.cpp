@@ -9,6 +9,9 @@
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
 #include "play/World.h"
+#include "play/WorldReset.h"
+#include "replay/Playback.h"
+#include "replay/Recorder.h"
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 #include "view/Arena.h"
@@ -125,6 +128,7 @@ void Game::measureFrame() {
     nowMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
     const FrameStep step = frameStepBetween(lastMs, nowMs);
     dt = step.dt;
+    stepMs = step.capped ? maxFrameStepMs : nowMs - lastMs;
     if (step.capped) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -132,9 +136,7 @@ void Game::measureFrame() {
 }
 
 void Game::update() {
-    const float step = static_cast<float>(dt);
-    ballField.update(step);
-    ropeList.update(step);
+    stepWorld(static_cast<float>(dt));
 }
 
 void Game::display() {
@@ -143,7 +145,12 @@ void Game::display() {
 
     const GameState state = gameState;
     if (state == Playing) {
-        update();
+        if (playback.active) {
+            playback.advance(nowMs);
+        } else {
+            update();
+            recorder.frameStepped(stepMs);
+        }
         drawPlayingField();
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -153,7 +160,8 @@ void Game::display() {
         } else if (state == Instructions) {
             arena->drawInstructions();
         } else {
-            // The first game-over frame keeps the finished game before it draws its standing.
+            // Each game-over frame gives the keeper a turn before the standing is drawn: the
+            // first keeps the finished game, never waiting on the table's lock.
             ScoreKeeper* keeper = ScoreKeeper::instance();
             keeper->gameEnded();
             arena->drawGameOver();

@@ -5,9 +5,10 @@
 // full-window picture, the play screen steps the world and draws it.
 class Game {
   public:
-    uint32_t lastMs; // GLUT elapsed time at the previous frame (at creation before the first)
-    uint32_t nowMs;  // GLUT elapsed time read by the current frame
-    double dt;       // the current frame's step in seconds, never above maxFrameStep
+    uint32_t lastMs;     // GLUT elapsed time at the previous frame (at creation before the first)
+    uint32_t nowMs;      // GLUT elapsed time read by the current frame
+    double dt;           // the current frame's step in seconds, never above maxFrameStep
+    uint32_t stepMs = 0; // the same step in whole milliseconds, 0..maxFrameStepMs
     bool startFinished = false; // finishStart has run
     bool windowHidden = false;  // the window is iconified or unmapped: the game waits
 

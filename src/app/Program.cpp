@@ -5,6 +5,7 @@
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
 #include "play/World.h"
+#include "replay/Playback.h"
 #include "view/Pictures.h"
 
 #include <GL/freeglut.h>
@@ -47,6 +48,8 @@ int runGame(int argc, char** argv) {
     glutWindowStatusFunc(windowStatusCallback);
 
     Game::instance()->start();
+    // `--replay`: the recorded game takes the place of the title screen.
+    playback.begin();
     glutMainLoop();
     return 0;
 }

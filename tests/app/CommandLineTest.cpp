@@ -40,7 +40,8 @@ Answer answer(std::vector<std::string> args) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     Answer result;
-    result.status = answerCommandLine(static_cast<int>(args.size()), argv.data(), out, err);
+    int argc = static_cast<int>(args.size());
+    result.status = answerCommandLine(argc, argv.data(), out, err);
     result.out = readBack(out);
     result.err = readBack(err);
     return result;
@@ -86,6 +87,9 @@ TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
         {{"-display", ":0", "extra"}, Refused, "zorvane: unknown option 'extra'"},
         {{"-display"}, Refused, "zorvane: option '-display' needs a value (NAME)"},
         {{"-sync", "-geometry"}, Refused, "zorvane: option '-geometry' needs a value (WxH+X+Y)"},
+        {{"--replay"}, Refused, "zorvane: option '--replay' needs a value (RANK|FILE)"},
+        {{"--export", "1"}, Refused, "zorvane: option '--export' needs its values (RANK FILE)"},
+        {{"--bogus", "--verify"}, Refused, "zorvane: unknown option '--bogus'"},
     };
     const std::string help = helpText();
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@ it with xdotool and judges the pixels that xwd reads back. Exit status 0 means i
 import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -273,14 +274,19 @@ def best_scores(game_dir, work_dir):
             gameover = player.pictures["gameover"]
             final = reader.read(screen, FINAL_BOX, gameover, "Your Score:")[0]
             standing = reader.read_standing(screen, gameover)
-            if not scores or final > max(scores):
+            # A new best scores, and beats every earlier game; a first game without points
+            # shows no line.
+            if final > 0 and (not scores or final > max(scores)):
                 expected = ("new best", None)
-            else:
+            elif scores:
                 expected = ("best", max(scores))
+            else:
+                expected = None
             expect(standing == expected, "the %s game scored %d after %s and shows %s, not %s"
                    % (run, final, scores or "no game", standing, expected))
             log("the %s game scored %d and shows %s" % (
-                run, final, "\"New best!\"" if expected[1] is None
+                run, final, "no line" if expected is None
+                else "\"New best!\"" if expected[1] is None
                 else "\"Best: %d\"" % expected[1]))
             scores.append(final)
             expect(game.running(), "the game exited on the game-over screen")
@@ -322,8 +328,11 @@ def damaged_scores(game_dir, work_dir):
         screen, _ropes = player.play_until_game_over()
         reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
         standing = reader.read_standing(screen, player.pictures["gameover"])
-        expect(standing == ("new best", None),
-               "the first game on a new table shows %s, not \"New best!\"" % (standing,))
+        final = reader.read(screen, FINAL_BOX, player.pictures["gameover"], "Your Score:")[0]
+        expected = ("new best", None) if final > 0 else None
+        expect(standing == expected,
+               "the first game on a new table scored %d and shows %s, not %s"
+               % (final, standing, expected))
         expect(game.running(), "the game exited on the game-over screen")
         said = [line for line in game.stderr().decode(errors="replace").splitlines()
                 if "zorvane" in line]
@@ -336,6 +345,118 @@ def damaged_scores(game_dir, work_dir):
     with open(os.path.join(folder, aside[0]), "rb") as f:
         expect(f.read() == damaged, "the file set aside is not the damaged file as it was")
     log("the damaged file is kept as %s, and the new table shows \"New best!\"" % aside[0])
+
+
+def run_without_display(game_dir, data_home, *args):
+    """zorvane with the given options, no X display, the table under data_home."""
+    env = dict(os.environ, XDG_DATA_HOME=data_home)
+    env.pop("DISPLAY", None)
+    return subprocess.run([os.path.join(game_dir, "zorvane")] + list(args), cwd=game_dir,
+                          env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+
+
+@check
+def replays(game_dir, work_dir):
+    """A game played with real X input verifies from the table, exports, and --replay shows
+    it to the same final score while the mouse changes nothing."""
+    data_home = os.path.join(work_dir, "data")
+    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+    play_dir = os.path.join(work_dir, "play")
+    os.makedirs(play_dir)
+    with Game(game_dir, play_dir, data_home=data_home) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        screen, ropes = player.play_until_game_over()
+        final = reader.read(screen, FINAL_BOX, player.pictures["gameover"], "Your Score:")[0]
+        log("played a game of %d ropes to a final score of %d" % (ropes, final))
+        # The game-over frame has kept it once the screen shows its standing.
+        wait_for("the game to be kept", lambda: run_without_display(
+            game_dir, data_home, "--scores").stdout.count(b"\n") == 2, 20)
+
+    listed = run_without_display(game_dir, data_home, "--scores").stdout.decode()
+    expect(listed.splitlines()[1].split()[-1] == "yes",
+           "--scores does not mark the game's replay:\n%s" % listed)
+    verified = run_without_display(game_dir, data_home, "--verify", "1")
+    expect(verified.returncode == 0 and
+           verified.stdout.decode() == "rank 1: score %d: ok\n" % final,
+           "zorvane --verify 1 ended with status %d: %r %r"
+           % (verified.returncode, verified.stdout, verified.stderr))
+    log("zorvane --verify 1: %s" % verified.stdout.decode().strip())
+
+    exported = os.path.join(work_dir, "game.zrp")
+    done = run_without_display(game_dir, data_home, "--export", "1", exported)
+    expect(done.returncode == 0 and os.path.isfile(exported),
+           "zorvane --export 1 ended with status %d: %r" % (done.returncode, done.stderr))
+    from_file = run_without_display(game_dir, data_home, "--verify", exported)
+    expect(from_file.returncode == 0 and from_file.stdout.decode().endswith(": ok\n"),
+           "the exported replay does not verify: %r %r" % (from_file.stdout, from_file.stderr))
+    with open(exported, "rb") as f:
+        data = bytearray(f.read())
+    log("exported %d bytes; the file verifies too" % len(data))
+    # A damaged copy is refused with one line and status 2.
+    damaged = os.path.join(work_dir, "damaged.zrp")
+    with open(damaged, "wb") as f:
+        f.write(bytes(data[:len(data) // 2]))
+    refused = run_without_display(game_dir, data_home, "--verify", damaged)
+    lines = refused.stderr.decode().splitlines()
+    expect(refused.returncode == 2 and len(lines) == 1 and damaged in lines[0],
+           "a truncated replay gave status %d and %r" % (refused.returncode, lines))
+    log("a truncated copy: %s" % lines[0])
+
+    watch_dir = os.path.join(work_dir, "watch")
+    os.makedirs(watch_dir)
+    with Game(game_dir, watch_dir, data_home=data_home, args=("--replay", "1")) as game:
+        player = Player(game, game_dir)
+        game.wait_for_window()
+        player.wait_screen("background", forbidden=("titlescreen", "instructions"))
+        # The player's mouse plays no part: presses and drags go nowhere.
+        game.click(1)
+        player.draw([(-40, 20), (-10, 20)])
+        screen = player.wait_screen("gameover", timeout=120,
+                                    forbidden=("titlescreen", "instructions"))
+        shown = reader.read(screen, FINAL_BOX, player.pictures["gameover"], "Your Score:")[0]
+        expect(shown == final, "--replay 1 ends on %d points, the game scored %d"
+               % (shown, final))
+        expect(game.running(), "the replay exited on the game-over screen")
+        log("zorvane --replay 1 ends on the game-over screen with %d points" % shown)
+    after = run_without_display(game_dir, data_home, "--scores").stdout.decode()
+    expect(after.count("\n") == 2, "watching a replay kept another game:\n%s" % after)
+    log("watching it kept no other game")
+
+
+@check
+def killed_mid_play(game_dir, work_dir):
+    """A game killed with SIGKILL in the middle of play leaves the table whole and every kept
+    replay verifying."""
+    data_home = os.path.join(work_dir, "data")
+    first = os.path.join(work_dir, "first")
+    os.makedirs(first)
+    with Game(game_dir, first, data_home=data_home) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        player.play_until_game_over()
+        wait_for("the game to be kept", lambda: run_without_display(
+            game_dir, data_home, "--scores").stdout.count(b"\n") == 2, 20)
+    second = os.path.join(work_dir, "second")
+    os.makedirs(second)
+    with Game(game_dir, second, data_home=data_home) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        player.draw([(-30, 60), (-5, 60)])
+        player.draw([(5, 60), (30, 60)])
+        game.process.send_signal(signal.SIGKILL)
+        game.process.wait()
+        log("the second game was killed in play")
+    listed = run_without_display(game_dir, data_home, "--scores")
+    rows = listed.stdout.decode().splitlines()[1:]
+    expect(listed.returncode == 0 and len(rows) == 1,
+           "after the kill, --scores ended with %d and lists %r" % (listed.returncode, rows))
+    verified = run_without_display(game_dir, data_home, "--verify", "all")
+    lines = verified.stdout.decode().splitlines()
+    expect(verified.returncode == 0 and len(lines) == 1 and lines[0].endswith(": ok"),
+           "--verify all ended with %d: %r %r"
+           % (verified.returncode, lines, verified.stderr))
+    log("the table is whole and its replay verifies: %s" % lines[0])
 
 
 DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
