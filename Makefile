@@ -49,8 +49,9 @@ endif
 run:
 	@scripts/play $(BUILD) $(JOBS) $(CMAKE_FLAGS)
 
-# The further steps of `make test`, each in its own file.
-include mk/sanitizers.mk mk/fuzz.mk mk/bench.mk
+# The fuzzing build, clang's, is the one step with a file of its own: mk/fuzz.mk makes and runs
+# it, and tests/suites/fuzz.cmake is what that build makes.
+include mk/fuzz.mk
 
 # make test's steps, in order: the unit suites (with the asset checks, the package test, the
 # soak and the end-to-end checks) in the main build, a short fuzz of the Targa reader, and the
@@ -59,6 +60,37 @@ test: test-unit test-fuzz test-sanitizers
 
 test-unit: build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The unit tests again, built with AddressSanitizer and UBSan into their own folder, with gcc as
+# the main build.
+# Every report stops the test at once. Leaks are checked in every test case that does not touch
+# OpenGL (tests/sanitizers/LeakCheckOutsideGl.cpp decides, case by case), less the system
+# libraries' own named in tests/sanitizers/lsan.supp.
+ASAN_BUILD    ?= build-asan
+SANITIZE      := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+ASAN_OPTIONS_ALL := detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+UBSAN_OPTIONS_ALL := halt_on_error=1:print_stacktrace=1
+LSAN_OPTIONS_ALL := suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+SANITIZER_ENV := ASAN_OPTIONS=$(ASAN_OPTIONS_ALL) UBSAN_OPTIONS=$(UBSAN_OPTIONS_ALL) \
+    LSAN_OPTIONS=$(LSAN_OPTIONS_ALL)
+
+.PHONY: sanitizers-build test-sanitizers
+
+$(ASAN_BUILD)/CMakeCache.txt: | test-deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+	    -DCMAKE_C_FLAGS="$(SANITIZE)" -DCMAKE_CXX_FLAGS="$(SANITIZE)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)" -DZORVANE_SANITIZE=ON
+
+# The build runs our own generators of pictures and sounds, sanitized too.
+sanitizers-build: $(ASAN_BUILD)/CMakeCache.txt
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The end-to-end checks and the package test run the game binary and take their time; they run
+# once, in the main build.
+test-sanitizers: sanitizers-build
+	$(SANITIZER_ENV) $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) \
+	    --label-exclude e2e --exclude-regex "^package\\."
 
 # A Debian package of the installed game, written to $(PACKAGE_BUILD)/. Needs only the game's
 # packages and the packing tools, and builds only what the package holds. The same commit gives
@@ -70,6 +102,32 @@ package:
 	          -DZORVANE_REPRODUCIBLE=ON; \
 	fi
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+
+# `make bench`: the Google Benchmark suite under bench/, built in the main build beside the
+# tests (the game's library as the game and its package are built) and run under a virtual X
+# server. Not part of `make test`. It prints the benchmarks and a short summary of ratios and
+# targets; the full results go to build/bench.json and the summary to build/bench-summary.txt.
+# docs/PERFORMANCE.md describes the method.
+BENCH_REPETITIONS ?= 5
+BENCH_JSON        ?= $(BUILD)/bench.json
+BENCH_SUMMARY     ?= $(BUILD)/bench-summary.txt
+# Extra Google Benchmark flags, e.g. BENCH_FLAGS=--benchmark_filter=Tga
+BENCH_FLAGS       ?=
+
+.PHONY: bench bench-build
+
+bench-build: configure
+	cmake --build $(BUILD) -j $(JOBS) --target zorvane_bench
+
+# SDL's dummy audio driver stands in for a sound card, so start-up loads the sounds and the
+# music plays, as on a player's machine.
+bench: bench-build
+	@mkdir -p $(BUILD)
+	SDL_AUDIODRIVER=dummy $(XVFB) $(BUILD)/bench/zorvane_bench \
+	    --benchmark_repetitions=$(BENCH_REPETITIONS) \
+	    --benchmark_display_aggregates_only=true \
+	    --benchmark_out=$(abspath $(BENCH_JSON)) --benchmark_out_format=json \
+	    --summary_out=$(abspath $(BENCH_SUMMARY)) $(BENCH_FLAGS)
 
 # make test on a fresh minimal Debian 12 root, then make run there (scripts/clean-room).
 clean-room:

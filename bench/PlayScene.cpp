@@ -3,6 +3,7 @@
 #include "app/GameState.h"
 #include "play/BallField.h"
 #include "play/Rope.h"
+#include "support/RandomRope.h"
 #include "text/Score.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 #include <random>
 
 namespace {
-// The field above the bottom strip, less a margin so new balls do not start in a wall.
-constexpr float fieldLeft = -47;
-constexpr float fieldRight = 47;
-constexpr float fieldBottom = 10.5f;
-constexpr float fieldTop = 72;
 constexpr float ropeStep = 40.0f / 14; // a rope of 14 segments is 40 long
 constexpr float freshThickness = 1.5f;
 constexpr double pi = 3.14159265358979323846;
@@ -40,8 +36,8 @@ void addBall(Random& random, BallKind kind) {
     float x;
     float y;
     do {
-        x = random.range(fieldLeft, fieldRight);
-        y = random.range(fieldBottom, fieldTop);
+        x = random.range(innerFieldLeft, innerFieldRight);
+        y = random.range(innerFieldBottom, innerFieldTop);
     } while (!clearOfPlayer(player, x, y));
     const double heading = random.range(0, static_cast<float>(2 * pi));
     const float speed = random.range(20, 35);
@@ -58,32 +54,10 @@ void addBall(Random& random, BallKind kind) {
     ballField.add(std::move(ball));
 }
 
-// A wandering polyline of `count` steps, turned back where it would leave the field.
+// A rope of `count` steps as rope drawing makes them.
 void addRope(Random& random, int count, float thickness) {
-    std::unique_ptr<Rope> rope(new Rope());
-    rope->setThickness(thickness);
-    float x = random.range(fieldLeft, fieldRight);
-    float y = random.range(fieldBottom, fieldTop);
-    double heading = random.range(0, static_cast<float>(2 * pi));
-    for (int i = 0; i < count; ++i) {
-        heading += random.range(-0.6f, 0.6f);
-        float nx = static_cast<float>(x + std::cos(heading) * ropeStep);
-        float ny = static_cast<float>(y + std::sin(heading) * ropeStep);
-        if (nx < fieldLeft || nx > fieldRight || ny < fieldBottom || ny > fieldTop) {
-            heading += pi;
-            nx = static_cast<float>(x + std::cos(heading) * ropeStep);
-            ny = static_cast<float>(y + std::sin(heading) * ropeStep);
-        }
-        if (i == 0) {
-            rope->addFirstSegment(x, y, nx, ny);
-        } else {
-            rope->addPoint(nx, ny);
-        }
-        x = nx;
-        y = ny;
-    }
-    rope->updateLength();
-    ropeList.add(std::move(rope));
+    const RandomRange range = [&random](float lo, float hi) { return random.range(lo, hi); };
+    ropeList.add(wanderingRope(range, count, ropeStep, thickness));
 }
 } // namespace
 

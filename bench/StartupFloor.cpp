@@ -4,26 +4,19 @@
 // game's size as a texture and draws it over the window, then waits in GLUT's loop until it is
 // killed. Its first frame is what the benchmark watches for. Writes time marks as the start-up
 // probe does.
+#include "StartMarks.h"
+#include "play/World.h"
+
 #include <GL/freeglut.h>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
-constexpr int width = 1024;
-constexpr int height = 768;
+constexpr int width = windowWidth;
+constexpr int height = windowHeight;
 
 GLuint texture = 0;
 bool firstFrameMarked = false;
-
-// The same marks as the start-up probe writes, for the phases the two share.
-void mark(const char* name) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::printf("%s %lld\n", name, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-    std::fflush(stdout);
-}
 
 // A picture made in memory, so no file reading is counted: a gradient that is nowhere black.
 void uploadPicture() {
@@ -68,13 +61,7 @@ void display() {
 } // namespace
 
 int main(int argc, char** argv) {
-    mark("main");
-    glutInit(&argc, argv);
-    mark("x_connection");
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(width, height);
-    glutCreateWindow("zorvane start-up floor");
-    glutPositionWindow(100, 100);
+    openMarkedWindow(argc, argv, "zorvane start-up floor");
     glutDisplayFunc(display);
     mark("gl_context");
     uploadPicture();

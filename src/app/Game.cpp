@@ -19,17 +19,20 @@
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
+#include <cstddef>
 
 GameState gameState = TitleScreen;
 
-Game* Game::instance() {
-    static Game* game = new Game();
-    return game;
-}
+namespace {
+// One step of start-up: its name for the start-up benchmark, what it does in words that finish
+// "out of memory while ...", and the step itself.
+struct StartStep {
+    const char* name;
+    const char* activity;
+    void (*run)();
+};
 
-Game::Game() : lastMs(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME))), nowMs(0), dt(0) {}
-
-void Game::start() {
+void showTitlePicture() {
     glShadeModel(GL_FLAT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
@@ -39,35 +42,73 @@ void Game::start() {
     // drawing even though play frames never clear the depth buffer.
     glEnable(GL_DEPTH_TEST);
     glClearColor(1, 1, 1, 1);
+    Arena::instance()->loadTitlePicture();
+}
 
-    {
-        const Activity loading("loading the title picture");
-        Arena::instance()->loadTitlePicture();
-    }
+void loadFont() {
     Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
-    {
-        const Activity loading("loading the font");
-        Score::instance()->init();
-    }
-    {
-        const Activity settingUp("setting up the playing field");
-        ballField.init();
-    }
+    Score::instance()->init();
+}
 
+void placeWorld() {
+    ballField.init();
     gameState = TitleScreen;
 }
 
-void Game::finishStart() {
+void loadOtherPictures() {
+    Arena::instance()->loadOtherPictures();
+}
+
+void openSound() {
+    SoundBank::instance()->init();
+}
+
+void startMusic() {
+    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+}
+
+const StartStep firstFrameSteps[] = {
+    {"title_picture", "loading the title picture", showTitlePicture},
+    {"font", "loading the font", loadFont},
+    {"ball_field", "setting up the playing field", placeWorld},
+};
+
+const StartStep restOfStartSteps[] = {
+    {"other_pictures", "loading the pictures", loadOtherPictures},
+    {"sound_device", "opening the sound device", openSound},
+    {"music", "starting the music", startMusic},
+};
+
+template <size_t N> void runSteps(const StartStep (&steps)[N], Game::StepDone stepDone) {
+    for (const StartStep& step : steps) {
+        {
+            const Activity doing(step.activity);
+            step.run();
+        }
+        if (stepDone != nullptr) {
+            stepDone(step.name);
+        }
+    }
+}
+} // namespace
+
+Game* Game::instance() {
+    static Game* game = new Game();
+    return game;
+}
+
+Game::Game() : lastMs(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME))), nowMs(0), dt(0) {}
+
+void Game::start(StepDone stepDone) {
+    runSteps(firstFrameSteps, stepDone);
+}
+
+void Game::finishStart(StepDone stepDone) {
     if (startFinished) {
         return;
     }
     startFinished = true;
-    {
-        const Activity loading("loading the pictures");
-        Arena::instance()->loadOtherPictures();
-    }
-    SoundBank::instance()->init();
-    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+    runSteps(restOfStartSteps, stepDone);
 }
 
 void Game::hideWindow() {

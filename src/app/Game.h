@@ -15,15 +15,21 @@ class Game {
     // Creates the Game on first call, which starts the frame clock.
     static Game* instance();
 
-    // What the first frame needs: OpenGL state, the title picture, font, world, then the title
-    // screen. Runs once, with the window open and before the main loop.
-    void start();
+    // Told the name of each step of start-up as the step ends; the start-up probe times the
+    // steps with it.
+    using StepDone = void (*)(const char* step);
 
-    // The rest of start-up, once: builds the other three pictures, opens the sound device and
-    // starts the music. Runs right after the first frame, so the title shows without waiting
-    // for them, and before any mouse input is handled, so the music plays by the time a player
-    // can press and every screen a press leads to has its picture. Later calls do nothing.
-    void finishStart();
+    // What the first frame needs, in three steps: "title_picture" (the OpenGL state and the
+    // title picture), "font" (the arena's bounds and the font) and "ball_field" (the world,
+    // then the title screen). Runs once, with the window open and before the main loop.
+    void start(StepDone stepDone = nullptr);
+
+    // The rest of start-up, once, in three steps: "other_pictures" (the other three pictures),
+    // "sound_device" (the sound device and the effects) and "music" (the music started). Runs
+    // right after the first frame, so the title shows without waiting for them, and before any
+    // mouse input is handled, so the music plays by the time a player can press and every
+    // screen a press leads to has its picture. Later calls do nothing.
+    void finishStart(StepDone stepDone = nullptr);
 
     // Reads the clock and sets dt; a capped step also clears the window.
     void measureFrame();

@@ -6,9 +6,9 @@
 #include "app/Game.h"
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
-#include "play/BallField.h"
 #include "play/World.h"
 #include "replay/Playback.h"
+#include "view/Pictures.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
@@ -34,8 +34,9 @@ int runGame(int argc, char** argv) {
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
         glutInitWindowSize(windowWidth, windowHeight);
         glutCreateWindow(windowTitle);
-        identifyWindow(windowInstanceName, windowClassName, windowIconFromPicture(playerPicture),
-                       windowWidth, windowHeight);
+        identifyWindow(windowInstanceName, windowClassName,
+                       windowIconFromPicture(picturePath(Picture::Player)), windowWidth,
+                       windowHeight);
         glutPositionWindow(100, 100);
     }
 

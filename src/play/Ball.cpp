@@ -1,9 +1,7 @@
 #include "play/Ball.h"
 
 #include "play/MathUtil.h"
-#include "view/Textures.h"
 
-#include <GL/gl.h>
 #include <cmath>
 
 int32_t ballSpriteLists[3] = {-1, -1, -1};
@@ -41,16 +39,6 @@ void Ball::update(float dt) {
             }
         }
     }
-}
-
-void Ball::draw() const {
-    glColor4f(1, 1, 1, alpha);
-    glPushMatrix();
-    glTranslatef(x, y, 0);
-    const float size = radius + radius;
-    glScalef(size, size, 1);
-    drawSprite(ballSpriteLists[kind]);
-    glPopMatrix();
 }
 
 std::unique_ptr<Ball> spawnBall() {

@@ -7,9 +7,7 @@
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 #include "view/Arena.h"
-#include "view/Textures.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 
 BallField ballField;
@@ -24,15 +22,21 @@ BallField::BallField() {
     }
 }
 
+namespace {
+// Seconds from one bonus to the next, and a bonus's lifetime: each drawn evenly in its range.
+constexpr float bonusDelayMin = 2;
+constexpr float bonusDelayMax = 5;
+constexpr float bonusLifetimeMin = 7;
+constexpr float bonusLifetimeMax = 13;
+
+float drawBonusDelay() {
+    return static_cast<float>(randomRange(bonusDelayMin, bonusDelayMax));
+}
+} // namespace
+
 void BallField::init() {
     buildSprites();
     placeBalls();
-}
-
-void BallField::buildSprites() {
-    buildSpriteList(ballSpriteLists[Player], playerPicture);
-    buildSpriteList(ballSpriteLists[Enemy], "./images/enemy.tga");
-    buildSpriteList(ballSpriteLists[Bonus], "./images/bonus.tga");
 }
 
 void BallField::placeBalls() {
@@ -44,7 +48,7 @@ void BallField::placeBalls() {
     player.setRadius(3);
 
     // The run's first random draw: it seeds the generator.
-    bonusTimer = static_cast<float>(randomRange(2, 5));
+    bonusTimer = drawBonusDelay();
     for (int i = 0; i < startingEnemies; ++i) {
         std::unique_ptr<Ball> enemy = spawnBall();
         enemy->setKind(Enemy);
@@ -111,29 +115,13 @@ void BallField::update(float dt) {
     if (bonusTimer <= 0) {
         std::unique_ptr<Ball> bonus = spawnBall();
         bonus->setKind(Bonus);
-        bonus->setLifetime(static_cast<float>(randomRange(7, 13)));
+        bonus->setLifetime(static_cast<float>(randomRange(bonusLifetimeMin, bonusLifetimeMax)));
         add(std::move(bonus));
         SoundBank::instance()->play(Pop1);
-        bonusTimer = static_cast<float>(randomRange(2, 5));
+        bonusTimer = drawBonusDelay();
     } else {
         bonusTimer -= dt;
     }
-}
-
-void BallField::draw() const {
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Keeps a blinked-out bonus (alpha 0) from writing depth or colour.
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0);
-    player.draw();
-    for (const auto& ball : balls) {
-        ball->draw();
-    }
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_TEXTURE_2D);
 }
 
 void BallField::add(std::unique_ptr<Ball> ball) {

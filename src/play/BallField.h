@@ -5,9 +5,6 @@
 #include <memory>
 #include <vector>
 
-// The player's ball picture; the window's icon is made from it too.
-constexpr const char* playerPicture = "./images/player.tga";
-
 // The points a bonus scores when it touches the player's ball.
 constexpr int32_t bonusPoints = 200;
 

@@ -14,10 +14,13 @@ class InkMeter {
     // owed.
     int add(float length);
 
+    // The committed ink plus a rope in progress, wrapped below 150, as the bar shows it; the
+    // ink itself does not change.
+    float pendingInk(float pending) const;
+
     // The bar for the committed ink.
     void draw() const;
-    // The bar for the committed ink plus a rope in progress, wrapped below 150; the ink itself
-    // does not change.
+    // The bar for pendingInk(pending).
     void drawPending(float pending) const;
 };
 

@@ -3,20 +3,11 @@
 #include "play/Ball.h"
 #include "play/World.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 
 RopeList ropeList;
 
 namespace {
-void ropeColour() {
-    glColor4f(1, 0, 0.917f, 1);
-}
-
-// One corner of the band: the point (x, y) moved by side * h along the normal (dirY, -dirX).
-void bandVertex(const RopeSegment& s, float x, float y, double sideH) {
-    glVertex2f(static_cast<float>(x + s.dirY * sideH), static_cast<float>(y - s.dirX * sideH));
-}
 std::unique_ptr<RopeSegment> segmentBetween(float x1, float y1, float x2, float y2) {
     std::unique_ptr<RopeSegment> segment(new RopeSegment());
     segment->setX1(x1);
@@ -78,41 +69,6 @@ bool Rope::collide(Ball& ball, float dt) {
     return false;
 }
 
-// Every band and joint is a convex quad of one colour, so all of them go in one GL_QUADS
-// primitive: the renderer covers exactly the same pixels as with one polygon each, without a
-// separate draw for each quad.
-void Rope::draw() const {
-    ropeColour();
-    const double h = thickness * 0.5f;
-    const size_t n = segments.size();
-    glBegin(GL_QUADS);
-    for (size_t i = 0; i < n; ++i) {
-        const RopeSegment& a = *segments[i];
-        bandVertex(a, a.x1, a.y1, h);
-        bandVertex(a, a.x2, a.y2, h);
-        bandVertex(a, a.x2, a.y2, -h);
-        bandVertex(a, a.x1, a.y1, -h);
-        if (i + 1 < n) {
-            // Corners at h from the shared point on both normals, taken +A, +B, -A, -B, so
-            // the quad fills the wedge-shaped gaps on both sides of the bend.
-            const RopeSegment& b = *segments[i + 1];
-            bandVertex(a, a.x2, a.y2, h);
-            bandVertex(b, b.x1, b.y1, h);
-            bandVertex(a, a.x2, a.y2, -h);
-            bandVertex(b, b.x1, b.y1, -h);
-        }
-    }
-    glEnd();
-}
-
-void Rope::drawLines() const {
-    ropeColour();
-    glLineWidth(thickness);
-    for (const auto& segment : segments) {
-        segment->draw();
-    }
-}
-
 void RopeList::add(std::unique_ptr<Rope> rope) {
     ropes.push_back(std::move(rope));
 }
@@ -138,12 +94,6 @@ void RopeList::update(float dt) {
         } else {
             ++i;
         }
-    }
-}
-
-void RopeList::draw() const {
-    for (const auto& rope : ropes) {
-        rope->draw();
     }
 }
 

@@ -4,7 +4,6 @@
 #include "play/MathUtil.h"
 #include "sound/SoundBank.h"
 
-#include <GL/gl.h>
 #include <cfloat>
 #include <cmath>
 
@@ -56,13 +55,6 @@ void RopeSegment::recompute() {
         dirX = 0;
         dirY = y2 > y1 ? 1.0f : -1.0f;
     }
-}
-
-void RopeSegment::draw() const {
-    glBegin(GL_LINES);
-    glVertex2f(x1, y1);
-    glVertex2f(x2, y2);
-    glEnd();
 }
 
 float RopeSegment::penetration(const Ball& ball) const {

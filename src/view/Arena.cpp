@@ -1,6 +1,7 @@
 #include "view/Arena.h"
 
 #include "view/Camera.h"
+#include "view/Pictures.h"
 #include "view/Textures.h"
 
 #include <GL/gl.h>
@@ -13,17 +14,17 @@ Arena* Arena::instance() {
 }
 
 void Arena::loadTitlePicture() {
-    buildSpriteList(titleScreenList, "./images/titlescreen.tga");
+    buildSpriteList(titleScreenList, picturePath(Picture::TitleScreen));
 }
 
 void Arena::loadOtherPictures() {
-    buildSpriteList(backgroundList, "./images/background.tga");
-    const TextureCache::Entry* background = textureCache.lookup("./images/background.tga");
+    buildSpriteList(backgroundList, picturePath(Picture::Background));
+    const TextureCache::Entry* background = textureCache.lookup(picturePath(Picture::Background));
     backgroundOpaque = background != nullptr && background->opaque;
     backgroundWidth = background != nullptr ? background->width : 0;
     backgroundHeight = background != nullptr ? background->height : 0;
-    buildSpriteList(instructionsList, "./images/instructions.tga");
-    buildSpriteList(gameOverList, "./images/gameover.tga");
+    buildSpriteList(instructionsList, picturePath(Picture::Instructions));
+    buildSpriteList(gameOverList, picturePath(Picture::GameOver));
 }
 
 void Arena::setBounds(double newTop, double newRight, double newBottom, double newLeft) {

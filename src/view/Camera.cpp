@@ -24,7 +24,7 @@ void Camera::reshape(int w, int h) {
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(fov, 1.3333333333333333, 0.001, 200);
+    gluPerspective(fov, aspect, 0.001, 200);
 
     // The rest of the game relies on the modelview matrix being current outside reshape.
     glMatrixMode(GL_MODELVIEW);

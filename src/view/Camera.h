@@ -10,13 +10,18 @@ class Camera {
     // size, so a mouse event that comes first still maps sensibly.
     int width = lockedWidth;
     int height = lockedHeight;
-    double fov = 90;    // vertical field of view, degrees
-    double offsetX = 0; // the view translation: the negated eye position
-    double offsetY = -37.5;
-    double offsetZ = -37.5;
+    double fov = 90; // vertical field of view, degrees
+    // The view translation: the negated eye position. The eye is over the arena's centre, as
+    // far from the plane as half the arena's height, which at 90 degrees shows the arena's
+    // height exactly.
+    double offsetX = -(arenaLeft + arenaRight) * 0.5;
+    double offsetY = -(arenaBottom + arenaTop) * 0.5;
+    double offsetZ = -(arenaTop - arenaBottom) * 0.5;
 
     static constexpr int lockedWidth = windowWidth;
     static constexpr int lockedHeight = windowHeight;
+    // The projection's width over height: the window's.
+    static constexpr double aspect = static_cast<double>(windowWidth) / windowHeight;
 
     // Creates the Camera on first call.
     static Camera* instance();

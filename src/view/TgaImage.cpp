@@ -8,10 +8,6 @@
 #include <limits>
 #include <memory>
 #include <new>
-#include <sys/mman.h>
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -65,25 +61,6 @@ void skipToPixels(FILE* file, const TgaImage& image) {
     }
 }
 
-// A picture of the game's size needs 3 MB, and the first touch of fresh memory costs a page
-// fault per 4 KiB page: on a virtual machine that is several times the cost of decoding the
-// pixels. A large buffer is asked for in huge pages where the system offers them on request,
-// so that one fault maps 2 MB. Released with std::free either way.
-constexpr size_t hugePageBytes = 2 * 1024 * 1024;
-
-uint8_t* allocatePixels(size_t bytes) {
-    if (bytes < hugePageBytes) {
-        return static_cast<uint8_t*>(std::malloc(bytes == 0 ? 1 : bytes));
-    }
-    const size_t rounded = (bytes + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
-    void* buffer = nullptr;
-    if (posix_memalign(&buffer, hugePageBytes, rounded) != 0) {
-        return nullptr;
-    }
-    madvise(buffer, rounded, MADV_HUGEPAGE); // only advice: without huge pages it still works
-    return static_cast<uint8_t*>(buffer);
-}
-
 // Where the file's rows go. The result starts with the picture's top row, so a file that
 // stores the bottom row first is written from the buffer's last row upwards: the rows land in
 // place, and the picture needs no second pass to turn it over.
@@ -135,37 +112,6 @@ template <int Depth> void convertRow(const uint8_t* in, uint8_t* out, int width)
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// A 24-bit row four pixels at a time with one byte shuffle, on processors that have it (x86
-// processors since 2006; the baseline the game is built for does not promise it). Each step
-// reads 16 bytes and uses 12, so the steps stop where the next read would pass the row's spare
-// byte, and the last pixels go through the plain loop.
-__attribute__((target("ssse3"))) void convertRow24Shuffled(const uint8_t* in, uint8_t* out,
-                                                           int width) {
-    const __m128i bgrToRgba = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    int x = 0;
-    for (; x + 5 <= width; x += 4, in += 12, out += 16) {
-        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-        const __m128i rgba = _mm_or_si128(_mm_shuffle_epi8(bgr, bgrToRgba), opaque);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), rgba);
-    }
-    convertRow<24>(in, out, width - x);
-}
-
-#endif
-
-void convertRow24(const uint8_t* in, uint8_t* out, int width) {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool hasByteShuffle = __builtin_cpu_supports("ssse3");
-    if (hasByteShuffle) {
-        convertRow24Shuffled(in, out, width);
-        return;
-    }
-#endif
-    convertRow<24>(in, out, width);
-}
-
 // Uncompressed pictures are read a whole row at a time and converted in place of the byte by
 // byte read: one library call a row instead of one per byte. False when there is no memory for
 // the row.
@@ -187,11 +133,7 @@ template <int Depth> bool decodeUncompressed(FILE* file, const RowOrder& rows) {
         const size_t got = std::fread(fileRow.get(), 1, rowBytes, file);
         // Bytes past the end of the file read as 255.
         std::memset(fileRow.get() + got, 255, rowBytes + 1 - got);
-        if (Depth == 24) {
-            convertRow24(fileRow.get(), row, rows.width);
-        } else {
-            convertRow<Depth>(fileRow.get(), row, rows.width);
-        }
+        convertRow<Depth>(fileRow.get(), row, rows.width);
         if (y + 1 < rows.height) {
             row += rows.step;
         }
@@ -289,7 +231,8 @@ int32_t TgaImage::load(const char* path) {
         return 0;
     }
 
-    uint8_t* buffer = allocatePixels(static_cast<size_t>(byteCount));
+    uint8_t* buffer =
+        static_cast<uint8_t*>(std::malloc(byteCount == 0 ? 1 : static_cast<size_t>(byteCount)));
     if (buffer == nullptr) {
         std::fclose(file);
         return 0;

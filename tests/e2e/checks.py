@@ -40,6 +40,13 @@ with open(SOUND_LIST, encoding="utf-8") as sound_list:
     EFFECT_FILES = re.findall(r'^SOUND_EFFECT\(\w+, "([^"]+)"\)', sound_list.read(),
                               re.MULTILINE)
 
+# The game's pictures, named by file without ".tga", from the list the game itself is built from.
+PICTURE_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                            "src", "view", "Pictures.def")
+with open(PICTURE_LIST, encoding="utf-8") as picture_list:
+    PICTURES = [os.path.splitext(f)[0] for f in
+                re.findall(r'^PICTURE\(\w+, "([^"]+)"\)', picture_list.read(), re.MULTILINE)]
+
 CHECKS = {}
 
 
@@ -743,13 +750,23 @@ def white_game_over(game, player):
     player.wait_screen("white", forbidden=("titlescreen", "instructions", "background"))
 
 
-missing_picture("titlescreen", white_title)
-missing_picture("instructions", white_instructions)
-missing_picture("background", white_background)
-missing_picture("player", white_player)
-missing_picture("enemy", white_enemies)
-missing_picture("bonus", white_bonus)
-missing_picture("gameover", white_game_over)
+# What a player sees without each picture; every picture of the game's list has its scene, so a
+# picture added to the list without one stops the listing of the checks, and the build with it.
+MISSING_PICTURE_SCENES = {
+    "titlescreen": white_title,
+    "instructions": white_instructions,
+    "background": white_background,
+    "player": white_player,
+    "enemy": white_enemies,
+    "bonus": white_bonus,
+    "gameover": white_game_over,
+}
+if sorted(MISSING_PICTURE_SCENES) != sorted(PICTURES):
+    sys.exit("checks.py: the scenes without a picture (%s) are not the pictures of %s (%s)"
+             % (", ".join(sorted(MISSING_PICTURE_SCENES)), PICTURE_LIST,
+                ", ".join(sorted(PICTURES))))
+for _picture in PICTURES:
+    missing_picture(_picture, MISSING_PICTURE_SCENES[_picture])
 
 
 def sound_failure(name, doc, remove, audio):

@@ -36,6 +36,30 @@ TEST_F(InkMeterTest, InkCarriesOverAndEachFullHundredAndFiftyOwesAnEnemy) {
     }
 }
 
+// What the bar shows with a rope in progress, without a window: the sum wrapped below 150.
+TEST_F(InkMeterTest, PendingInkWrapsBelowAHundredAndFiftyAndLeavesTheInk) {
+    struct Case {
+        const char* name;
+        float ink;
+        float pending;
+        float shown;
+    };
+    const Case cases[] = {
+        {"adds to the committed", 30, 25, 55},
+        {"wraps once", 120, 40, 10},
+        {"exactly one bar is an empty bar", 100, 50, 0},
+        {"wraps more than once", 10, 310, 20},
+        {"no rope yet", 75, 0, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InkMeter meter;
+        meter.ink = c.ink;
+        EXPECT_FLOAT_EQ(meter.pendingInk(c.pending), c.shown);
+        EXPECT_EQ(meter.ink, c.ink);
+    }
+}
+
 // The meter's layers for a bar value v, in world units, each over the one before.
 std::vector<Layer> meterLayers(float v) {
     std::vector<Layer> layers = {

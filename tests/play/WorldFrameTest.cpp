@@ -4,6 +4,7 @@
 #include "play/PlayWorld.h"
 #include "play/Rope.h"
 #include "support/AllocationCounter.h"
+#include "support/RandomRope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,26 +14,13 @@ namespace {
 
 using WorldFrameTest = PlayWorldTest;
 
-// A rope of `count` random segments of 2 to 6 units, starting anywhere in the field.
+// A rope of `count` segments of 4 units, wandering from anywhere in the field, drawn from the
+// game's own generator.
 void addRandomRope(int count, float thickness) {
-    std::unique_ptr<Rope> rope(new Rope());
-    rope->setThickness(thickness);
-    float x = static_cast<float>(randomRange(-45, 45));
-    float y = static_cast<float>(randomRange(12, 70));
-    for (int i = 0; i < count; ++i) {
-        const double heading = randomFloat(6.2831853f);
-        const double step = randomRange(2, 6);
-        const float nx = static_cast<float>(x + std::cos(heading) * step);
-        const float ny = static_cast<float>(y + std::sin(heading) * step);
-        if (i == 0) {
-            rope->addFirstSegment(x, y, nx, ny);
-        } else {
-            rope->addPoint(nx, ny);
-        }
-        x = nx;
-        y = ny;
-    }
-    ropeList.add(std::move(rope));
+    const RandomRange gameRandom = [](float lo, float hi) {
+        return static_cast<float>(randomRange(lo, hi));
+    };
+    ropeList.add(wanderingRope(gameRandom, count, 4, thickness));
 }
 
 // Over many random frames with ropes about, a ball's speed changes only by float rounding,

@@ -17,8 +17,8 @@ namespace {
 constexpr float scoreX = pixelX(-28.0f);
 constexpr float scoreBaseline = pixelY(15.0f);
 constexpr float standingBaseline = pixelY(7.5f);
-constexpr float scoreScale = 0.15f * 10.24f;
-constexpr float standingScale = 0.09f * 10.24f;
+constexpr float scoreScale = 0.15f * pixelsPerUnit;
+constexpr float standingScale = 0.09f * pixelsPerUnit;
 
 float gameTextWidth(TextFont& font, const std::string& text, float scale) {
     float width = 0;

@@ -6,7 +6,7 @@
 
 Canvas makePlayBackground() {
     Canvas canvas(screenWidth, screenHeight);
-    const float stripTop = pixelY(7.5f);
+    const float stripTop = pixelY(static_cast<float>(arenaBottom + stripHeight));
     paintSky(canvas, palette::skyTop, palette::skyBottom, false);
 
     // A faint grid every 5 world units, and a soft pool of light where the player sits.
@@ -16,10 +16,11 @@ Canvas makePlayBackground() {
     for (int unit = 10; unit < 75; unit += 5)
         fillRect(canvas, 0, pixelY(unit) - 0.5f, screenWidth, pixelY(unit) + 0.5f,
                  solid(palette::gridLine));
-    // The player's ball stands at world (0, 41.25), the middle of the field above the strip.
-    const float playerY = pixelY(41.25f);
-    glow(canvas, pixelX(0), playerY, 260, rgb(0x3fd6c0, 0.07f));
-    strokeCircle(canvas, pixelX(0), playerY, 62, 2, solid(rgb(0x7fe6d6, 0.10f)));
+    // A pool of light where the player's ball stands, the middle of the field above the strip.
+    const float poolX = pixelX(playerX);
+    const float poolY = pixelY(playerY);
+    glow(canvas, poolX, poolY, 260, rgb(0x3fd6c0, 0.07f));
+    strokeCircle(canvas, poolX, poolY, 62, 2, solid(rgb(0x7fe6d6, 0.10f)));
 
     // The walls: a thin light edge where the balls bounce.
     strokeRoundedRect(canvas, 2, 2, screenWidth - 2, stripTop, 6, 2, solid(rgb(0x9fb0ff, 0.18f)));

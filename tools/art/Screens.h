@@ -1,20 +1,24 @@
-// The four full-window pictures. Each is 1024 x 768, the window's size, so one picture
+// The four full-window pictures. Each is the window's size (1024 x 768), so one picture
 // pixel is one window pixel; positions the game uses in world units are converted with
 // pixelX / pixelY (1 world unit = 10.24 pixels, world y up from the bottom edge).
 #pragma once
 
 #include "Canvas.h"
 #include "Text.h"
+#include "play/World.h"
 
-constexpr int screenWidth = 1024;
-constexpr int screenHeight = 768;
+constexpr int screenWidth = windowWidth;
+constexpr int screenHeight = windowHeight;
+
+// Picture pixels per world unit: the arena fills the window.
+constexpr float pixelsPerUnit = static_cast<float>(windowWidth / (arenaRight - arenaLeft));
 
 // World x (-50 .. 50) to picture column, and world y (0 .. 75) to picture row from the top.
 constexpr float pixelX(float worldX) {
-    return (worldX + 50.0f) * 10.24f;
+    return (worldX - static_cast<float>(arenaLeft)) * pixelsPerUnit;
 }
 constexpr float pixelY(float worldY) {
-    return (75.0f - worldY) * 10.24f;
+    return (static_cast<float>(arenaTop) - worldY) * pixelsPerUnit;
 }
 
 Canvas makeTitleScreen(TextFont& font);

@@ -1,24 +1,63 @@
 // zorvane_artgen FONT OUTDIR
-// Paints the game's seven pictures and writes them as Targa files into OUTDIR. The build
-// runs it with the game's font; every run writes the same files.
+// Paints the game's seven pictures, the ones src/view/Pictures.def lists, and writes them as
+// Targa files under their names there into OUTDIR. The build runs it with the game's font;
+// every run writes the same files.
 #include "BallArt.h"
 #include "Screens.h"
 #include "TgaWriter.h"
+#include "view/Pictures.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-// The files use both Targa encodings and both row orders; the sprites carry alpha. The
-// player's sprite is stored top row first because the package's icons are scaled from it by
-// a tool that ignores the row-order flag.
-struct Output {
-    const char* name;
-    TgaLayout layout; // runLength, withAlpha, topFirst
-};
-
 constexpr int spriteSize = 128;
+
+// How each picture is stored (runLength, withAlpha, topFirst). The files use both Targa
+// encodings and both row orders; the sprites carry alpha. The player's sprite is stored top row
+// first because the package's icons are scaled from it by a tool that ignores the row-order
+// flag. Every picture of the list has a case here and in paint: a new one without them does not
+// compile.
+TgaLayout layoutOf(Picture picture) {
+    switch (picture) {
+    case Picture::TitleScreen:
+        return {false, false, true};
+    case Picture::Instructions:
+        return {true, false, true};
+    case Picture::GameOver:
+        return {false, false, false};
+    case Picture::Background:
+        return {true, false, false};
+    case Picture::Player:
+        return {true, true, true};
+    case Picture::Enemy:
+        return {false, true, true};
+    case Picture::Bonus:
+        return {true, true, false};
+    }
+    return {};
+}
+
+Canvas paint(Picture picture, TextFont& font) {
+    switch (picture) {
+    case Picture::TitleScreen:
+        return makeTitleScreen(font);
+    case Picture::Instructions:
+        return makeInstructionsScreen(font);
+    case Picture::GameOver:
+        return makeGameOverScreen(font);
+    case Picture::Background:
+        return makePlayBackground();
+    case Picture::Player:
+        return makeBallSprite(drawPlayerBall, spriteSize);
+    case Picture::Enemy:
+        return makeBallSprite(drawEnemyBall, spriteSize);
+    case Picture::Bonus:
+        return makeBallSprite(drawBonusBall, spriteSize);
+    }
+    return Canvas(0, 0);
+}
 
 } // namespace
 
@@ -32,23 +71,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvane_artgen: cannot open font %s\n", argv[1]);
         return 1;
     }
-    std::string dir = argv[2];
-    struct Job {
-        Output out;
-        Canvas picture;
-    };
-    Job jobs[] = {
-        {{"titlescreen.tga", {false, false, true}}, makeTitleScreen(font)},
-        {{"instructions.tga", {true, false, true}}, makeInstructionsScreen(font)},
-        {{"gameover.tga", {false, false, false}}, makeGameOverScreen(font)},
-        {{"background.tga", {true, false, false}}, makePlayBackground()},
-        {{"player.tga", {true, true, true}}, makeBallSprite(drawPlayerBall, spriteSize)},
-        {{"enemy.tga", {false, true, true}}, makeBallSprite(drawEnemyBall, spriteSize)},
-        {{"bonus.tga", {true, true, false}}, makeBallSprite(drawBonusBall, spriteSize)},
-    };
-    for (const Job& job : jobs) {
-        std::string path = dir + "/" + job.out.name;
-        if (!writeTga(path, job.picture, job.out.layout)) {
+    const std::string dir = argv[2];
+    for (int id = 0; id < pictureCount; ++id) {
+        const Picture picture = static_cast<Picture>(id);
+        const std::string path = dir + "/" + pictureFiles[id];
+        if (!writeTga(path, paint(picture, font), layoutOf(picture))) {
             std::fprintf(stderr, "zorvane_artgen: cannot write %s\n", path.c_str());
             return 1;
         }
