@@ -74,24 +74,45 @@ TEST(ScoreKeeper, WithNoPlaceForTheTableSaysOneLineAndShowsNoStanding) {
     EXPECT_FALSE(ScoreKeeper::instance()->standing.known);
 }
 
-// Another program holds the table's write lock: BEGIN IMMEDIATE in its own connection, as the
-// sqlite3 shell does. Each game-over frame takes its turn without waiting on the lock (SQLite
-// never sleeps for it), the standing shows from what can be read beside the lock, and the game
-// is kept on the first frame after the lock goes.
-TEST(ScoreKeeper, ALockedTableHoldsUpNoFrameAndTheGameIsKeptLater) {
-    const std::string home = freshDataHome("locked");
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    const std::string path = home + "/zorvane/scores.db";
-    finishGame(400, 10);
+// A table that holds one game of 400 points and whose write lock another program holds:
+// BEGIN IMMEDIATE in its own connection, as the sqlite3 shell does. The keeper is ready for a
+// new game of `points`, with standard error captured.
+struct LockedTable {
+    std::string path;
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
+    LockedTable(const std::string& name, int32_t points) {
+        const std::string home = freshDataHome(name);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        path = home + "/zorvane/scores.db";
+        finishGame(400, 10);
+        EXPECT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        ScoreKeeper* keeper = ScoreKeeper::instance();
+        keeper->recorded = false;
+        keeper->pending = false;
+        Score::instance()->points = points;
+        testing::internal::CaptureStderr();
+    }
+    LockedTable(const LockedTable&) = delete;
+    LockedTable& operator=(const LockedTable&) = delete;
+    ~LockedTable() { release(); }
+
+    void release() {
+        if (other != nullptr) {
+            EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+            other = nullptr;
+        }
+    }
+};
+
+// Each game-over frame takes its turn without waiting on the lock (SQLite never sleeps for it),
+// the standing shows from what can be read beside the lock, and the game is kept on the first
+// frame after the lock goes.
+TEST(ScoreKeeper, ALockedTableHoldsUpNoFrameAndTheGameIsKeptLater) {
+    LockedTable table("locked", 200);
     ScoreKeeper* keeper = ScoreKeeper::instance();
-    keeper->recorded = false;
-    keeper->pending = false;
-    Score::instance()->points = 200;
-    testing::internal::CaptureStderr();
     takeSleepCount();
     const ScoreKeeper::Clock::time_point start = ScoreKeeper::Clock::now();
     for (int frame = 0; frame < 50; ++frame) {
@@ -104,32 +125,20 @@ TEST(ScoreKeeper, ALockedTableHoldsUpNoFrameAndTheGameIsKeptLater) {
     EXPECT_FALSE(keeper->standing.newBest);
     EXPECT_EQ(keeper->standing.best, 400);
 
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    table.release();
     keeper->gameEnded(start + std::chrono::seconds(3));
     useRealFileLayer();
     EXPECT_FALSE(keeper->pending);
     EXPECT_TRUE(keeper->recorded);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(bestGames(path, 10).games.size(), 2u);
+    EXPECT_EQ(bestGames(table.path, 10).games.size(), 2u);
 }
 
 // A table that stays locked past the keeper's patience: the game is given up with one line, and
 // the frames after it try nothing more.
 TEST(ScoreKeeper, AGameTheTableNeverTakesSaysSoInOneLine) {
-    const std::string home = freshDataHome("locked-long");
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    const std::string path = home + "/zorvane/scores.db";
-    finishGame(400, 10);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-
+    LockedTable table("locked-long", 600);
     ScoreKeeper* keeper = ScoreKeeper::instance();
-    keeper->recorded = false;
-    keeper->pending = false;
-    Score::instance()->points = 600;
-    testing::internal::CaptureStderr();
     const ScoreKeeper::Clock::time_point start = ScoreKeeper::Clock::now();
     keeper->gameEnded(start);
     keeper->gameEnded(start + ScoreKeeper::keepTrying / 2);
@@ -138,13 +147,12 @@ TEST(ScoreKeeper, AGameTheTableNeverTakesSaysSoInOneLine) {
     keeper->gameEnded(start + ScoreKeeper::keepTrying + std::chrono::milliseconds(1));
     EXPECT_FALSE(keeper->pending);
     EXPECT_TRUE(keeper->recorded);
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    table.release();
     keeper->gameEnded(start + ScoreKeeper::keepTrying * 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "zorvane: the game was not kept: " + path +
+              "zorvane: the game was not kept: " + table.path +
                   " stayed locked by another program for 10 s\n");
-    EXPECT_EQ(bestGames(path, 10).games.size(), 1u);
+    EXPECT_EQ(bestGames(table.path, 10).games.size(), 1u);
 }
 
 } // namespace
