@@ -153,7 +153,7 @@ void Game::display() {
     const GameState state = gameState;
     if (state == Playing) {
         if (playback.active) {
-            playback.advance(nowMs);
+            playback.advance(stepMs);
         } else {
             update();
             recorder.frameStepped(stepMs);

@@ -17,21 +17,17 @@ void Playback::begin() {
     run.reset(new ReplayRun(game));
     run->start();
     active = true;
-    clockStarted = false;
+    clockMs = 0;
     // A game shown again is not a new game: the table keeps nothing of it.
     ScoreKeeper::instance()->recorded = true;
 }
 
-void Playback::advance(uint32_t nowMs) {
+void Playback::advance(uint32_t stepMs) {
     if (!active) {
         return;
     }
-    if (!clockStarted) {
-        clockStarted = true;
-        startMs = nowMs;
-    }
-    const uint64_t elapsed = nowMs - startMs;
-    while (!run->done() && gameState == Playing && run->nextFrameEndsAtMs() <= elapsed) {
+    clockMs += stepMs;
+    while (!run->done() && gameState == Playing && run->nextFrameEndsAtMs() <= clockMs) {
         run->stepFrame();
     }
     // A recording that ends without the crash still ends the show at its last frame.

@@ -6,8 +6,10 @@
 #include <memory>
 
 // Shows a recorded game in the window at its recorded pace: each play frame runs the recorded
-// frames whose time has come on the wall clock, so the world takes exactly the recorded steps
-// and the picture keeps up with the time they took. The player's mouse plays no part.
+// frames whose time has come on the window's own frame clock, so the world takes exactly the
+// recorded steps and the picture keeps up with the time they took. That clock is the one the
+// game plays by: capped after a stall and stopped while the window is hidden, so the show never
+// jumps ahead. The player's mouse plays no part.
 class Playback {
   public:
     bool active = false; // a recorded game is being shown, from start-up to its end
@@ -17,9 +19,9 @@ class Playback {
     // Begins the held game: its world as play began, and the play screen. Does nothing when
     // none is held.
     void begin();
-    // Runs the recorded frames due by `nowMs` (GLUT's clock); the clock of the game starts at
-    // the first call. The frame that ended the recorded game ends this one too.
-    void advance(uint32_t nowMs);
+    // Moves the show's clock on by one window frame's step, in milliseconds, and runs the
+    // recorded frames due by then. The frame that ended the recorded game ends this one too.
+    void advance(uint32_t stepMs);
     // The recorded frames run so far.
     uint32_t framesRun() const { return run ? run->framesRun() : 0; }
 
@@ -27,8 +29,7 @@ class Playback {
     Recording game;
     std::unique_ptr<ReplayRun> run;
     bool loaded = false;
-    bool clockStarted = false;
-    uint32_t startMs = 0;
+    uint64_t clockMs = 0; // the show's time so far
 };
 
 // The one playback of the running game.

@@ -166,9 +166,10 @@ TEST(Replay, AChangedRecordingNamesTheFrameThatDiffers) {
     }
 }
 
-// --replay's pace: each call runs the recorded frames whose recorded time has come by the clock
-// it is given, counted from its first call, and the last of them ends the game in the state the
-// recording ends in. The clock here is given, not read, so load cannot change the outcome.
+// --replay's pace: each call moves the show's clock on by the window frame's step and runs the
+// recorded frames whose recorded time has come by then, and the last of them ends the game in
+// the state the recording ends in. The steps here are given, not read, so load cannot change
+// the outcome.
 TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
     const std::optional<Recording> played = playScriptedGame(4242, 8, 20);
     ASSERT_TRUE(played);
@@ -182,13 +183,16 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
     playback.begin();
     EXPECT_TRUE(playback.active);
     EXPECT_EQ(gameState, Playing);
-    const uint32_t start = 0xFFFFF000u; // GLUT's clock may wrap during a replay
-    playback.advance(start);
+    playback.advance(0);
+    EXPECT_EQ(
+        playback.framesRun(),
+        static_cast<size_t>(std::upper_bound(endsAt.begin(), endsAt.end(), 0u) - endsAt.begin()));
     std::mt19937 wall(3);
     uint64_t elapsed = 0;
     while (gameState == Playing && elapsed <= total + 1000) {
-        elapsed += 1 + wall() % 50; // frames of the window, unrelated to the recorded ones
-        playback.advance(static_cast<uint32_t>(start + elapsed));
+        const uint32_t step = 1 + wall() % 50; // frames of the window, unlike the recorded ones
+        elapsed += step;
+        playback.advance(step);
         const size_t due = static_cast<size_t>(
             std::upper_bound(endsAt.begin(), endsAt.end(), elapsed) - endsAt.begin());
         // Exactly the frames due: none ahead of the clock, none left behind.
