@@ -47,7 +47,7 @@ run:
 	@scripts/play $(BUILD) $(JOBS) $(CMAKE_FLAGS)
 
 # The further steps of `make test`, each in its own file.
-include mk/sanitizers.mk mk/fuzz.mk mk/bench.mk
+include mk/sanitizers.mk mk/fuzz.mk mk/bench.mk mk/faults.mk
 
 # make test's steps, in order: the unit suites (with the asset checks, the package test, the
 # soak and the end-to-end checks) in the main build, a short fuzz of the Targa reader, and the
