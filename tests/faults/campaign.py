@@ -313,11 +313,11 @@ def backtrace(fault_log, library, game_binary):
                 inside = False
             elif inside:
                 frames.append(line.strip())
-    # The handler's own frames come first: the library, then the kernel's return trampoline.
+    # The handler's own frames come first: the fault library, then the kernel's return to it
+    # in the C library. When the stack ran out, the fault library's own logging and the C
+    # library may come next; the crash is laid at the first frame of anything else.
     handler = os.path.basename(library) + "("
-    while frames and handler in frames[0]:
-        frames.pop(0)
-    if frames and "libc.so.6(+" in frames[0]:
+    while frames and (handler in frames[0] or "/libc.so.6(" in frames[0]):
         frames.pop(0)
     return [name_game_frame(frame, game_binary) for frame in frames]
 
@@ -339,12 +339,14 @@ def name_game_frame(frame, game_binary):
 
 
 def is_known_crash(frames, known):
-    """Whether a crash is one of the library crashes in `known` [(object, symbol)]: it happened
-    inside that object, and the symbol is on the way to it."""
+    """Whether a crash is one of the library crashes in `known` [(object, place)]: it happened
+    inside that object, and the place is on the way to it. A place is an exported function
+    (`Mix_AllocateChannels`) or, in a library without symbols, an offset into it (`+0x344e2`)."""
     if not frames or re.search(r"(^|/)zorvane[ (]", frames[0]):
         return False
-    for obj, symbol in known:
-        if obj in frames[0] and any("%s(%s+" % (obj, symbol) in frame for frame in frames):
+    for obj, place in known:
+        mark = "/%s(%s)" % (obj, place) if place.startswith("+") else "/%s(%s+" % (obj, place)
+        if "/%s(" % obj in frames[0] and any(mark in frame for frame in frames):
             return True
     return False
 
@@ -527,8 +529,6 @@ def table(runs, families):
         shown = [str(v) for v in values]
         shown[4] = "%d (%d)" % (cells[4], known) if cells[4] else "0"
         rows.append("| %s | %d | %s |" % (family_name(family), count, " | ".join(shown)))
-        totals_known = known
-        del totals_known
     all_known = sum(1 for r in runs if r.outcome == "crashed" and r.known_crash)
     shown = [str(v) for v in totals]
     shown[4] = "%d (%d)" % (totals[4], all_known)

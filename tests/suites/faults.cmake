@@ -7,6 +7,16 @@ add_library(zorvane_failing_calls MODULE ${CMAKE_CURRENT_SOURCE_DIR}/faults/Fail
 target_link_libraries(zorvane_failing_calls PRIVATE ${CMAKE_DL_LIBS})
 
 if(NOT ZORVANE_SANITIZE)
+    # The library itself: each kind of fault, the count file and the crash log, on a small
+    # program of its own.
+    add_executable(faults_library_check ${CMAKE_CURRENT_SOURCE_DIR}/faults/FailingCallsCheck.c)
+    add_dependencies(faults_library_check zorvane_failing_calls)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/faults/library)
+    add_test(NAME faults.library
+        COMMAND faults_library_check $<TARGET_FILE:zorvane_failing_calls>
+                ${CMAKE_CURRENT_BINARY_DIR}/faults/library)
+    set_tests_properties(faults.library PROPERTIES TIMEOUT 60 LABELS faults)
+
     find_package(Python3 REQUIRED COMPONENTS Interpreter)
     add_test(NAME faults.quick
         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/faults/campaign.py quick
