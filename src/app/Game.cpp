@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Activity.h"
 #include "app/FrameClock.h"
 #include "app/GameState.h"
 #include "app/ScoreKeeper.h"
@@ -35,10 +36,19 @@ void Game::start() {
     glEnable(GL_DEPTH_TEST);
     glClearColor(1, 1, 1, 1);
 
-    Arena::instance()->loadTitlePicture();
+    {
+        const Activity loading("loading the title picture");
+        Arena::instance()->loadTitlePicture();
+    }
     Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
-    Score::instance()->init();
-    ballField.init();
+    {
+        const Activity loading("loading the font");
+        Score::instance()->init();
+    }
+    {
+        const Activity settingUp("setting up the playing field");
+        ballField.init();
+    }
 
     gameState = TitleScreen;
 }
@@ -48,7 +58,10 @@ void Game::finishStart() {
         return;
     }
     startFinished = true;
-    Arena::instance()->loadOtherPictures();
+    {
+        const Activity loading("loading the pictures");
+        Arena::instance()->loadOtherPictures();
+    }
     SoundBank::instance()->init();
     SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
 }
@@ -85,7 +98,8 @@ void Game::display() {
         } else if (state == Instructions) {
             arena->drawInstructions();
         } else {
-            // The first game-over frame keeps the finished game before it draws its standing.
+            // Each game-over frame gives the keeper a turn before the standing is drawn: the
+            // first keeps the finished game, never waiting on the table's lock.
             ScoreKeeper* keeper = ScoreKeeper::instance();
             keeper->gameEnded();
             arena->drawGameOver();

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/Activity.h"
+
 #include "app/Callbacks.h"
 #include "app/Game.h"
 #include "app/WindowIcon.h"
@@ -24,14 +26,17 @@ int runGame(int argc, char** argv) {
         std::fprintf(stderr, "zorvane: %s\n", noDisplay.c_str());
         return 1;
     }
-    glutInit(&argc, argv);
-    releaseDisplayCheck();
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(windowWidth, windowHeight);
-    glutCreateWindow(windowTitle);
-    identifyWindow(windowInstanceName, windowClassName, windowIconFromPicture(playerPicture),
-                   windowWidth, windowHeight);
-    glutPositionWindow(100, 100);
+    {
+        const Activity opening("opening the window");
+        glutInit(&argc, argv);
+        releaseDisplayCheck();
+        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+        glutInitWindowSize(windowWidth, windowHeight);
+        glutCreateWindow(windowTitle);
+        identifyWindow(windowInstanceName, windowClassName, windowIconFromPicture(playerPicture),
+                       windowWidth, windowHeight);
+        glutPositionWindow(100, 100);
+    }
 
     glutReshapeFunc(reshapeCallback);
     glutDisplayFunc(displayCallback);

@@ -1,13 +1,15 @@
 #include "app/ScoreKeeper.h"
 
 #include "play/InkMeter.h"
-#include "scores/ScoreTable.h"
+#include "text/Score.h"
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
 constexpr int bestListed = 10;
+// A game-over frame takes the table's lock only when it is free at once.
+constexpr int frameLockWaitMs = 0;
 } // namespace
 
 ScoreKeeper* ScoreKeeper::instance() {
@@ -16,28 +18,48 @@ ScoreKeeper* ScoreKeeper::instance() {
 }
 
 void ScoreKeeper::playStarted() {
-    playStart = std::chrono::steady_clock::now();
+    playStart = Clock::now();
 }
 
-void ScoreKeeper::gameEnded() {
-    if (recorded) {
+void ScoreKeeper::gameEnded(Clock::time_point now) {
+    if (!recorded && !pending) {
+        game = FinishedGame();
+        game.score = Score::instance()->points;
+        game.endedAt = static_cast<int64_t>(std::time(nullptr));
+        game.seconds = std::chrono::duration<double>(now - playStart).count();
+        game.ink = inkMeter.totalInk;
+        pending = true;
+        firstTry = now;
+        nextTry = now;
+    }
+    if (pending && now >= nextTry) {
+        tryToKeep(now);
+    }
+}
+
+void ScoreKeeper::tryToKeep(Clock::time_point now) {
+    const std::string path = scoreTablePathFromEnvironment();
+    const RecordResult result = recordGame(path, game, frameLockWaitMs);
+    if (result.earlierKnown) {
+        standing =
+            standingAfter(game.score, result.earlierKnown, result.hadEarlier, result.earlierBest);
+    }
+    if (result.busy && now - firstTry < keepTrying) {
+        nextTry = now + retryEvery;
         return;
     }
+    pending = false;
     recorded = true;
-
-    FinishedGame game;
-    game.score = Score::instance()->points;
-    game.endedAt = static_cast<int64_t>(std::time(nullptr));
-    game.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
-    game.ink = inkMeter.totalInk;
-
-    const RecordResult result = recordGame(scoreTablePathFromEnvironment(), game);
-    if (!result.problem.empty()) {
+    if (result.busy) {
+        const long seconds =
+            static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(keepTrying).count());
+        std::fprintf(stderr,
+                     "zorvane: the game was not kept: %s stayed locked by another program for "
+                     "%ld s\n",
+                     path.c_str(), seconds);
+    } else if (!result.problem.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", result.problem.c_str());
     }
-    standing =
-        standingAfter(game.score, result.earlierKnown, result.hadEarlier, result.earlierBest);
 }
 
 int printBestScores() {

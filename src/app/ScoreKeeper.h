@@ -1,13 +1,25 @@
 #pragma once
-#include "text/Score.h"
+#include "scores/ScoreTable.h"
+#include "scores/Standing.h"
 
 #include <chrono>
+#include <string>
 
 // Keeps each finished game in the score table (scores/ScoreTable.h) and remembers how it stood
 // against the games kept before it, for the game-over screen.
+//
+// A game-over frame never waits for the table: each try takes the lock only if it is free at
+// once. While another program holds the table the game stays pending and is tried again on
+// later frames, every `retryEvery`, for `keepTrying`; one that could not be kept by then says
+// so in one line on standard error.
 class ScoreKeeper {
   public:
-    bool recorded = false; // this run's game is done with: kept, or tried and failed
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration retryEvery = std::chrono::milliseconds(100);
+    static constexpr Clock::duration keepTrying = std::chrono::seconds(10);
+
+    bool recorded = false; // this run's game is done with: kept, or tried and given up
+    bool pending = false;  // the game is finished but waits for the table to come free
     Standing standing;     // what the game-over screen says under the final score
 
     // Creates the keeper on first call.
@@ -16,14 +28,20 @@ class ScoreKeeper {
     // Notes the moment play began.
     void playStarted();
 
-    // Keeps the finished game (score, time of the end, seconds of play, ink used) in the table
-    // once; later calls do nothing. Meant for the game-over frame, so the writing never falls
-    // in a play frame. A failure says one line on standard error and the game goes on.
-    void gameEnded();
+    // Called on every game-over frame: the first call takes the finished game (score, time of
+    // the end, seconds of play, ink used) and tries to keep it; later calls try again while it
+    // is pending and do nothing once it is done with. A failure says one line on standard error
+    // and the game goes on.
+    void gameEnded(Clock::time_point now = Clock::now());
 
   private:
     ScoreKeeper() = default;
-    std::chrono::steady_clock::time_point playStart = std::chrono::steady_clock::now();
+    void tryToKeep(Clock::time_point now);
+
+    Clock::time_point playStart = Clock::now();
+    FinishedGame game;
+    Clock::time_point firstTry;
+    Clock::time_point nextTry;
 };
 
 // `zorvane --scores`: prints the ten best games kept to standard output. Returns the exit

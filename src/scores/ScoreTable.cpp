@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -26,9 +28,6 @@ constexpr int schemaVersion = 1;
     " AND typeof(ended_at) = 'integer' AND ended_at BETWEEN 0 AND 253402300799"                    \
     " AND typeof(seconds) IN ('integer', 'real') AND seconds BETWEEN 0 AND 1e9"                    \
     " AND typeof(ink) IN ('integer', 'real') AND ink BETWEEN 0 AND 1e12"
-
-// How long a game waits for another that is writing its own row at the same moment.
-constexpr int busyTimeoutMs = 5000;
 
 // A connection that closes itself.
 struct Database {
@@ -60,15 +59,25 @@ struct Failure {
     std::string message;
 };
 
-bool isDamage(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+int primaryCode(int rc) {
+    return rc & 0xff;
 }
 
+bool isDamage(int rc) {
+    return primaryCode(rc) == SQLITE_CORRUPT || primaryCode(rc) == SQLITE_NOTADB;
+}
+
+// SQLite's message, with the system's own reason when a call to the system failed: "unable to
+// open database file (Permission denied)", "disk I/O error (Input/output error)".
 Failure failure(sqlite3* db, int rc, const std::string& doing) {
     Failure f;
     f.damaged = isDamage(rc);
-    const char* detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0 &&
+        (primaryCode(rc) == SQLITE_IOERR || primaryCode(rc) == SQLITE_CANTOPEN)) {
+        detail += std::string(" (") + std::strerror(systemError) + ")";
+    }
     f.message = doing + ": " + detail;
     return f;
 }
@@ -109,14 +118,36 @@ bool makeFolders(const std::string& dir, std::string& problem) {
     return true;
 }
 
+bool fileHoldsBytes(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// Why a table that SQLite opened read-only cannot be written: SQLite falls back to reading when
+// the file does not open for writing, whatever the reason, and then only says "readonly".
+std::string whyNotWritable(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    close(fd);
+    const std::string folder = folderOf(path);
+    if (access(folder.c_str(), W_OK) != 0) {
+        return "the folder " + folder + " cannot be written: " + std::strerror(errno);
+    }
+    return "the file did not open for writing";
+}
+
 // Moves a damaged file aside under a name that tells when: PATH.damaged-20261216T053056Z, with
-// a number added when that name is taken. Its journal goes with it, so that the new table does
-// not inherit a half-finished write of the old one.
+// a number added when that name is taken. Its log, log index and journal go first: the copy
+// then holds every committed row, and the new table never finds the old table's log beside it
+// (SQLite deletes a log it finds beside an empty file). When one of them cannot be moved,
+// everything is put back as it was and nothing is set aside.
 bool setAside(const std::string& path, std::string& movedTo, std::string& problem) {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
@@ -127,36 +158,78 @@ bool setAside(const std::string& path, std::string& movedTo, std::string& proble
     for (int n = 2; fileExists(target); ++n) {
         target = path + ".damaged-" + stamp + "-" + std::to_string(n);
     }
-    if (std::rename(path.c_str(), target.c_str()) != 0) {
-        problem = "the score table " + path +
-                  " is damaged and cannot be set aside: " + std::strerror(errno);
-        return false;
-    }
-    for (const char* companion : {"-journal", "-wal", "-shm"}) {
-        const std::string from = path + companion;
-        if (fileExists(from)) {
-            std::rename(from.c_str(), (target + companion).c_str());
+    std::vector<std::string> moved;
+    auto putBack = [&] {
+        for (const std::string& companion : moved) {
+            std::rename((target + companion).c_str(), (path + companion).c_str());
         }
+    };
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        const std::string from = path + companion;
+        if (!fileExists(from)) {
+            continue;
+        }
+        if (std::rename(from.c_str(), (target + companion).c_str()) != 0) {
+            const int error = errno;
+            putBack();
+            problem = "the score table " + path + " is damaged and " + from +
+                      " cannot be set aside: " + std::strerror(error);
+            return false;
+        }
+        moved.push_back(companion);
+    }
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        putBack();
+        problem = "the score table " + path +
+                  " is damaged and cannot be set aside: " + std::strerror(error);
+        return false;
     }
     movedTo = target;
     return true;
 }
 
-// Opens the file with the busy timeout set. `create` makes a missing file.
-bool openDatabase(Database& database, const std::string& path, bool create, Failure& f) {
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &database.db, flags, nullptr);
-    if (rc != SQLITE_OK && !create) {
-        // A file we may not write can still be read.
-        database.close();
-        rc = sqlite3_open_v2(path.c_str(), &database.db, SQLITE_OPEN_READONLY, nullptr);
+enum class OpenFor { Writing, Reading, ReadingUnchangeable };
+
+// The file as a URI that tells SQLite it cannot change while we read: no lock, no log, no
+// index file is needed, so a folder we may not write can still be read.
+std::string unchangeableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Opens the file, waiting up to `lockWaitMs` on another program's lock. Writing makes a
+// missing file; reading falls back to a read-only connection for a file we may not write.
+bool openDatabase(Database& database, const std::string& path, OpenFor purpose, int lockWaitMs,
+                  Failure& f) {
+    int rc = SQLITE_OK;
+    if (purpose == OpenFor::ReadingUnchangeable) {
+        rc = sqlite3_open_v2(unchangeableUri(path).c_str(), &database.db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        const bool create = purpose == OpenFor::Writing;
+        rc = sqlite3_open_v2(path.c_str(), &database.db,
+                             SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+        if (rc != SQLITE_OK && !create) {
+            database.close();
+            rc = sqlite3_open_v2(path.c_str(), &database.db, SQLITE_OPEN_READONLY, nullptr);
+        }
     }
     if (rc != SQLITE_OK) {
         f = failure(database.db, rc, "cannot open " + path);
         database.close();
         return false;
     }
-    sqlite3_busy_timeout(database.db, busyTimeoutMs);
+    sqlite3_busy_timeout(database.db, lockWaitMs);
     sqlite3_extended_result_codes(database.db, 1);
     return true;
 }
@@ -177,8 +250,9 @@ int pragmaInt(sqlite3* db, const char* sql, int& value) {
 
 enum class Layout { Empty, Ours, Foreign };
 
-// Inside an open transaction: is this an empty file, our table, or something else?
-bool readLayout(sqlite3* db, Layout& layout, Failure& f) {
+// Inside an open transaction: is this an empty file or our table? A file that holds anything
+// else counts as damaged.
+bool readLayout(sqlite3* db, const std::string& path, Layout& layout, Failure& f) {
     Statement s;
     int rc =
         sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &s.stmt, nullptr);
@@ -215,16 +289,6 @@ bool readLayout(sqlite3* db, Layout& layout, Failure& f) {
         layout = Layout::Ours;
     } else {
         layout = Layout::Foreign;
-    }
-    return true;
-}
-
-// readLayout, with a file of anything but our table counted as damaged.
-bool readOwnLayout(sqlite3* db, const std::string& path, Layout& layout, Failure& f) {
-    if (!readLayout(db, layout, f)) {
-        return false;
-    }
-    if (layout == Layout::Foreign) {
         f.damaged = true;
         f.message = path + " holds something other than the score table";
         return false;
@@ -232,7 +296,16 @@ bool readOwnLayout(sqlite3* db, const std::string& path, Layout& layout, Failure
     return true;
 }
 
+// The code in SQLite's check's report of a page it could not read ("Page 2: unable to get the
+// page. error code=266"), or 0 when the report names none.
+int unreadablePageCode(const char* verdict) {
+    const char* mark = std::strstr(verdict, "error code=");
+    return mark != nullptr ? std::atoi(mark + std::strlen("error code=")) : 0;
+}
+
 // Inside an open transaction: SQLite's own check of the file's structure, cheap at our size.
+// The check reports a page it could not read as a finding, not as an error: a failed read is
+// no damage, and the file is left as it is.
 bool structureIsSound(sqlite3* db, Failure& f) {
     Statement s;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s.stmt, nullptr);
@@ -243,13 +316,23 @@ bool structureIsSound(sqlite3* db, Failure& f) {
         f = failure(db, rc, "cannot check the score table");
         return false;
     }
-    const unsigned char* verdict = sqlite3_column_text(s.stmt, 0);
-    if (verdict == nullptr || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0) {
-        f.damaged = true;
-        f.message = "the score table is damaged";
+    const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+    if (verdict == nullptr) {
+        f = failure(db, sqlite3_errcode(db), "cannot check the score table");
         return false;
     }
-    return true;
+    if (std::strcmp(verdict, "ok") == 0) {
+        return true;
+    }
+    const int unreadable = unreadablePageCode(verdict);
+    if (unreadable != 0 && !isDamage(unreadable)) {
+        f.damaged = false;
+        f.message = std::string("cannot check the score table: ") + sqlite3_errstr(unreadable);
+        return false;
+    }
+    f.damaged = true;
+    f.message = "the score table is damaged";
+    return false;
 }
 
 // Inside an open write transaction: makes our table in an empty file.
@@ -303,55 +386,85 @@ bool insertGame(sqlite3* db, const FinishedGame& game, Failure& f) {
     return true;
 }
 
-// One attempt at recording: the whole of it in one write transaction.
-bool tryRecord(const std::string& path, const FinishedGame& game, RecordResult& result,
-               Failure& f) {
+// Opens the table for reading and starts a read transaction in which its layout was read. A
+// file in a folder we may not write cannot have its log and index made, so SQLite refuses to
+// read it; when it has no log or journal with rows in it, it is read again as a file nothing
+// changes.
+bool openForReading(Database& database, const std::string& path, int lockWaitMs, Layout& layout,
+                    Failure& f) {
+    if (!openDatabase(database, path, OpenFor::Reading, lockWaitMs, f)) {
+        return false;
+    }
+    int rc = exec(database.db, "BEGIN");
+    if (rc == SQLITE_OK && readLayout(database.db, path, layout, f)) {
+        return true;
+    }
+    if (rc != SQLITE_OK) {
+        f = failure(database.db, rc, "cannot read " + path);
+    }
+    const int why = primaryCode(sqlite3_errcode(database.db));
+    database.close();
+    // A log with rows, or a journal of a write that was cut short, is part of the table: read
+    // without it, the file alone could be short of games or half-written.
+    const bool companionHoldsRows =
+        fileHoldsBytes(path + "-wal") || fileHoldsBytes(path + "-journal");
+    if (f.damaged || companionHoldsRows || (why != SQLITE_READONLY && why != SQLITE_CANTOPEN)) {
+        return false;
+    }
+    if (!openDatabase(database, path, OpenFor::ReadingUnchangeable, lockWaitMs, f)) {
+        return false;
+    }
+    rc = exec(database.db, "BEGIN");
+    if (rc != SQLITE_OK) {
+        f = failure(database.db, rc, "cannot read " + path);
+        return false;
+    }
+    return readLayout(database.db, path, layout, f);
+}
+
+// The best earlier score, read without writing: for a table we cannot write or that another
+// program holds.
+bool readEarlier(const std::string& path, int lockWaitMs, RecordResult& result, Failure& f) {
     Database database;
-    if (!openDatabase(database, path, true, f)) {
+    Layout layout = Layout::Empty;
+    if (!openForReading(database, path, lockWaitMs, layout, f)) {
+        return false;
+    }
+    return layout == Layout::Ours && structureIsSound(database.db, f) &&
+           readBest(database.db, result, f);
+}
+
+// One attempt at recording: the whole of it in one write transaction.
+bool tryRecord(const std::string& path, const FinishedGame& game, int lockWaitMs,
+               RecordResult& result, Failure& f) {
+    Database database;
+    if (!openDatabase(database, path, OpenFor::Writing, lockWaitMs, f)) {
         return false;
     }
     sqlite3* db = database.db;
-    // Look before changing anything: the log's mode is written into the file's header, which
-    // must stay as it was in a file that is not ours.
-    if (exec(db, "BEGIN") == SQLITE_OK) {
-        Layout layout = Layout::Empty;
-        const bool read = readLayout(db, layout, f);
-        exec(db, "ROLLBACK");
-        if (!read && f.damaged) {
-            return false;
-        }
-        if (read && layout == Layout::Foreign) {
-            f.damaged = true;
-            f.message = path + " holds something other than the score table";
-            return false;
-        }
-    }
     // A write-ahead log: a commit appends the game to the log and is safe from a kill at any
     // moment without waiting for the disk (NORMAL); the log is folded into the table now and
-    // then by SQLite itself, and not on every close, which would wait for the disk each game.
+    // then by SQLite itself, and not on every close, which would wait for the disk each game
+    // (and would write into a file that is not ours).
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL");
+    exec(db, "PRAGMA synchronous = NORMAL");
 
-    int rc = exec(db, "BEGIN IMMEDIATE");
-    const bool writable = rc == SQLITE_OK;
-    if (!writable) {
+    // SQLite opens a file it cannot open for writing read-only, and says so only on the write.
+    int rc = sqlite3_db_readonly(db, "main") == 1 ? SQLITE_READONLY : exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
         if (isDamage(rc)) {
             f = failure(db, rc, "cannot open the score table");
             return false;
         }
-        // No write lock (a read-only file or folder): still read what is there.
-        const Failure notWritable = failure(db, rc, "cannot save the game in " + path);
-        if (exec(db, "BEGIN") != SQLITE_OK) {
-            f = notWritable;
-            return false;
+        // No write lock: another program holds it, or the file or folder may not be written.
+        // Still read what is there.
+        result.busy = primaryCode(rc) == SQLITE_BUSY;
+        Failure notWritable = failure(db, rc, "cannot save the game in " + path);
+        if (primaryCode(rc) == SQLITE_READONLY) {
+            notWritable.message = "cannot save the game in " + path + ": " + whyNotWritable(path);
         }
-        Layout layout = Layout::Empty;
-        if (readLayout(db, layout, f) && layout == Layout::Ours && structureIsSound(db, f)) {
-            readBest(db, result, f);
-        } else if (layout == Layout::Foreign) {
-            f.damaged = true;
-        }
-        exec(db, "ROLLBACK");
+        database.close();
+        readEarlier(path, lockWaitMs, result, f);
         if (!f.damaged) {
             f = notWritable;
         }
@@ -359,7 +472,7 @@ bool tryRecord(const std::string& path, const FinishedGame& game, RecordResult& 
     }
 
     Layout layout = Layout::Empty;
-    bool ok = readOwnLayout(db, path, layout, f);
+    bool ok = readLayout(db, path, layout, f);
     if (ok && layout == Layout::Empty) {
         ok = createSchema(db, f);
     } else if (ok) {
@@ -370,6 +483,7 @@ bool tryRecord(const std::string& path, const FinishedGame& game, RecordResult& 
         rc = exec(db, "COMMIT");
         if (rc != SQLITE_OK) {
             f = failure(db, rc, "cannot save the game in " + path);
+            result.busy = primaryCode(rc) == SQLITE_BUSY;
             ok = false;
         }
     }
@@ -378,50 +492,50 @@ bool tryRecord(const std::string& path, const FinishedGame& game, RecordResult& 
         return false;
     }
     result.saved = true;
+    // The log's mode is written into the file's header, so it is set only once the file is
+    // known to hold our table; a new table is made with a rollback journal and switched here.
+    if (layout == Layout::Empty) {
+        exec(db, "PRAGMA journal_mode = WAL");
+    }
     return true;
 }
 
 // The read side: our table's best rows, or nothing for an empty file.
 bool tryRead(const std::string& path, int count, BestGames& best, Failure& f) {
     Database database;
-    if (!openDatabase(database, path, false, f)) {
+    Layout layout = Layout::Empty;
+    if (!openForReading(database, path, defaultLockWaitMs, layout, f)) {
         return false;
     }
     sqlite3* db = database.db;
-    int rc = exec(db, "BEGIN");
-    if (rc != SQLITE_OK) {
-        f = failure(db, rc, "cannot read " + path);
+    if (layout == Layout::Empty) {
+        return true;
+    }
+    if (!structureIsSound(db, f)) {
         return false;
     }
-    Layout layout = Layout::Empty;
-    bool ok = readOwnLayout(db, path, layout, f);
-    if (ok && layout == Layout::Ours && structureIsSound(db, f)) {
-        Statement s;
-        rc = sqlite3_prepare_v2(db,
+    Statement s;
+    int rc = sqlite3_prepare_v2(db,
                                 "SELECT score, ended_at, seconds, ink FROM games" KEPT_ROWS
                                 " ORDER BY score DESC, ended_at, id LIMIT ?1",
                                 -1, &s.stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_bind_int(s.stmt, 1, count);
-            while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-                FinishedGame game;
-                game.score = sqlite3_column_int(s.stmt, 0);
-                game.endedAt = sqlite3_column_int64(s.stmt, 1);
-                game.seconds = sqlite3_column_double(s.stmt, 2);
-                game.ink = sqlite3_column_double(s.stmt, 3);
-                best.games.push_back(game);
-            }
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int(s.stmt, 1, count);
+        while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+            FinishedGame game;
+            game.score = sqlite3_column_int(s.stmt, 0);
+            game.endedAt = sqlite3_column_int64(s.stmt, 1);
+            game.seconds = sqlite3_column_double(s.stmt, 2);
+            game.ink = sqlite3_column_double(s.stmt, 3);
+            best.games.push_back(game);
         }
-        if (rc != SQLITE_DONE) {
-            f = failure(db, rc, "cannot read " + path);
-            best.games.clear();
-            ok = false;
-        }
-    } else if (ok && layout == Layout::Ours) {
-        ok = false;
     }
-    exec(db, "ROLLBACK");
-    return ok;
+    if (rc != SQLITE_DONE) {
+        f = failure(db, rc, "cannot read " + path);
+        best.games.clear();
+        return false;
+    }
+    return true;
 }
 
 std::string withSetAsideNote(const std::string& problem, const std::string& movedTo) {
@@ -444,7 +558,7 @@ std::string scoreTablePathFromEnvironment() {
     return scoreTablePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-RecordResult recordGame(const std::string& path, const FinishedGame& game) {
+RecordResult recordGame(const std::string& path, const FinishedGame& game, int lockWaitMs) {
     RecordResult result;
     if (path.empty()) {
         result.problem = "no place for the score table: neither XDG_DATA_HOME nor HOME is set";
@@ -454,7 +568,7 @@ RecordResult recordGame(const std::string& path, const FinishedGame& game) {
         return result;
     }
     Failure f;
-    if (tryRecord(path, game, result, f)) {
+    if (tryRecord(path, game, lockWaitMs, result, f)) {
         return result;
     }
     if (!f.damaged) {
@@ -468,7 +582,7 @@ RecordResult recordGame(const std::string& path, const FinishedGame& game) {
     }
     result = RecordResult();
     Failure again;
-    if (!tryRecord(path, game, result, again)) {
+    if (!tryRecord(path, game, lockWaitMs, result, again)) {
         result.problem = withSetAsideNote(f.message, movedTo) + "; " + again.message;
         return result;
     }

@@ -7,6 +7,11 @@
 // globals; every call opens the file, does its work in one transaction and closes it again, so
 // two games that end at the same moment take turns and both keep their rows.
 //
+// Only real damage sets a file aside: SQLite finding it corrupt or no database, its own check
+// naming a fault in the file, or a file that holds something else. A failed read or write (an
+// I/O error, a full disk, a lock, no permission, no memory) is reported and leaves the file as
+// it is.
+//
 // Nothing here throws or prints. A call that cannot do its work says why in `problem`, one line
 // without a newline, and the caller decides whether to show it.
 
@@ -31,14 +36,22 @@ struct RecordResult {
     bool earlierKnown = false; // the earlier games could be read (even when saving failed)
     bool hadEarlier = false;   // some earlier game has a score we keep
     int32_t earlierBest = 0;   // the best of them, when hadEarlier
+    bool busy = false;         // not saved because another program holds the table: try later
     std::string problem;       // empty, or why something failed; also says what was set aside
 };
+
+// How long a call waits, by default, for another program that is writing the table.
+constexpr int defaultLockWaitMs = 5000;
 
 // Adds one game to the table at `path`, making the folder and the file when they are missing.
 // Reads the best earlier score in the same transaction. A file that is damaged, is no database
 // or holds other tables is renamed aside (scores.db.damaged-YYYYMMDDTHHMMSSZ) and a new table
-// is started in its place.
-RecordResult recordGame(const std::string& path, const FinishedGame& game);
+// is started in its place, its log and index going with it. When the table stays locked by
+// another program for `lockWaitMs`, nothing is saved and `busy` is set; the earlier best is
+// still read when the lock allows it. A table that cannot be written (a read-only file or
+// folder) is still read.
+RecordResult recordGame(const std::string& path, const FinishedGame& game,
+                        int lockWaitMs = defaultLockWaitMs);
 
 struct BestGames {
     std::vector<FinishedGame> games; // best first; ties by the earlier game
@@ -46,7 +59,8 @@ struct BestGames {
 };
 
 // The `count` best games in the table at `path`. A missing file is an empty table and is not
-// created; a damaged one is set aside as recordGame does. Rows with values this game never
+// created; a damaged one is set aside as recordGame does. A file in a folder that cannot be
+// written is read as it is. Rows with values this game never
 // writes (negative or huge scores, text, times before 1970) are left out.
 BestGames bestGames(const std::string& path, int count);
 

@@ -2,14 +2,66 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 // Samples per mixing buffer: about 23 ms at 44100 Hz, short enough for effects to feel direct.
 constexpr int bufferSamples = 1024;
+
+// The name the output goes by in the desktop's sound settings.
+constexpr const char* appName = "Zorvane";
+
+// More than SDL_mixer keeps for one channel (a little over 100 bytes in 2.6).
+constexpr size_t channelBytesAtMost = 512;
+
+// SDL_mixer does not check every allocation it makes (its channels, in Mix_OpenAudioDevice and
+// Mix_AllocateChannels) and fails on a null block. So SDL allocates through the functions below,
+// which hold a block back: when an allocation fails, the block is let go and the allocation
+// tried once more.
+constexpr size_t sdlReserveBytes = 256 * 1024;
+std::atomic<void*> sdlReserve{nullptr};
+
+bool releaseSdlReserve() {
+    void* block = sdlReserve.exchange(nullptr);
+    std::free(block);
+    return block != nullptr;
+}
+
+void* SDLCALL sdlMalloc(size_t size) {
+    void* block = std::malloc(size);
+    return block != nullptr || !releaseSdlReserve() ? block : std::malloc(size);
+}
+
+void* SDLCALL sdlCalloc(size_t count, size_t size) {
+    void* block = std::calloc(count, size);
+    return block != nullptr || !releaseSdlReserve() ? block : std::calloc(count, size);
+}
+
+void* SDLCALL sdlRealloc(void* old, size_t size) {
+    void* block = std::realloc(old, size);
+    return block != nullptr || size == 0 || !releaseSdlReserve() ? block : std::realloc(old, size);
+}
+
+void SDLCALL sdlFree(void* block) {
+    std::free(block);
+}
+
+// Before SDL is asked for anything: the functions once (SDL's own allocator is the C library's,
+// so blocks SDL took before are freed the same way), and the reserve again whenever it was used.
+void giveSdlAReserve() {
+    static bool installed = false;
+    if (!installed) {
+        SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree);
+        installed = true;
+    }
+    if (sdlReserve.load() == nullptr) {
+        sdlReserve = std::malloc(sdlReserveBytes);
+    }
+}
 
 // Audio back-ends print their probing errors straight to standard error; ALSA without a sound
 // card prints a page. The game keeps a quiet console, so standard error points at /dev/null
@@ -46,30 +98,11 @@ AudioDevice::~AudioDevice() {
     close();
 }
 
-AudioDevice& AudioDevice::operator=(AudioDevice&& other) noexcept {
-    if (this != &other) {
-        close();
-        opened = other.opened;
-        effects = std::move(other.effects);
-        streams = std::move(other.streams);
-        channelStarts = std::move(other.channelStarts);
-        plays = other.plays;
-        other.opened = false;
-        other.effects.clear();
-        other.streams.clear();
-        other.channelStarts.clear();
-        other.plays = 0;
-    }
-    return *this;
-}
-
 void AudioDevice::close() {
     if (opened) {
         Mix_HaltMusic();
-        for (Mix_Music* stream : streams) {
-            if (stream != nullptr) {
-                Mix_FreeMusic(stream);
-            }
+        if (music != nullptr) {
+            Mix_FreeMusic(music);
         }
         Mix_HaltChannel(-1);
         for (const Effect& effect : effects) {
@@ -80,44 +113,67 @@ void AudioDevice::close() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     opened = false;
-    effects.clear();
-    streams.clear();
-    channelStarts.clear();
+    music = nullptr;
+    // The bookkeeping's memory goes too: a device opened again starts as a new one.
+    effects = std::vector<Effect>();
+    channelStarts = std::vector<uint64_t>();
     plays = 0;
 }
 
-bool AudioDevice::open(int device, int frequency) {
+bool AudioDevice::open(int device, int frequency, int channels) {
     if (opened) {
         return true;
     }
+    // Our own bookkeeping first, before anything is opened: every effect fits in it, so that
+    // nothing is allocated once sounds load.
+    channelStarts.assign(static_cast<size_t>(channels), 0);
+    effects.reserve(static_cast<size_t>(channels));
+
+    giveSdlAReserve();
     // Left to itself SDL turns SIGINT and SIGTERM into quit events, which the game never reads,
     // and the game could no longer be stopped from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The desktop's volume mixer lists the output under the game's name.
+    SDL_SetHint(SDL_HINT_APP_NAME, appName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, appName);
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        channelStarts.clear();
         return false;
     }
     const char* name = nullptr; // SDL's default output
     if (device > 1) {
         name = SDL_GetAudioDeviceName(device - 1, 0);
-        if (name == nullptr) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
     }
-    if (Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, bufferSamples, name, 0) != 0) {
+    if ((device > 1 && name == nullptr) ||
+        Mix_OpenAudioDevice(frequency, AUDIO_S16SYS, 2, bufferSamples, name, 0) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        channelStarts.clear();
         return false;
     }
-    Mix_Init(MIX_INIT_MP3);
-    Mix_AllocateChannels(0);
-    Mix_VolumeMusic(musicVolume);
     opened = true;
+    // SDL_mixer does not check the allocation behind Mix_AllocateChannels. Its one call here
+    // follows a block of the same kind, and more, that we take and give back without touching
+    // SDL's reserve: when memory has already run out, the game is silent instead.
+    void* room = std::malloc(static_cast<size_t>(channels) * channelBytesAtMost);
+    if (room == nullptr) {
+        close();
+        return false;
+    }
+    std::free(room);
+    Mix_AllocateChannels(channels);
+    Mix_Init(MIX_INIT_MP3);
+    Mix_VolumeMusic(musicVolume);
     return true;
 }
 
 uint32_t AudioDevice::loadEffect(const char* path, int maxPlaybacks) {
-    if (!opened || maxPlaybacks < 1) {
+    const size_t firstFree =
+        effects.empty()
+            ? 0
+            : static_cast<size_t>(effects.back().firstChannel + effects.back().channels);
+    if (!opened || maxPlaybacks < 1 ||
+        firstFree + static_cast<size_t>(maxPlaybacks) > channelStarts.size()) {
         return 0;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path);
@@ -127,10 +183,7 @@ uint32_t AudioDevice::loadEffect(const char* path, int maxPlaybacks) {
     Mix_VolumeChunk(chunk, effectVolume);
 
     // Each effect gets channels of its own, so a burst of one effect never cuts off another.
-    const int first = static_cast<int>(channelStarts.size());
-    channelStarts.resize(channelStarts.size() + static_cast<size_t>(maxPlaybacks), 0);
-    Mix_AllocateChannels(static_cast<int>(channelStarts.size()));
-    effects.push_back({chunk, first, maxPlaybacks});
+    effects.push_back({chunk, static_cast<int>(firstFree), maxPlaybacks}); // within the reserve
     return static_cast<uint32_t>(effects.size());
 }
 
@@ -154,29 +207,18 @@ int AudioDevice::playEffect(uint32_t effect) {
     return Mix_PlayChannel(channel, e.chunk, 0);
 }
 
-uint32_t AudioDevice::openLoopingStream(const char* path) {
+bool AudioDevice::playMusic(const char* path) {
+    if (music != nullptr) {
+        Mix_FreeMusic(music); // halts it first
+        music = nullptr;
+    }
     if (!opened) {
-        return 0;
+        return false;
     }
-    Mix_Music* music = Mix_LoadMUS(path);
+    music = Mix_LoadMUS(path);
     if (music == nullptr) {
-        return 0;
+        return false;
     }
-    streams.push_back(music);
-    return static_cast<uint32_t>(streams.size());
-}
-
-void AudioDevice::playStream(uint32_t stream) {
-    if (stream == 0 || stream > streams.size() || streams[stream - 1] == nullptr) {
-        return;
-    }
-    Mix_PlayMusic(streams[stream - 1], -1);
-}
-
-void AudioDevice::freeStream(uint32_t stream) {
-    if (stream == 0 || stream > streams.size() || streams[stream - 1] == nullptr) {
-        return;
-    }
-    Mix_FreeMusic(streams[stream - 1]); // halts it first if it is the one playing
-    streams[stream - 1] = nullptr;
+    Mix_PlayMusic(music, -1);
+    return true;
 }

@@ -5,10 +5,15 @@
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
+// The level the music file peaks at, in dB below full scale: the tool that makes the music
+// normalizes it to this, well under the effects (which peak at -6 dBFS).
+constexpr double musicPeakDb = -12.5;
+
 // The game's small audio layer over SDL_mixer: one output device, short effects that each
-// sound on a few channels of their own, and looping music streams. Handles are numbered from
-// 1 in the order things were loaded; 0 means "none" and every call accepts it and does nothing.
-// Nothing here reports or prints a failure: a game without sound plays on silently.
+// sound on a few channels of their own, and one looping music stream. Effect handles are
+// numbered from 1 in the order the effects were loaded; 0 means "none" and every call accepts
+// it and does nothing. Nothing here reports or prints a failure, and nothing throws once the
+// device is open: a game without sound plays on silently.
 class AudioDevice {
   public:
     struct Effect {
@@ -19,48 +24,46 @@ class AudioDevice {
 
     bool opened = false;
     std::vector<Effect> effects;         // by effect handle - 1
-    std::vector<Mix_Music*> streams;     // by stream handle - 1; null once freed
+    Mix_Music* music = nullptr;          // the music stream, null when none is loaded
     std::vector<uint64_t> channelStarts; // by mixer channel: when it last started, in plays
     uint64_t plays = 0;
 
-    // The game's sound files carry their own balance, music well under the effects (effects
-    // peak at -6 dBFS, the music at -13 dBFS). Both play at the same gain, low enough that four
-    // playbacks of one effect landing at once over the music stay under full scale.
+    // The game's sound files carry their own balance, the music (musicPeakDb) well under the
+    // effects. Both play at the same gain, low enough that four playbacks of one effect landing
+    // at once over the music stay under full scale.
     static constexpr int effectVolume = 52; // of SDL_mixer's 128
     static constexpr int musicVolume = 52;
 
     // A device starts closed. Only one device is open at a time: SDL_mixer's output is one per
-    // process. Destroying or assigning over an open device stops its sounds, frees them and
-    // closes the output; the game's device lives until the process ends.
+    // process. Destroying an open device stops its sounds, frees them and closes the output;
+    // the game's device lives until the process ends.
     AudioDevice() = default;
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
-    AudioDevice& operator=(AudioDevice&& other) noexcept;
 
     // Opens an output for 16-bit stereo at `frequency` Hz: `device` 1 is the system's default
-    // output, a higher number n the n-th output in SDL's list. Returns false, quietly, when there
-    // is no device. Nothing loads before it is open.
-    bool open(int device, int frequency);
+    // output, a higher number n the n-th output in SDL's list. The output is named after the
+    // game in the desktop's sound settings. All the mixer channels the effects will use,
+    // `channels`, are made here at once, so loading an effect allocates nothing in SDL_mixer.
+    // Returns false, quietly, when there is no device. Nothing loads before it is open. May
+    // throw std::bad_alloc, leaving the device closed.
+    bool open(int device, int frequency, int channels);
 
-    // Loads a WAV effect that can sound up to maxPlaybacks times at once. Returns its handle,
-    // or 0 when the device is closed or the file will not load.
+    // Stops every sound, frees them and closes the output; a closed device may be opened again.
+    void close();
+
+    // Loads a WAV effect that can sound up to maxPlaybacks times at once, on channels of its own
+    // from those open() made. Returns its handle, or 0 when the device is closed, the file will
+    // not load or the channels are used up.
     uint32_t loadEffect(const char* path, int maxPlaybacks);
 
     // Starts the effect from its beginning on one of its free channels or, when all are busy,
     // on the one that started longest ago. Returns the channel, or -1 when nothing sounds.
     int playEffect(uint32_t effect);
 
-    // Opens a music file (MP3, OGG, WAV...) as a stream that repeats without end once played.
-    // Returns its handle, or 0 when the device is closed or the file will not load.
-    uint32_t openLoopingStream(const char* path);
-
-    // Starts a stream, looping forever; only one stream sounds at a time.
-    void playStream(uint32_t stream);
-
-    // Stops a stream if it plays and releases it; its handle is not used again.
-    void freeStream(uint32_t stream);
-
-  private:
-    void close();
+    // Replaces the music with a file (MP3, OGG, WAV...) that repeats without end. The music
+    // before it stops and is freed. Returns false, with no music left, when the device is
+    // closed or the file will not load.
+    bool playMusic(const char* path);
 };

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 // Owns all audio: the seven effects and the looping music, played through the AudioDevice.
-// Every failure is silent: a missing device or file only leaves that sound out.
+// Every failure is silent: a missing device or file only leaves that sound out, and nothing in
+// the sound ends the game. Running out of memory while the sound starts leaves the whole game
+// silent, with one line on standard error.
 class SoundBank {
   public:
     // Sees every effect the game asks for, in order, whether or not it can sound. For tests and
@@ -13,7 +15,6 @@ class SoundBank {
     using PlayObserver = void (*)(SoundId id);
 
     AudioDevice device;                // the output everything plays through
-    uint32_t music = 0;                // the current music stream, 0 for none
     uint32_t samples[soundCount] = {}; // effect handles by SoundId, 0 where loading failed
 
     // At most this many playbacks of one effect sound at once; a further one takes over the
@@ -25,6 +26,9 @@ class SoundBank {
 
     // Opens the default output at 44100 Hz and loads the seven effects from ./audio/, once.
     void init();
+
+    // Stops every sound and closes the output, forgetting every effect; init opens it anew.
+    void close();
 
     // Starts one playback of an effect from its beginning.
     void play(SoundId id);

@@ -3,19 +3,105 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_MODULE_H
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace {
 constexpr int glyphCount = 128;
 // The line pitch of the game's text, as a multiple of the font's nominal size.
 constexpr float lineSpacingFactor = 1.5873016f;
+
+// FreeType's own words for its errors. Debian builds FreeType without FT_Error_String's table,
+// so the table is made here from FreeType's list of errors, as its header allows.
+struct FreeTypeErrorName {
+    int code;
+    const char* name;
+};
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST constexpr FreeTypeErrorName freeTypeErrorNames[] = {
+#define FT_ERROR_END_LIST                                                                          \
+    }                                                                                              \
+    ;
+#include FT_ERRORS_H
+
+std::string freeTypeErrorName(int code) {
+    for (const FreeTypeErrorName& e : freeTypeErrorNames) {
+        if (e.code == code) {
+            return e.name;
+        }
+    }
+    return "FreeType error " + std::to_string(code);
+}
+
+// Throws for a FreeType call that failed: out of memory as running out of memory, anything else
+// as a font that cannot be loaded, in FreeType's words.
+[[noreturn]] void throwFreeTypeFailure(int code, const std::string& doing, const char* path) {
+    if (code == FT_Err_Out_Of_Memory) {
+        throw std::bad_alloc();
+    }
+    throw FontError("cannot load the font " + std::string(path) + ": " + doing + ": " +
+                        freeTypeErrorName(code),
+                    path);
+}
+
+// The whole font file. Read by us rather than by FreeType, so that a file that cannot be opened
+// or read is reported with the system's reason.
+std::vector<unsigned char> readFontFile(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        throw FontError("cannot open " + std::string(path) + ": " + std::strerror(errno), path);
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[16384];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    const int error = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (error != 0) {
+        throw FontError("cannot read " + std::string(path) + ": " + std::strerror(error), path);
+    }
+    return bytes;
+}
+
+// The modules a TrueType font needs on its way to a bitmap, all built into FreeType: the file's
+// tables, the outline loader and the anti-aliased renderer.
+bool hasModulesWeUse(FT_Library library) {
+    for (const char* module : {"sfnt", "truetype", "smooth"}) {
+        if (FT_Get_Module(library, module) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A FreeType library and face that are let go of however init ends.
+struct FreeTypeFace {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    FreeTypeFace() = default;
+    FreeTypeFace(const FreeTypeFace&) = delete;
+    FreeTypeFace& operator=(const FreeTypeFace&) = delete;
+    ~FreeTypeFace() {
+        if (face != nullptr) {
+            FT_Done_Face(face);
+        }
+        if (library != nullptr) {
+            FT_Done_FreeType(library);
+        }
+    }
+};
 } // namespace
 
 Font* Font::instance() {
@@ -37,17 +123,45 @@ int glyphTextureSide(int n) {
 }
 
 void Font::init(const char* path, uint32_t size) {
-    // The file is opened before anything is stored: a font that will not open changes nothing.
-    FT_Library library;
-    if (FT_Init_FreeType(&library) != 0) {
-        throw FontError("FT_Init_FreeType failed", path);
+    // The file is read and opened before anything is stored: a font that will not open changes
+    // nothing.
+    const std::vector<unsigned char> file = readFontFile(path);
+    FreeTypeFace freeType;
+    // FreeType words some of its failed allocations as other errors. A module it could not
+    // allocate while starting is left out without a word (the face then fails as "unknown file
+    // format" or "missing module", or every glyph as "cannot render this glyph format"), and a
+    // driver that runs out of memory while it looks at the file answers that the file is not
+    // its format. A second start of FreeType tells such a passing failure from a file that is
+    // no font.
+    int error = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (freeType.library != nullptr) {
+            FT_Done_FreeType(freeType.library);
+            freeType.library = nullptr;
+        }
+        error = FT_Init_FreeType(&freeType.library);
+        if (error != 0) {
+            freeType.library = nullptr;
+            // "Unimplemented feature": its memory manager could not be allocated.
+            throwFreeTypeFailure(error == FT_Err_Unimplemented_Feature ? FT_Err_Out_Of_Memory
+                                                                       : error,
+                                 "FT_Init_FreeType", path);
+        }
+        if (!hasModulesWeUse(freeType.library) && attempt == 0) {
+            continue;
+        }
+        error = FT_New_Memory_Face(freeType.library, file.data(), static_cast<FT_Long>(file.size()),
+                                   0, &freeType.face);
+        if (error == 0 || (error != FT_Err_Unknown_File_Format && error != FT_Err_Missing_Module)) {
+            break;
+        }
+        freeType.face = nullptr;
     }
-    FT_Face face;
-    if (FT_New_Face(library, path, 0, &face) != 0) {
-        FT_Done_FreeType(library);
-        throw FontError("FT_New_Face failed (there is probably a problem with your font file)",
-                        path);
+    if (error != 0) {
+        freeType.face = nullptr;
+        throwFreeTypeFailure(error, "FT_New_Memory_Face", path);
     }
+    FT_Face face = freeType.face;
     // 26.6 fixed point: `size` points at 96 dpi, so 36 points make a 48-pixel em.
     FT_Set_Char_Size(face, static_cast<FT_F26Dot6>(size) * 64, static_cast<FT_F26Dot6>(size) * 64,
                      96, 96);
@@ -55,9 +169,9 @@ void Font::init(const char* path, uint32_t size) {
     // 0 names no list: lists 1..127 would then be someone else's.
     const GLuint lists = glGenLists(glyphCount);
     if (lists == 0) {
-        FT_Done_Face(face);
-        FT_Done_FreeType(library);
-        throw FontError("glGenLists failed", path);
+        throw FontError("cannot load the font " + std::string(path) +
+                            ": glGenLists failed: OpenGL has no display lists left",
+                        path);
     }
     listBase = lists;
     textures = new uint32_t[glyphCount];
@@ -67,34 +181,38 @@ void Font::init(const char* path, uint32_t size) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(glyphCount, textures);
     for (int c = 0; c < glyphCount; ++c) {
-        const char* failure = buildGlyph(face, static_cast<uint8_t>(c));
+        int freeTypeError = 0;
+        const char* failure = buildGlyph(face, static_cast<uint8_t>(c), freeTypeError);
         if (failure != nullptr) {
-            FT_Done_Face(face);
-            FT_Done_FreeType(library);
-            throw FontError(failure, path);
+            const std::string doing = std::string(failure) + " of code " + std::to_string(c);
+            if (freeTypeError != 0) {
+                throwFreeTypeFailure(freeTypeError, doing, path);
+            }
+            throw FontError("cannot load the font " + std::string(path) + ": " + doing +
+                                ": no bitmap came of it",
+                            path);
         }
     }
-
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
 }
 
-const char* Font::buildGlyph(FT_FaceRec_* face, uint8_t code) {
+const char* Font::buildGlyph(FT_FaceRec_* face, uint8_t code, int& freeTypeError) {
     // A code the face does not map gives index 0, the face's missing-glyph shape.
     const FT_UInt index = FT_Get_Char_Index(face, code);
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
-        return "FT_Load_Glyph failed";
+    freeTypeError = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT);
+    if (freeTypeError != 0) {
+        return "FT_Load_Glyph";
     }
     FT_Glyph glyph;
-    if (FT_Get_Glyph(face->glyph, &glyph) != 0) {
-        return "FT_Get_Glyph failed";
+    freeTypeError = FT_Get_Glyph(face->glyph, &glyph);
+    if (freeTypeError != 0) {
+        return "FT_Get_Glyph";
     }
     // On failure FreeType leaves the copy as it was, and a format it cannot render is left
     // as it is with success reported: only a bitmap glyph may be read as one.
-    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0 ||
-        glyph->format != FT_GLYPH_FORMAT_BITMAP) {
+    freeTypeError = FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
+    if (freeTypeError != 0 || glyph->format != FT_GLYPH_FORMAT_BITMAP) {
         FT_Done_Glyph(glyph);
-        return "FT_Glyph_To_Bitmap failed";
+        return "FT_Glyph_To_Bitmap";
     }
     const FT_BitmapGlyph bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
     const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
@@ -105,7 +223,7 @@ const char* Font::buildGlyph(FT_FaceRec_* face, uint8_t code) {
     const int texHeight = glyphTextureSide(rows);
     if (texWidth == 0 || texHeight == 0) {
         FT_Done_Glyph(glyph);
-        return "FT_Glyph_To_Bitmap failed"; // no texture could hold it
+        return "FT_Glyph_To_Bitmap"; // no texture could hold it
     }
 
     // Luminance and alpha both carry the coverage; the texels beyond the bitmap stay 0. The

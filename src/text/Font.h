@@ -5,12 +5,14 @@
 
 struct FT_FaceRec_;
 
-// Thrown by Font::init when the font cannot be set up. what() is a fixed message naming the
-// FreeType or OpenGL step that failed; path is the font file, so the report can name it.
+// Thrown by Font::init when the font cannot be set up. what() is one line that names the file
+// and the reason: the system's ("cannot open ./fonts/Cookies.ttf: No such file or directory"),
+// or the FreeType or OpenGL step that failed with FreeType's own words for it. path is the font
+// file.
 struct FontError : std::runtime_error {
     std::string path;
 
-    FontError(const char* message, const char* fontPath)
+    FontError(const std::string& message, const char* fontPath)
         : std::runtime_error(message), path(fontPath) {}
 };
 
@@ -27,14 +29,15 @@ class Font {
     static Font* instance();
 
     // Rasterises codes 0..127 of the font file at `path` at `height` points (96 dpi) into
-    // textures and display lists, once, with a GL context current. Throws FontError when
-    // FreeType cannot open the file or render a glyph, or when OpenGL has no display lists to
-    // give.
+    // textures and display lists, once, with a GL context current. Throws FontError when the
+    // file cannot be read, FreeType cannot load it or render a glyph, or OpenGL has no display
+    // lists to give; throws std::bad_alloc when FreeType runs out of memory.
     void init(const char* path, uint32_t height);
 
     // Uploads the glyph of one character code and records its display list. Returns nullptr,
-    // or the message of the FreeType step that failed.
-    const char* buildGlyph(FT_FaceRec_* face, uint8_t code);
+    // or the name of the FreeType call that failed with its error in freeTypeError (0 when it
+    // reported success but gave no usable bitmap).
+    const char* buildGlyph(FT_FaceRec_* face, uint8_t code, int& freeTypeError);
 
   private:
     Font() = default;

@@ -15,14 +15,6 @@ void placeText(float x, float y, float scale, float r = 1, float g = 1, float b 
 }
 } // namespace
 
-Standing standingAfter(int32_t score, bool earlierKnown, bool hadEarlier, int32_t earlierBest) {
-    Standing standing;
-    standing.known = earlierKnown;
-    standing.newBest = earlierKnown && (!hadEarlier || score > earlierBest);
-    standing.best = hadEarlier ? earlierBest : score;
-    return standing;
-}
-
 Score* Score::instance() {
     static Score* score = new Score();
     return score;
@@ -48,15 +40,14 @@ void Score::drawFinalScore() {
 // Under the final score, from the same left edge, at a bit over half its size: the line sits
 // inside the game-over picture's panel, below the score's lowest ink.
 void Score::drawStanding(const Standing& standing) {
-    if (!standing.known) {
-        return;
-    }
     if (standing.newBest) {
         placeText(-28, 7.5f, 0.09f, 1.0f, 0.82f, 0.3f);
         printText(Font::instance(), "New best!");
-    } else {
+    } else if (showsEarlierBest(standing)) {
         placeText(-28, 7.5f, 0.09f, 0.84f, 0.8f, 1.0f);
         printText(Font::instance(), "Best: %i", standing.best);
+    } else {
+        return;
     }
     glPopMatrix();
     glColor4f(1, 1, 1, 1);

@@ -1,18 +1,7 @@
 #pragma once
+#include "scores/Standing.h"
+
 #include <cstdint>
-
-// How a finished game stands against the games kept before it: the line the game-over screen
-// adds under the final score.
-struct Standing {
-    bool known = false;   // the earlier games could be read; nothing is shown otherwise
-    bool newBest = false; // this game beat every earlier one (the first game ever does)
-    int32_t best = 0;     // the best earlier score, shown when this game did not beat it
-};
-
-// The standing of a game that scored `score`: a new best when it is above every earlier score
-// or when there is none, otherwise "Best:" the earlier best. Unknown when the earlier games
-// could not be read.
-Standing standingAfter(int32_t score, bool earlierKnown, bool hadEarlier, int32_t earlierBest);
 
 // The player's points, and the only text the game draws: the running score in the bottom strip
 // and the final score on the game-over screen. It owns the font's start-up too.
@@ -37,6 +26,7 @@ class Score {
     void drawFinalScore();
 
     // Draws the standing under the final score: "New best!" in gold, or "Best: <best>" in a
-    // pale lilac; nothing when it is unknown. Leaves the colour opaque white.
+    // pale lilac; nothing when it is unknown or there is no earlier best to show. Leaves the
+    // colour opaque white.
     void drawStanding(const Standing& standing);
 };

@@ -34,7 +34,7 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     EXPECT_EQ(arena->backgroundList, -1);
     EXPECT_EQ(arena->instructionsList, -1);
     EXPECT_EQ(arena->gameOverList, -1);
-    EXPECT_EQ(SoundBank::instance()->music, 0u);
+    EXPECT_EQ(SoundBank::instance()->device.music, nullptr);
     displayCallback();
     EXPECT_EQ(readPixel(512, 384), (Pixel{255, 0, 0, 255}));
     EXPECT_TRUE(Game::instance()->startFinished);
@@ -42,16 +42,16 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     EXPECT_GE(arena->instructionsList, 0);
     EXPECT_GE(arena->gameOverList, 0);
     EXPECT_TRUE(arena->backgroundOpaque);
-    EXPECT_NE(SoundBank::instance()->music, 0u);
+    EXPECT_NE(SoundBank::instance()->device.music, nullptr);
 
     // Finishing again builds nothing anew and leaves the music as it is.
     const int32_t lists[] = {arena->backgroundList, arena->instructionsList, arena->gameOverList};
-    const uint32_t music = SoundBank::instance()->music;
+    const Mix_Music* music = SoundBank::instance()->device.music;
     Game::instance()->finishStart();
     EXPECT_EQ(arena->backgroundList, lists[0]);
     EXPECT_EQ(arena->instructionsList, lists[1]);
     EXPECT_EQ(arena->gameOverList, lists[2]);
-    EXPECT_EQ(SoundBank::instance()->music, music);
+    EXPECT_EQ(SoundBank::instance()->device.music, music);
 
     struct Case {
         GameState state;
@@ -90,7 +90,7 @@ TEST(GameTest, APressBeforeTheFirstFrameFindsStartUpFinished) {
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 512, 384);
     EXPECT_TRUE(Game::instance()->startFinished);
     EXPECT_EQ(gameState, Instructions);
-    EXPECT_NE(SoundBank::instance()->music, 0u);
+    EXPECT_NE(SoundBank::instance()->device.music, nullptr);
     displayCallback();
     EXPECT_EQ(readPixel(512, 384), (Pixel{0, 255, 0, 255}));
 }

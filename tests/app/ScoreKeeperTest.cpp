@@ -1,10 +1,12 @@
 #include "app/ScoreKeeper.h"
 #include "play/InkMeter.h"
 #include "scores/ScoreTable.h"
+#include "support/FaultyVfs.h"
 #include "text/Score.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <string>
 
 namespace {
@@ -19,6 +21,7 @@ std::string freshDataHome(const std::string& name) {
 void finishGame(int32_t points, float ropeLength) {
     ScoreKeeper* keeper = ScoreKeeper::instance();
     keeper->recorded = false;
+    keeper->pending = false;
     keeper->playStarted();
     Score::instance()->points = points;
     inkMeter = InkMeter();
@@ -69,6 +72,79 @@ TEST(ScoreKeeper, WithNoPlaceForTheTableSaysOneLineAndShowsNoStanding) {
     EXPECT_EQ(said, "zorvane: no place for the score table: neither XDG_DATA_HOME nor HOME is "
                     "set\n");
     EXPECT_FALSE(ScoreKeeper::instance()->standing.known);
+}
+
+// Another program holds the table's write lock: BEGIN IMMEDIATE in its own connection, as the
+// sqlite3 shell does. Each game-over frame takes its turn without waiting on the lock (SQLite
+// never sleeps for it), the standing shows from what can be read beside the lock, and the game
+// is kept on the first frame after the lock goes.
+TEST(ScoreKeeper, ALockedTableHoldsUpNoFrameAndTheGameIsKeptLater) {
+    const std::string home = freshDataHome("locked");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string path = home + "/zorvane/scores.db";
+    finishGame(400, 10);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ScoreKeeper* keeper = ScoreKeeper::instance();
+    keeper->recorded = false;
+    keeper->pending = false;
+    Score::instance()->points = 200;
+    testing::internal::CaptureStderr();
+    takeSleepCount();
+    const ScoreKeeper::Clock::time_point start = ScoreKeeper::Clock::now();
+    for (int frame = 0; frame < 50; ++frame) {
+        keeper->gameEnded(start + frame * std::chrono::milliseconds(16));
+    }
+    EXPECT_EQ(takeSleepCount(), 0);
+    EXPECT_TRUE(keeper->pending);
+    EXPECT_FALSE(keeper->recorded);
+    EXPECT_TRUE(keeper->standing.known);
+    EXPECT_FALSE(keeper->standing.newBest);
+    EXPECT_EQ(keeper->standing.best, 400);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    keeper->gameEnded(start + std::chrono::seconds(3));
+    useRealFileLayer();
+    EXPECT_FALSE(keeper->pending);
+    EXPECT_TRUE(keeper->recorded);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(bestGames(path, 10).games.size(), 2u);
+}
+
+// A table that stays locked past the keeper's patience: the game is given up with one line, and
+// the frames after it try nothing more.
+TEST(ScoreKeeper, AGameTheTableNeverTakesSaysSoInOneLine) {
+    const std::string home = freshDataHome("locked-long");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string path = home + "/zorvane/scores.db";
+    finishGame(400, 10);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ScoreKeeper* keeper = ScoreKeeper::instance();
+    keeper->recorded = false;
+    keeper->pending = false;
+    Score::instance()->points = 600;
+    testing::internal::CaptureStderr();
+    const ScoreKeeper::Clock::time_point start = ScoreKeeper::Clock::now();
+    keeper->gameEnded(start);
+    keeper->gameEnded(start + ScoreKeeper::keepTrying / 2);
+    EXPECT_TRUE(keeper->pending);
+    EXPECT_TRUE(keeper->standing.newBest);
+    keeper->gameEnded(start + ScoreKeeper::keepTrying + std::chrono::milliseconds(1));
+    EXPECT_FALSE(keeper->pending);
+    EXPECT_TRUE(keeper->recorded);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    keeper->gameEnded(start + ScoreKeeper::keepTrying * 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zorvane: the game was not kept: " + path +
+                  " stayed locked by another program for 10 s\n");
+    EXPECT_EQ(bestGames(path, 10).games.size(), 1u);
 }
 
 } // namespace

@@ -266,14 +266,19 @@ def best_scores(game_dir, work_dir):
             gameover = player.pictures["gameover"]
             final = reader.read(screen, FINAL_BOX, gameover, "Your Score:")[0]
             standing = reader.read_standing(screen, gameover)
-            if not scores or final > max(scores):
+            # A new best scores, and beats every earlier game; a first game without points
+            # shows no line.
+            if final > 0 and (not scores or final > max(scores)):
                 expected = ("new best", None)
-            else:
+            elif scores:
                 expected = ("best", max(scores))
+            else:
+                expected = None
             expect(standing == expected, "the %s game scored %d after %s and shows %s, not %s"
                    % (run, final, scores or "no game", standing, expected))
             log("the %s game scored %d and shows %s" % (
-                run, final, "\"New best!\"" if expected[1] is None
+                run, final, "no line" if expected is None
+                else "\"New best!\"" if expected[1] is None
                 else "\"Best: %d\"" % expected[1]))
             scores.append(final)
             expect(game.running(), "the game exited on the game-over screen")
@@ -315,8 +320,11 @@ def damaged_scores(game_dir, work_dir):
         screen, _ropes = player.play_until_game_over()
         reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
         standing = reader.read_standing(screen, player.pictures["gameover"])
-        expect(standing == ("new best", None),
-               "the first game on a new table shows %s, not \"New best!\"" % (standing,))
+        final = reader.read(screen, FINAL_BOX, player.pictures["gameover"], "Your Score:")[0]
+        expected = ("new best", None) if final > 0 else None
+        expect(standing == expected,
+               "the first game on a new table scored %d and shows %s, not %s"
+               % (final, standing, expected))
         expect(game.running(), "the game exited on the game-over screen")
         said = [line for line in game.stderr().decode(errors="replace").splitlines()
                 if "zorvane" in line]
@@ -538,7 +546,7 @@ sound_failure("no_audio_device", "With no audio device the game plays on silentl
               "nonexistent")
 
 
-def font_failure(name, doc, damage):
+def font_failure(name, doc, damage, line):
     def run(game_dir, work_dir):
         scratch = scratch_game_dir(game_dir, work_dir)
         damage(os.path.join(scratch, "fonts", "Cookies.ttf"))
@@ -548,8 +556,7 @@ def font_failure(name, doc, damage):
             lines = [line for line in game.stderr().decode(errors="replace").splitlines()
                      if line.strip()]
             expect(status == 1, "the game ended with status %d, not 1" % status)
-            expect(len(lines) == 1 and "FT_New_Face failed" in lines[0],
-                   "standard error is not one line about FT_New_Face: %r" % lines)
+            expect(lines == [line], "standard error is not %r but %r" % (line, lines))
             log("exit status 1 and one line: %s" % lines[0])
 
     run.__doc__ = doc
@@ -566,9 +573,11 @@ def spoil_file(path):
 
 
 font_failure("missing_font", "Without its font the game ends at once with one clear line.",
-             remove_file)
+             remove_file, "zorvane: cannot open ./fonts/Cookies.ttf: No such file or directory")
 font_failure("broken_font", "With a font file that is no font the game ends the same way.",
-             spoil_file)
+             spoil_file,
+             "zorvane: cannot load the font ./fonts/Cookies.ttf: FT_New_Memory_Face: "
+             "unknown file format")
 
 
 # ---------------------------------------------------------------------------------------------

@@ -129,9 +129,11 @@ class ScoreReader:
                            self.rendered(words))
 
     def read_standing(self, screen, picture):
-        """The line under the final score: ("new best", None) for "New best!", or
-        ("best", N) for "Best: N"."""
+        """The line under the final score: ("new best", None) for "New best!",
+        ("best", N) for "Best: N", or None when there is no line."""
         mask = Mask.of_change(screen, STANDING_BOX, picture)
+        if not mask.runs():
+            return None
         if self.difference_from(mask, "New best!") < 0.2:
             return "new best", None
         number, _mask, _spans = self.read(screen, STANDING_BOX, picture, "Best:", mask)

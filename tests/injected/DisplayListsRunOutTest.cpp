@@ -51,7 +51,8 @@ TEST(DisplayListsRunOut, TheFontFailsWithItsErrorAndLeavesOtherListsAlone) {
         path = error.path;
     }
     displayListsRunOut = false;
-    EXPECT_EQ(message, "glGenLists failed");
+    EXPECT_EQ(message, std::string("cannot load the font ") + fontPath +
+                           ": glGenLists failed: OpenGL has no display lists left");
     EXPECT_EQ(path, fontPath);
     EXPECT_EQ(glGetError(), GL_NO_ERROR);
 

@@ -1,11 +1,13 @@
 // FreeType failing to turn one glyph into a bitmap, injected at link time: start-up's font set-up
-// ends with the font's own error, naming the step and the file, and reads nothing more of it.
+// ends with the font's own error, naming the file, the step and the glyph, or with running out of
+// memory when that was FreeType's reason, and reads nothing more of it.
 #include "InjectedFailures.h"
 #include "support/GlWindow.h"
 #include "text/Font.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 
 namespace {
@@ -19,9 +21,12 @@ TEST(GlyphConversionFailure, EndsTheFontSetUpWithItsErrorAtThatGlyph) {
     struct Case {
         const char* name;
         GlyphFailure failure;
+        std::string message; // empty: std::bad_alloc
     };
-    const Case cases[] = {{"FreeType runs out of memory", GlyphFailure::OutOfMemory},
-                          {"the glyph is left an outline", GlyphFailure::NotABitmap}};
+    const Case cases[] = {{"FreeType runs out of memory", GlyphFailure::OutOfMemory, ""},
+                          {"the glyph is left an outline", GlyphFailure::NotABitmap,
+                           std::string("cannot load the font ") + fontPath +
+                               ": FT_Glyph_To_Bitmap of code 65: no bitmap came of it"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         glyphConversions = 0;
@@ -29,15 +34,21 @@ TEST(GlyphConversionFailure, EndsTheFontSetUpWithItsErrorAtThatGlyph) {
         glyphFailure = c.failure;
         std::string message;
         std::string path;
+        bool outOfMemory = false;
         try {
             Font::instance()->init(fontPath, 36);
         } catch (const FontError& error) {
             message = error.what();
             path = error.path;
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
         }
         failingGlyphConversion = 0;
-        EXPECT_EQ(message, "FT_Glyph_To_Bitmap failed");
-        EXPECT_EQ(path, fontPath);
+        EXPECT_EQ(outOfMemory, c.message.empty());
+        EXPECT_EQ(message, c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(path, fontPath);
+        }
         EXPECT_EQ(glyphConversions, conversionOfA) << "the set-up went on past the failure";
     }
 }

@@ -1,8 +1,9 @@
 // The score table on a real SQLite file, with real faults: a writer killed at every file
-// operation of its write, damaged files, a folder it may not write, no HOME, a full disk, and
-// several games writing at the same moment.
+// operation of its write, a failed read at every read, damaged files, a folder or file it may
+// not write, no HOME, a full disk, another program holding the lock, and several games writing
+// at the same moment.
 #include "scores/ScoreTable.h"
-#include "scores/KillingVfs.h"
+#include "support/FaultyVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +63,26 @@ std::multiset<int64_t> scoresIn(const std::string& path) {
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         scores.insert(sqlite3_column_int64(stmt, 0));
     }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return scores;
+}
+
+// The scores of rows past `id`, found through the table's key alone: readable in a file whose
+// other pages are damaged.
+std::multiset<int64_t> scoresPast(const std::string& path, int id) {
+    std::multiset<int64_t> scores;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT score FROM games WHERE id > ?1", -1, &stmt, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int(stmt, 1, id);
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        scores.insert(sqlite3_column_int64(stmt, 0));
+    }
+    EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
     return scores;
@@ -423,46 +445,73 @@ TEST(ScoreTable, GamesEndingAtTheSameMomentAllKeepTheirRows) {
     EXPECT_EQ(integrityOf(path), "ok");
 }
 
-// A folder the game may not write: the game is not kept, one line says why, and the earlier
-// best is still read. Root may write anywhere, so the writer runs as nobody then.
-TEST(ScoreTable, AReadOnlyFolderKeepsNothingButStillTellsTheBest) {
-    // Run as root, the child drops to nobody, who must reach the folder: not under the build
-    // folder, which may lie in root's closed home, but in the system's scratch folder.
-    std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-read-only-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string dir = pattern;
-    chmod(dir.c_str(), 0755);
-    const std::string folder = dir + "/zorvane";
-    const std::string path = folder + "/scores.db";
-    ASSERT_TRUE(recordGame(path, game(1600)).saved);
-    chmod(path.c_str(), 0644);
-    chmod(folder.c_str(), 0555);
-    chmod(dir.c_str(), 0555);
-
-    const int status = inChild([&] {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
-            return 10;
+// A folder or a file the game may not write: the game is not kept, one line says why, and
+// the earlier best is still read and listed, whether or not the table's log was left beside
+// it. Root may write anywhere, so the writer runs as nobody then.
+TEST(ScoreTable, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
+    struct Case {
+        const char* what;
+        bool folderWritable;
+        bool logLeft; // the log and its index still lie beside the table
+    } cases[] = {
+        {"a read-only folder, the log beside the table", false, true},
+        {"a read-only folder, the log folded in", false, false},
+        {"a read-only file", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Run as root, the child drops to nobody, who must reach the folder: not under the
+        // build folder, which may lie in root's closed home, but in the system's scratch folder.
+        std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-read-only-XXXXXX");
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        const std::string dir = pattern;
+        chmod(dir.c_str(), 0755);
+        const std::string folder = dir + "/zorvane";
+        const std::string path = folder + "/scores.db";
+        ASSERT_TRUE(recordGame(path, game(1600)).saved);
+        if (!c.logLeft) {
+            runSql(path, "PRAGMA wal_checkpoint(TRUNCATE)"); // its close removes the log
+            ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
         }
-        const RecordResult result = recordGame(path, game(400));
-        const bool oneLine =
-            !result.problem.empty() && result.problem.find('\n') == std::string::npos;
-        const bool knowsBest =
-            result.earlierKnown && result.hadEarlier && result.earlierBest == 1600;
-        // A new table in a folder that cannot be made.
-        const RecordResult elsewhere = recordGame(dir + "/other/scores.db", game(400));
-        const bool cannotMake = !elsewhere.saved && !elsewhere.earlierKnown &&
-                                elsewhere.problem.find("cannot make the folder") == 0;
-        const BestGames best = bestGames(path, 10);
-        const bool listed = best.problem.empty() && best.games.size() == 1;
-        return (result.saved ? 1 : 0) | (oneLine ? 0 : 2) | (knowsBest ? 0 : 4) |
-               (cannotMake ? 0 : 8) | (listed ? 0 : 16);
-    });
-    chmod(dir.c_str(), 0755);
-    chmod(folder.c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(scoresIn(path), std::multiset<int64_t>{1600});
-    std::filesystem::remove_all(dir);
+        chmod(path.c_str(), c.folderWritable ? 0444 : 0644);
+        chmod(folder.c_str(), c.folderWritable ? 0777 : 0555);
+        chmod(dir.c_str(), 0555);
+
+        const int status = inChild([&] {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                return 100;
+            }
+            const RecordResult result = recordGame(path, game(400));
+            const bool oneTrueLine =
+                !result.problem.empty() && result.problem.find('\n') == std::string::npos &&
+                result.problem.find("readonly database") == std::string::npos &&
+                (result.problem.find("Permission denied") != std::string::npos ||
+                 result.problem.find("unable to open") != std::string::npos);
+            if (!oneTrueLine) {
+                std::fprintf(stderr, "said: %s\n", result.problem.c_str());
+            }
+            const bool knowsBest =
+                result.earlierKnown && result.hadEarlier && result.earlierBest == 1600;
+            // A new table in a folder that cannot be made.
+            const RecordResult elsewhere = recordGame(dir + "/other/scores.db", game(400));
+            const bool cannotMake = !elsewhere.saved && !elsewhere.earlierKnown &&
+                                    elsewhere.problem.find("cannot make the folder") == 0;
+            const BestGames best = bestGames(path, 10);
+            const bool listed = best.problem.empty() && best.games.size() == 1;
+            if (!listed) {
+                std::fprintf(stderr, "listing: %s\n", best.problem.c_str());
+            }
+            return (result.saved ? 1 : 0) | (oneTrueLine ? 0 : 2) | (knowsBest ? 0 : 4) |
+                   (cannotMake ? 0 : 8) | (listed ? 0 : 16);
+        });
+        chmod(dir.c_str(), 0755);
+        chmod(folder.c_str(), 0755);
+        chmod(path.c_str(), 0644);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(scoresIn(path), std::multiset<int64_t>{1600});
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(ScoreTable, NoHomeMeansNoTableAndOneLine) {
@@ -510,4 +559,146 @@ TEST(ScoreTable, AFullDiskKeepsTheEarlierGames) {
         EXPECT_EQ(after.count(score), before.count(score));
     }
     EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
+}
+
+// A read that fails with an I/O error, as a failing disk gives, at each read of a record and a
+// listing in turn, on a table whose newest games are still in its log. A failed read is no
+// damage: nothing is ever set aside, each call works or says one line, and every game kept
+// before is still there.
+TEST(ScoreTable, AFailedReadIsNoDamage) {
+    const std::string dir = freshFolder("failed-read");
+    const std::string path = dir + "/scores.db";
+    fillTable(path, 300);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(recordGame(path, game(90000 + i)).saved);
+    }
+    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+    std::multiset<int64_t> kept = scoresIn(path);
+
+    int failedRecords = 0;
+    int failedListings = 0;
+    bool reachedTheEnd = false;
+    for (int n = 1; n < 1000 && !reachedTheEnd; ++n) {
+        SCOPED_TRACE("read " + std::to_string(n) + " failed");
+        const int32_t score = 100000 + n;
+        failReadNumber(n);
+        const RecordResult recorded = recordGame(path, game(score));
+        const BestGames listed = bestGames(path, 10);
+        reachedTheEnd = readsSeen() < n;
+        useRealFileLayer();
+
+        EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
+        if (recorded.saved) {
+            kept.insert(score);
+        } else {
+            ++failedRecords;
+            EXPECT_FALSE(recorded.problem.empty());
+        }
+        EXPECT_EQ(recorded.problem.find('\n'), std::string::npos) << recorded.problem;
+        EXPECT_EQ(recorded.problem.find("damaged"), std::string::npos) << recorded.problem;
+        if (listed.problem.empty()) {
+            EXPECT_EQ(listed.games.size(), 10u);
+        } else {
+            ++failedListings;
+            EXPECT_EQ(listed.problem.find('\n'), std::string::npos) << listed.problem;
+            EXPECT_EQ(listed.problem.find("damaged"), std::string::npos) << listed.problem;
+        }
+        EXPECT_EQ(scoresIn(path), kept);
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_TRUE(reachedTheEnd);
+    EXPECT_GT(failedRecords, 0);
+    EXPECT_GT(failedListings, 0);
+    EXPECT_EQ(integrityOf(path), "ok");
+}
+
+// A damaged table whose newest games are still in its log: the log goes with the file set
+// aside, so the copy holds every committed row. When the log cannot be moved (its new name is
+// taken), nothing is set aside: the new table would find the old log beside an empty file, and
+// SQLite deletes such a log.
+TEST(ScoreTable, ATableSetAsideTakesItsLog) {
+    for (const bool logCanMove : {true, false}) {
+        SCOPED_TRACE(logCanMove ? "the log can move" : "the log's new name is taken");
+        const std::string dir = freshFolder(std::string("aside-log-") + (logCanMove ? "1" : "0"));
+        const std::string path = dir + "/scores.db";
+        fillTable(path, 1000);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(recordGame(path, game(70000 + i)).saved);
+        }
+        ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+        // Damage one page of early rows in the file itself; the log holds the pages of the
+        // newest rows.
+        std::string bytes = contentOf(path);
+        ASSERT_GT(bytes.size(), 4u * 4096);
+        for (size_t i = 2 * 4096 + 8; i < 3 * 4096; i += 7) {
+            bytes[i] = static_cast<char>(0xa5);
+        }
+        writeFile(path, bytes);
+        if (!logCanMove) {
+            // A folder under each name the log could be given in the next few seconds.
+            const std::time_t now = std::time(nullptr);
+            for (int s = 0; s < 10; ++s) {
+                const std::time_t when = now + s;
+                std::tm utc{};
+                gmtime_r(&when, &utc);
+                char stamp[32];
+                std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+                const std::string taken = path + ".damaged-" + stamp + "-wal";
+                std::filesystem::create_directories(taken + "/taken");
+            }
+        }
+
+        const RecordResult result = recordGame(path, game(800));
+        EXPECT_EQ(result.problem.find('\n'), std::string::npos);
+        std::vector<std::string> aside;
+        for (const std::string& name : filesStartingWith(dir, "scores.db.damaged-")) {
+            if (!std::filesystem::is_directory(dir + "/" + name) &&
+                name.substr(name.size() - 4) != "-wal" && name.substr(name.size() - 4) != "-shm") {
+                aside.push_back(name);
+            }
+        }
+        const std::multiset<int64_t> newest{70000, 70001, 70002};
+        if (logCanMove) {
+            EXPECT_TRUE(result.saved);
+            EXPECT_NE(result.problem.find("set aside as"), std::string::npos) << result.problem;
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(scoresPast(dir + "/" + aside[0], 1000), newest);
+            EXPECT_EQ(scoresIn(path), std::multiset<int64_t>{800});
+        } else {
+            EXPECT_FALSE(result.saved);
+            EXPECT_NE(result.problem.find("cannot be set aside"), std::string::npos)
+                << result.problem;
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(scoresPast(path, 1000), newest);
+        }
+    }
+}
+
+// Another program holds the table's write lock: a call that may not wait returns at once,
+// without sleeping on the lock, with `busy` set and the earlier best read beside the lock.
+TEST(ScoreTable, ALockedTableIsBusyAndStillTellsTheBest) {
+    const std::string dir = freshFolder("locked");
+    const std::string path = dir + "/scores.db";
+    ASSERT_TRUE(recordGame(path, game(1200)).saved);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    takeSleepCount();
+    const RecordResult locked = recordGame(path, game(400), 0);
+    EXPECT_EQ(takeSleepCount(), 0);
+    useRealFileLayer();
+    EXPECT_FALSE(locked.saved);
+    EXPECT_TRUE(locked.busy);
+    EXPECT_TRUE(locked.earlierKnown);
+    EXPECT_EQ(locked.earlierBest, 1200);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const RecordResult free = recordGame(path, game(400), 0);
+    EXPECT_TRUE(free.saved);
+    EXPECT_FALSE(free.busy);
+    EXPECT_EQ(scoresIn(path), (std::multiset<int64_t>{1200, 400}));
 }

@@ -3,6 +3,7 @@
 #include "sound/SoundBank.h"
 #include "AudioFixtures.h"
 #include "sound/AudioDevice.h"
+#include "support/AllocationCounter.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -80,7 +81,7 @@ TEST(SoundBank, PlaysTheEffectsAskedForInTheOrderAskedOnTheirOwnChannels) {
 TEST(AudioDevice, AFifthPlaybackTakesOverTheOneThatStartedFirst) {
     enterAudioFolder({Crash1, Pop1}, false);
     AudioDevice device; // one of its own, the bank's staying closed
-    ASSERT_TRUE(device.open(1, 44100));
+    ASSERT_TRUE(device.open(1, 44100, 8));
     const uint32_t crash = device.loadEffect("./audio/crash1.wav", 4);
     const uint32_t pop = device.loadEffect("./audio/pop1.wav", 4);
     ASSERT_NE(crash, 0u);
@@ -125,21 +126,21 @@ TEST(AudioDevice, ADeviceThatGoesAwayStopsItsSoundsAndClosesTheOutput) {
     enterAudioFolder(allSounds(), true);
     {
         AudioDevice device;
-        ASSERT_TRUE(device.open(1, 44100));
+        ASSERT_TRUE(device.open(1, 44100, 8));
         ASSERT_GE(device.playEffect(device.loadEffect("./audio/pop1.wav", 4)), 0);
         ASSERT_TRUE(outputOpen());
     }
     EXPECT_FALSE(outputOpen());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
-    // A bank assigned over stops its music and effects; a fresh one opens and loads anew.
+    // A bank closed stops its music and effects; opened again it loads anew.
     SoundBank* bank = SoundBank::instance();
     bank->init();
     bank->playMusic("./audio/backgroundmusic.mp3");
     bank->play(Crash1);
     ASSERT_EQ(Mix_PlayingMusic(), 1);
     ASSERT_EQ(soundingChannels(Crash1), 1);
-    *bank = SoundBank();
+    bank->close();
     EXPECT_FALSE(bank->device.opened);
     EXPECT_FALSE(outputOpen());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
@@ -153,17 +154,140 @@ TEST(AudioDevice, ADeviceThatGoesAwayStopsItsSoundsAndClosesTheOutput) {
 
 TEST(SoundBank, PlayMusicReplacesTheStreamAndKeepsItPlaying) {
     enterAudioFolder({}, true);
+    ASSERT_TRUE(writeToneMp3("./audio/longer.mp3", 330, 3000));
     SoundBank* bank = SoundBank::instance();
     bank->init();
     bank->playMusic("./audio/backgroundmusic.mp3");
-    const uint32_t firstStream = bank->music;
-    ASSERT_NE(firstStream, 0u);
+    ASSERT_NE(bank->device.music, nullptr);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
+    const double first = Mix_MusicDuration(nullptr);
 
-    bank->playMusic("./audio/backgroundmusic.mp3");
-    EXPECT_NE(bank->music, firstStream);
-    EXPECT_EQ(bank->device.streams[firstStream - 1], nullptr);
+    bank->playMusic("./audio/longer.mp3");
     EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_NEAR(Mix_MusicDuration(nullptr), 3.0, 0.1);
+    EXPECT_GT(Mix_MusicDuration(nullptr), first + 0.5);
+
+    // A file that will not load leaves no music, not the old one.
+    bank->playMusic("./audio/missing.mp3");
+    EXPECT_EQ(bank->device.music, nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// The mixer's channels are all made when the output opens, one block of maxPlaybacks for each
+// effect: loading an effect allocates none (SDL_mixer's channel allocation does not check for
+// failure), and a device out of channels loads nothing more.
+TEST(AudioDevice, MakesEveryChannelWhenItOpens) {
+    enterAudioFolder(allSounds(), false);
+    SoundBank* bank = SoundBank::instance();
+    bank->init();
+    ASSERT_TRUE(bank->device.opened);
+    EXPECT_EQ(Mix_AllocateChannels(-1), soundCount * SoundBank::maxPlaybacks);
+    for (SoundId id : allSounds()) {
+        const AudioDevice::Effect& effect = bank->device.effects[bank->samples[id] - 1];
+        EXPECT_EQ(effect.channels, SoundBank::maxPlaybacks);
+    }
+    bank->close();
+
+    AudioDevice device;
+    ASSERT_TRUE(device.open(1, 44100, 6));
+    EXPECT_EQ(Mix_AllocateChannels(-1), 6);
+    EXPECT_EQ(device.loadEffect("./audio/pop1.wav", 4), 1u);
+    EXPECT_EQ(device.loadEffect("./audio/pop4.wav", 4), 0u); // two channels left
+    EXPECT_EQ(device.loadEffect("./audio/pop4.wav", 2), 2u);
+    EXPECT_EQ(Mix_AllocateChannels(-1), 6);
+}
+
+// The output goes by the game's name in the desktop's volume mixer: SDL hands the name to the
+// sound server when it opens the output.
+TEST(AudioDevice, OpensUnderTheGamesName) {
+    enterAudioFolder({}, false);
+    SoundBank::instance()->init();
+    ASSERT_TRUE(SoundBank::instance()->device.opened);
+    ASSERT_NE(SDL_GetHint(SDL_HINT_APP_NAME), nullptr);
+    ASSERT_NE(SDL_GetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME), nullptr);
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_APP_NAME), "Zorvane");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME), "Zorvane");
+}
+
+// Memory runs out at each allocation of ours in the sound's start in turn, and stays out: the
+// start never throws, and leaves either every sound or a silent game, with one line.
+TEST(SoundBank, RunningOutOfMemoryAtStartLeavesTheGameSilent) {
+    enterAudioFolder(allSounds(), true);
+    int silentRuns = 0;
+    bool reachedTheEnd = false;
+    for (uint64_t n = 1; n < 100 && !reachedTheEnd; ++n) {
+        SCOPED_TRACE("operator new fails from call " + std::to_string(n));
+        SoundBank* bank = SoundBank::instance();
+        bank->close();
+        testing::internal::CaptureStderr();
+        bool threw = false;
+        startCountingAllocations();
+        failNewFrom(n);
+        try {
+            bank->init();
+            bank->playMusic("./audio/backgroundmusic.mp3");
+            bank->play(Crash1);
+        } catch (...) {
+            threw = true;
+        }
+        failNewFrom(0);
+        reachedTheEnd = stopCountingAllocations().news < n;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(threw);
+        if (bank->device.opened) {
+            for (SoundId id : allSounds()) {
+                EXPECT_NE(bank->samples[id], 0u) << soundFiles[id];
+            }
+            EXPECT_EQ(said, "");
+        } else {
+            ++silentRuns;
+            for (SoundId id : allSounds()) {
+                EXPECT_EQ(bank->samples[id], 0u) << soundFiles[id];
+            }
+            EXPECT_EQ(said, "zorvane: out of memory while opening the sound; the game plays on "
+                            "without it\n");
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_TRUE(reachedTheEnd);
+    EXPECT_GT(silentRuns, 0);
+}
+
+// The C allocations of the sound's start (SDL's, SDL_mixer's, the C library's), in the game's
+// thread, fail each in turn: the game is never ended by one, whatever sound it is left with.
+// SDL_mixer does not check some of its allocations; SDL's reserve gives them their memory.
+TEST(SoundBank, AFailedAllocationInTheSoundsStartNeverEndsTheGame) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's malloc cannot be made to fail";
+#else
+    enterAudioFolder(allSounds(), true);
+    SoundBank* bank = SoundBank::instance();
+    bool reachedTheEnd = false;
+    uint64_t n = 1;
+    for (; n < 5000 && !reachedTheEnd; ++n) {
+        bank->close();
+        testing::internal::CaptureStderr();
+        failMallocNumber(n);
+        bank->init();
+        bank->playMusic("./audio/backgroundmusic.mp3");
+        bank->play(Crash1);
+        reachedTheEnd = mallocsSinceFailingSet() < n;
+        failMallocNumber(0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find('\n'), said.empty() ? std::string::npos : said.size() - 1)
+            << "at allocation " << n << ": " << said;
+    }
+    EXPECT_TRUE(reachedTheEnd);
+    EXPECT_GT(n, 20u);
+    // And a start with nothing failing has every sound again.
+    bank->close();
+    bank->init();
+    for (SoundId id : allSounds()) {
+        EXPECT_NE(bank->samples[id], 0u) << soundFiles[id];
+    }
+#endif
 }
 
 // Starts the bank and asks for everything once, with the console captured. Returns what was
@@ -192,7 +316,7 @@ TEST(SoundBank, MissingFilesAreSilentAndHarmless) {
         EXPECT_EQ(bank->samples[id] != 0, id == Bounce2) << soundFiles[id];
         EXPECT_EQ(soundingChannels(id), id == Bounce2 ? 2 : 0) << soundFiles[id];
     }
-    EXPECT_EQ(bank->music, 0u);
+    EXPECT_EQ(bank->device.music, nullptr);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(heard.size(), 2u * soundCount);
 }
@@ -207,7 +331,7 @@ void expectSilentWithoutDevice() {
     for (SoundId id : allSounds()) {
         EXPECT_EQ(bank->samples[id], 0u);
     }
-    EXPECT_EQ(bank->music, 0u);
+    EXPECT_EQ(bank->device.music, nullptr);
     EXPECT_EQ(heard.size(), 2u * soundCount);
 }
 

@@ -17,6 +17,10 @@ thread_local bool counting = false;
 // a function that cannot read this variable and would drop the store before the call.
 thread_local volatile bool insideNew = false;
 thread_local AllocationCount counted;
+thread_local uint64_t failingFrom = 0; // 0: none fail
+thread_local uint64_t newsSinceFailingSet = 0;
+thread_local uint64_t failingMalloc = 0; // 0: none fails
+thread_local uint64_t mallocsSeen = 0;
 
 void countMalloc() {
     if (counting && !insideNew) {
@@ -30,6 +34,9 @@ void countMalloc() {
 void* allocate(size_t size) noexcept {
     if (counting) {
         ++counted.news;
+    }
+    if (failingFrom != 0 && ++newsSinceFailingSet >= failingFrom) {
+        return nullptr;
     }
     insideNew = true;
     void* p = std::malloc(size == 0 ? 1 : size);
@@ -46,6 +53,20 @@ void startCountingAllocations() {
 AllocationCount stopCountingAllocations() {
     counting = false;
     return counted;
+}
+
+void failNewFrom(uint64_t n) {
+    failingFrom = n;
+    newsSinceFailingSet = 0;
+}
+
+void failMallocNumber(uint64_t n) {
+    failingMalloc = n;
+    mallocsSeen = 0;
+}
+
+uint64_t mallocsSinceFailingSet() {
+    return mallocsSeen;
 }
 
 #ifdef ZORVANE_ADDRESS_SANITIZER
@@ -71,19 +92,30 @@ extern "C" void* __libc_malloc(size_t size);
 extern "C" void* __libc_calloc(size_t count, size_t size);
 extern "C" void* __libc_realloc(void* p, size_t size);
 
+namespace {
+// Counts one C allocation not made under operator new; true when it is to fail.
+bool mallocFails() {
+    if (insideNew) {
+        return false;
+    }
+    ++mallocsSeen;
+    return failingMalloc != 0 && mallocsSeen == failingMalloc;
+}
+} // namespace
+
 extern "C" void* malloc(size_t size) {
     countMalloc();
-    return __libc_malloc(size);
+    return mallocFails() ? nullptr : __libc_malloc(size);
 }
 
 extern "C" void* calloc(size_t count, size_t size) {
     countMalloc();
-    return __libc_calloc(count, size);
+    return mallocFails() ? nullptr : __libc_calloc(count, size);
 }
 
 extern "C" void* realloc(void* p, size_t size) {
     countMalloc();
-    return __libc_realloc(p, size);
+    return mallocFails() ? nullptr : __libc_realloc(p, size);
 }
 #endif
 

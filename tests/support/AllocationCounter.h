@@ -16,3 +16,14 @@ void startCountingAllocations();
 
 // Stops counting and returns what the calling thread allocated since startCountingAllocations.
 AllocationCount stopCountingAllocations();
+
+// From now on the calling thread's operator new fails, throwing std::bad_alloc (or returning null
+// for the nothrow forms), at its n-th call, counting from 1, and at every call after it, as when
+// memory has run out. 0 stops the failures.
+void failNewFrom(uint64_t n);
+
+// From now on the calling thread's n-th C allocation (malloc, calloc or realloc, not under an
+// operator new), counting from 1, returns null as when memory has run out; the ones after it
+// succeed again. 0 fails none. C allocations seen since are in mallocsSinceFailingSet.
+void failMallocNumber(uint64_t n);
+uint64_t mallocsSinceFailingSet();

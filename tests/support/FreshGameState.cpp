@@ -24,8 +24,10 @@ void resetGameState() {
     *Mouse::instance() = Mouse();
     *Score::instance() = Score();
     ScoreKeeper::instance()->recorded = false;
+    ScoreKeeper::instance()->pending = false;
     ScoreKeeper::instance()->standing = Standing();
-    *SoundBank::instance() = SoundBank(); // stops every sound and closes the output
+    SoundBank::instance()->close(); // stops every sound and closes the output
+    SoundBank::instance()->setPlayObserver(nullptr);
 
     // The font's glyphs stay in the GL context; the font only forgets them.
     Font* font = Font::instance();

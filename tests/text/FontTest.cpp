@@ -9,6 +9,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -323,23 +326,35 @@ TEST(Font, NullAndEmptyFormatsDrawNothing) {
     EXPECT_TRUE(inkBox(drawnImage([&] { printText(font, "%s", ""); })).empty());
 }
 
-TEST(Font, AFontFileThatWillNotOpenThrowsTheFixedMessageWithThePath) {
+// A font that will not load says why, in the system's words or FreeType's, and names the file.
+TEST(Font, AFontFileThatWillNotLoadSaysWhyAndNamesTheFile) {
     const std::string notAFont = std::string(ZORVANE_TEST_TMP) + "/not-a-font.ttf";
     FILE* f = std::fopen(notAFont.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fputs("this is not a TrueType font\n", f);
+    for (int i = 0; i < 100; ++i) {
+        std::fputs("this is not a TrueType font\n", f);
+    }
     std::fclose(f);
+    const std::string missing = std::string(ZORVANE_TEST_TMP) + "/missing.ttf";
+    const std::string folder = std::string(ZORVANE_TEST_TMP) + "/a-folder.ttf";
+    mkdir(folder.c_str(), 0755);
 
     ensureGlWindow();
-    for (const std::string& path : {std::string(ZORVANE_TEST_TMP) + "/missing.ttf", notAFont}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {missing, "cannot open " + missing + ": No such file or directory"},
+        {folder, "cannot read " + folder + ": Is a directory"},
+        {notAFont,
+         "cannot load the font " + notAFont + ": FT_New_Memory_Face: unknown file format"},
+    };
+    for (const auto& [path, line] : cases) {
         try {
             Font::instance()->init(path.c_str(), 36);
             ADD_FAILURE() << "no error for " << path;
         } catch (const FontError& error) {
-            EXPECT_STREQ(error.what(),
-                         "FT_New_Face failed (there is probably a problem with your font file)");
+            EXPECT_EQ(error.what(), line);
             EXPECT_EQ(error.path, path);
         }
+        EXPECT_EQ(Font::instance()->textures, nullptr);
     }
 }
 

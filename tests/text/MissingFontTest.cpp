@@ -1,6 +1,6 @@
-// The real game binary started where its font cannot be loaded, or where FreeType fails on one
-// of its glyphs: start-up must end with status 1 and one line on standard error that says what
-// failed and which file, and nothing else.
+// The real game binary started where its font cannot be loaded, or where FreeType runs out of
+// memory on one of its glyphs: start-up must end with status 1 and one true line on standard
+// error, and nothing else.
 #include "support/TgaFiles.h"
 
 #include <cstdlib>
@@ -22,10 +22,12 @@ struct GameRun {
 
 // Runs the game in `folder` with its outputs captured, under the test's X display, with the
 // environment assignments given. A game still running after a minute is killed: a hang then
-// shows as the timeout's status 124.
-GameRun runGameIn(const std::string& folder, const std::string& environment = "") {
+// shows as the timeout's status 124; `seconds` sets how long it may run.
+GameRun runGameIn(const std::string& folder, const std::string& environment = "",
+                  int seconds = 60) {
     const std::string command = "cd '" + folder + "' && " + environment +
-                                " SDL_AUDIODRIVER=dummy timeout -k 10 60 '" ZORVANE_GAME_DIR
+                                " SDL_AUDIODRIVER=dummy timeout -k 10 " + std::to_string(seconds) +
+                                " '" ZORVANE_GAME_DIR
                                 "/zorvane' >stdout.txt 2>stderr.txt </dev/null";
     GameRun run;
     run.status = std::system(command.c_str());
@@ -46,9 +48,14 @@ TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
     struct Case {
         const char* name;
         const char* fontFileContents; // nullptr: no fonts/ folder at all
+        const char* line;
     };
-    const Case cases[] = {{"no fonts folder", nullptr},
-                          {"a font file that is not a font", "not a TrueType font\n"}};
+    const Case cases[] = {
+        {"no fonts folder", nullptr,
+         "zorvane: cannot open ./fonts/Cookies.ttf: No such file or directory\n"},
+        {"a font file that is not a font", "not a TrueType font\n",
+         "zorvane: cannot load the font ./fonts/Cookies.ttf: FT_New_Memory_Face: invalid stream "
+         "operation\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = freshFolder("missing-font");
@@ -61,29 +68,67 @@ TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
         ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
         EXPECT_EQ(WEXITSTATUS(run.status), 1);
         EXPECT_EQ(run.out, "");
-        ASSERT_FALSE(run.err.empty());
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-        EXPECT_NE(run.err.find("FT_New_Face failed"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("./fonts/Cookies.ttf"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, c.line);
     }
 }
 
-TEST(MissingFont, AGlyphFreeTypeFailsToRenderEndsStartUpTheSameWay) {
+// FreeType out of memory is no broken font: the line says what ran out, and during what.
+TEST(MissingFont, FreeTypeOutOfMemoryOnAGlyphEndsStartUpWithOneLineSayingSo) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
     const std::string folder = freshFolder("glyph-failure");
     std::filesystem::create_directory(folder + "/fonts");
     std::filesystem::copy_file(ZORVANE_GAME_DIR "/fonts/Cookies.ttf",
                                folder + "/fonts/Cookies.ttf");
 
-    // The conversion of 'A' fails inside FreeType. A sanitized game accepts the preloaded
-    // library ahead of its runtime.
+    // The conversion of 'A' runs out of memory inside FreeType. A sanitized game accepts the
+    // preloaded library ahead of its runtime.
     const GameRun run = runGameIn(folder, "LD_PRELOAD='" ZORVANE_FAILING_GLYPH_PRELOAD
                                           "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
                                           "verify_asan_link_order=0\"");
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
     EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "zorvane: FT_Glyph_To_Bitmap failed: ./fonts/Cookies.ttf\n");
+    EXPECT_EQ(run.err, "zorvane: out of memory while loading the font\n");
+}
+
+// FreeType runs out of memory at each of its first allocations in turn, under the real game.
+// FreeType itself words some of these as other errors ("unimplemented feature" for its memory
+// manager, "unknown file format" for a driver that could not look at the file, "cannot render
+// this glyph format" for a renderer without memory): the game either
+// runs on or ends with the one line that says memory ran out, never calling its font broken.
+TEST(MissingFont, FreeTypeOutOfMemoryAtStartIsNeverABrokenFont) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the preloaded malloc is not AddressSanitizer's";
+#else
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
+    const std::string folder = freshFolder("freetype-malloc");
+    std::filesystem::create_directory(folder + "/fonts");
+    std::filesystem::copy_file(ZORVANE_GAME_DIR "/fonts/Cookies.ttf",
+                               folder + "/fonts/Cookies.ttf");
+    int ranOn = 0;
+    int endedOutOfMemory = 0;
+    // The allocations of the library, the memory manager, the face and the first glyphs.
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE("FreeType's malloc " + std::to_string(n) + " fails");
+        const GameRun run = runGameIn(folder,
+                                      "LD_PRELOAD='" ZORVANE_FAILING_FREETYPE_MALLOC_PRELOAD
+                                      "' ZORVANE_FREETYPE_FAILING_MALLOC=" +
+                                          std::to_string(n),
+                                      3);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
+        if (WEXITSTATUS(run.status) == 124) {
+            ++ranOn;
+            EXPECT_EQ(run.err, "");
+        } else {
+            ++endedOutOfMemory;
+            EXPECT_EQ(WEXITSTATUS(run.status), 1);
+            EXPECT_EQ(run.err, "zorvane: out of memory while loading the font\n");
+        }
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_GT(ranOn, 0);
+    EXPECT_GT(endedOutOfMemory, 0);
+#endif
 }
 
 } // namespace

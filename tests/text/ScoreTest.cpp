@@ -114,30 +114,6 @@ TEST(Score, DrawingLeavesTheMatrixAsItWasAndTheColourWhite) {
 
 namespace {
 
-TEST(Standing, ANewBestBeatsEveryEarlierGameOrIsTheFirst) {
-    struct Case {
-        int32_t score;
-        bool known, hadEarlier;
-        int32_t earlierBest;
-        bool newBest;
-        int32_t best;
-    } cases[] = {
-        {0, true, false, 0, true, 0},         // the first game ever
-        {400, true, true, 200, true, 200},    // beats the earlier best
-        {400, true, true, 400, false, 400},   // equals it: no new best
-        {200, true, true, 1400, false, 1400}, // below it
-        {400, false, false, 0, false, 400},   // the table could not be read
-    };
-    for (const Case& c : cases) {
-        const Standing s = standingAfter(c.score, c.known, c.hadEarlier, c.earlierBest);
-        EXPECT_EQ(s.known, c.known) << c.score << " after " << c.earlierBest;
-        EXPECT_EQ(s.newBest, c.newBest) << c.score << " after " << c.earlierBest;
-        if (c.known && !c.newBest) {
-            EXPECT_EQ(s.best, c.best);
-        }
-    }
-}
-
 // The standing sits under the final score, from the same left edge, inside the panel's band
 // of the game-over picture (window rows 652..704 from the top), and in its own colour.
 TEST(Score, TheStandingShowsUnderTheFinalScore) {
@@ -149,7 +125,11 @@ TEST(Score, TheStandingShowsUnderTheFinalScore) {
     standing.known = true;
     standing.newBest = true;
     const Image newBest = drawnImage([&] { score->drawStanding(standing); });
+    // A first game without points: known, but there is no earlier best to show.
     standing.newBest = false;
+    standing.best = 0;
+    EXPECT_TRUE(inkBox(drawnImage([&] { score->drawStanding(standing); })).empty());
+    standing.hadEarlier = true;
     standing.best = 1400;
     const Image best = drawnImage([&] { score->drawStanding(standing); });
     EXPECT_FALSE(newBest == best);

@@ -6,17 +6,11 @@
 #include "Sequencer.h"
 #include "Tune.h"
 #include "Wav.h"
+#include "sound/AudioDevice.h" // musicPeakDb: the music sits well below the effects
 
 #include <cstdio>
 #include <exception>
 #include <string>
-
-namespace {
-
-// The music sits well below the effects so that they stand out over it.
-constexpr double musicPeakDb = -12.5;
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {

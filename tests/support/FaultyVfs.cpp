@@ -1,7 +1,8 @@
-#include "scores/KillingVfs.h"
+#include "support/FaultyVfs.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 
@@ -9,11 +10,15 @@ namespace {
 
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs killingVfs;
-int operationsLeft = 0;
+bool installed = false;
+int operationsLeft = 0; // 0: no kill
+int failingRead = 0;    // 0: no failed read
+int reads = 0;
+int sleeps = 0;
 
 // One more operation that changes the disk; the n-th is never carried out.
 void countOperation() {
-    if (--operationsLeft == 0) {
+    if (operationsLeft > 0 && --operationsLeft == 0) {
         raise(SIGKILL);
     }
 }
@@ -32,6 +37,10 @@ int fileClose(sqlite3_file* f) {
     return of(f)->real()->pMethods->xClose(of(f)->real());
 }
 int fileRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
+    if (++reads == failingRead) {
+        errno = EIO;
+        return SQLITE_IOERR_READ;
+    }
     return of(f)->real()->pMethods->xRead(of(f)->real(), buf, amount, offset);
 }
 int fileWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
@@ -121,16 +130,57 @@ int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
     return realVfs->xDelete(realVfs, name, syncDir);
 }
 
-} // namespace
+int vfsSleep(sqlite3_vfs*, int microseconds) {
+    ++sleeps;
+    return realVfs->xSleep(realVfs, microseconds);
+}
 
-void killAtFileOperation(int n) {
+void install() {
+    if (installed) {
+        return;
+    }
     realVfs = sqlite3_vfs_find(nullptr);
     killingVfs = *realVfs;
     killingVfs.zName = "killing";
     killingVfs.szOsFile = static_cast<int>(sizeof(KillingFile)) + realVfs->szOsFile;
     killingVfs.xOpen = vfsOpen;
     killingVfs.xDelete = vfsDelete;
+    killingVfs.xSleep = vfsSleep;
     killingVfs.pNext = nullptr;
-    operationsLeft = n;
     sqlite3_vfs_register(&killingVfs, 1);
+    installed = true;
+}
+
+} // namespace
+
+void killAtFileOperation(int n) {
+    install();
+    operationsLeft = n;
+}
+
+void failReadNumber(int n) {
+    install();
+    failingRead = n;
+    reads = 0;
+}
+
+int readsSeen() {
+    return reads;
+}
+
+int takeSleepCount() {
+    install();
+    const int n = sleeps;
+    sleeps = 0;
+    return n;
+}
+
+void useRealFileLayer() {
+    if (installed) {
+        sqlite3_vfs_unregister(&killingVfs);
+        sqlite3_vfs_register(realVfs, 1);
+        installed = false;
+    }
+    operationsLeft = 0;
+    failingRead = 0;
 }
