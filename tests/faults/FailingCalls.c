@@ -142,7 +142,8 @@ static __thread int insideLibrary __attribute__((tls_model("initial-exec")));
 /* Set while SDL's allocator, called from another object, allocates for it: that call was
    counted for its caller already, so the malloc under it is not counted again for SDL. */
 static __thread int forwarding __attribute__((tls_model("initial-exec")));
-/* Set by a failing operator new: the malloc it calls next fails, so that it throws. */
+/* Set by a failing operator new or SDL allocation: the C library's allocation it makes next
+   fails, so that what follows a failure (a throw, a program's own recovery) runs as it would. */
 static __thread int failNextMalloc __attribute__((tls_model("initial-exec")));
 
 /* ------------------------------------------------------------------------------------------ */
@@ -793,6 +794,11 @@ void* malloc(size_t size) {
 }
 
 void* calloc(size_t count, size_t size) {
+    if (failNextMalloc) {
+        failNextMalloc = 0;
+        errno = ENOMEM;
+        return NULL;
+    }
     if ((configured || counting) && shouldFail(KindCalloc, CALLER, -1)) {
         errno = targetErrno;
         return NULL;
@@ -802,6 +808,11 @@ void* calloc(size_t count, size_t size) {
 
 void* realloc(void* block, size_t size) {
     /* realloc(p, 0) frees; only a call that asks for memory can fail. */
+    if (size > 0 && failNextMalloc) {
+        failNextMalloc = 0;
+        errno = ENOMEM;
+        return NULL;
+    }
     if (size > 0 && (configured || counting) && shouldFail(KindRealloc, CALLER, -1)) {
         errno = targetErrno;
         return NULL;
@@ -844,33 +855,38 @@ void* _ZnamRKSt9nothrow_t(size_t size, const void* nothrow) {
 
 /* SDL's allocator: SDL_mixer and the game allocate through it, so its calls are counted for
    the object that made them, as their malloc, calloc and realloc. SDL's own allocations reach
-   malloc directly and count for SDL. */
+   the C library from inside SDL and count for SDL. A failure is the C library's under it, as
+   for operator new: whatever SDL does with a failed allocation (a program may hand SDL
+   allocation functions of its own) runs as it would. */
 void* SDL_malloc(size_t size) {
     if ((configured || counting) && shouldFail(KindMalloc, CALLER, -1)) {
-        return NULL;
+        failNextMalloc = 1;
     }
     forwarding++;
     void* block = realSdlMalloc(size);
     forwarding--;
+    failNextMalloc = 0;
     return block;
 }
 
 void* SDL_calloc(size_t count, size_t size) {
     if ((configured || counting) && shouldFail(KindCalloc, CALLER, -1)) {
-        return NULL;
+        failNextMalloc = 1;
     }
     forwarding++;
     void* block = realSdlCalloc(count, size);
     forwarding--;
+    failNextMalloc = 0;
     return block;
 }
 
 void* SDL_realloc(void* block, size_t size) {
     if (size > 0 && (configured || counting) && shouldFail(KindRealloc, CALLER, -1)) {
-        return NULL;
+        failNextMalloc = 1;
     }
     forwarding++;
     void* moved = realSdlRealloc(block, size);
     forwarding--;
+    failNextMalloc = 0;
     return moved;
 }
