@@ -23,11 +23,12 @@ to the game-over screen (or as far as it goes), its window closed, and the table
   silent      ended early with no line of ours
   lost        a seeded row missing from --scores or from the file, or a sound table set aside
   not reached the game made fewer calls than N this time: nothing failed
+  driver error the driver itself failed; never taken for the game's outcome
 
 Environment: FAULTS_JOBS runs at a time (at most 2), FAULTS_RUNS_PER_FAMILY the most values of
 N tried in one family (the full campaign), FAULTS_QUICK_RUNS the same for the quick pass.
-Exit status: 0 when no run crashed outside the known crashes, hung, exited silently or lost a
-row; 1 otherwise; 2 on a usage error.
+Exit status: 0 when no run crashed outside the known crashes, hung, exited silently, lost a
+row or met a driver error; 1 otherwise; 2 on a usage error.
 """
 
 import concurrent.futures
@@ -91,7 +92,8 @@ QUICK_FAMILIES = (
     ("pwrite", "path:/zorvane/scores.db-wal", "ENOSPC"),
 )
 
-OUTCOMES = ("ran on", "one line", "unclear", "crashed", "hung", "silent", "not reached")
+OUTCOMES = ("ran on", "one line", "unclear", "crashed", "hung", "silent", "not reached",
+            "driver error")
 START_TIMEOUT = 40   # the window, the title and each screen after a click
 PLAY_TIMEOUT = 60    # from the play field to the game-over screen
 EXIT_TIMEOUT = 20    # from the close of the window to the end of the process
@@ -371,6 +373,13 @@ class Run:
         self.status = None
         self.dir = None
 
+    def passed(self):
+        """Ran on or ended with a line (clear or not), or crashed in a known library path;
+        and kept every seeded row."""
+        settled = (self.outcome in ("ran on", "one line", "unclear", "not reached")
+                   or self.outcome == "crashed" and self.known_crash)
+        return settled and not self.lost
+
 
 def run_once(run, game_dir, work_dir, library, known, seed):
     kind, where, errno_name, times = run.family
@@ -404,14 +413,6 @@ def run_once(run, game_dir, work_dir, library, known, seed):
     if run.passed():
         shutil.rmtree(run.dir, ignore_errors=True)
     return run
-
-
-def passed(self):
-    return (self.outcome in ("ran on", "one line", "unclear", "not reached")
-            or self.outcome == "crashed" and self.known_crash) and not self.lost
-
-
-Run.passed = passed
 
 
 # ---------------------------------------------------------------------------------------------
@@ -513,9 +514,9 @@ def family_name(family):
 
 def table(runs, families):
     header = ("| family (call, where, errno) | calls | runs | ran on | one line | unclear | "
-              "crashed (known) | hung | silent | lost/set aside | not reached |")
-    rows = [header, "|" + "---|" * 11]
-    totals = [0] * 9
+              "crashed (known) | hung | silent | lost/set aside | not reached | driver error |")
+    rows = [header, "|" + "---|" * 12]
+    totals = [0] * 10
     for family, count in families:
         mine = [r for r in runs if r.family == family]
         if not mine:
@@ -523,7 +524,7 @@ def table(runs, families):
         cells = [len(mine)] + [sum(1 for r in mine if r.outcome == o) for o in OUTCOMES]
         known = sum(1 for r in mine if r.outcome == "crashed" and r.known_crash)
         lost = sum(1 for r in mine if r.lost)
-        values = cells[:4] + [cells[4]] + cells[5:7] + [lost, cells[7]]
+        values = cells[:7] + [lost] + cells[7:]
         for i, v in enumerate(values):
             totals[i] += v
         shown = [str(v) for v in values]
@@ -591,8 +592,8 @@ def campaign(mode, game_dir, work_dir, library, known_path, report=None):
     def one(run):
         try:
             run_once(run, game_dir, work_dir, library, known, seed)
-        except Exception as error:  # a driver fault is reported, not taken for the game's
-            run.outcome = "hung" if isinstance(error, subprocess.TimeoutExpired) else "silent"
+        except Exception as error:  # a fault of the driver's own, never taken for the game's
+            run.outcome = "driver error"
             run.notes.append("driver: %r" % error)
         with lock:
             done[0] += 1
