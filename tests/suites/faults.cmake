@@ -3,10 +3,10 @@
 # `make faults` runs the whole campaign; the quick pass here runs the most telling faults in
 # make test. Only in the main build: the sanitizers' runtime and a preloaded allocator do not
 # mix, and the runs are the game binary's, as the end-to-end checks are.
-add_library(zorvane_failing_calls MODULE ${CMAKE_CURRENT_SOURCE_DIR}/faults/FailingCalls.c)
-target_link_libraries(zorvane_failing_calls PRIVATE ${CMAKE_DL_LIBS})
-
 if(NOT ZORVANE_SANITIZE)
+    add_library(zorvane_failing_calls MODULE ${CMAKE_CURRENT_SOURCE_DIR}/faults/FailingCalls.c)
+    target_link_libraries(zorvane_failing_calls PRIVATE ${CMAKE_DL_LIBS})
+
     # The library itself: each kind of fault, the count file and the crash log, on a small
     # program of its own.
     add_executable(faults_library_check ${CMAKE_CURRENT_SOURCE_DIR}/faults/FailingCallsCheck.c)
