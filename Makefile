@@ -3,9 +3,12 @@ BUILD    ?= build
 JOBS     ?= 2
 # Ninja: a build with nothing to do returns at once, so `make run` starts the game quickly.
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-XVFB     := xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset"
+XVFB     := scripts/virtual-display
 GAME_PACKAGES := scripts/packages-game.txt
 TEST_PACKAGES := scripts/packages-game.txt scripts/packages-test.txt
+PACKAGE_PACKAGES := scripts/packages-game.txt scripts/packages-package.txt
+# The package's own build folder: the game alone, without the tests, and no build path in it.
+PACKAGE_BUILD ?= $(BUILD)/package
 
 .PHONY: all deps test-deps configure build run test test-unit package clean-room clean format
 
@@ -35,11 +38,11 @@ build: configure
 
 # The game for a player: a display first, then only the game's packages, the game and its
 # data (not the tests), one line per step; a failing step shows its whole output. Without a
-# display it says so while make reads this file, and question mode (-q) then runs nothing and
+# display it says so (the game's own line, src/app/NoDisplay.txt) while make reads this file, and question mode (-q) then runs nothing and
 # ends make with status 1, before anything is installed or built.
 ifneq ($(filter run,$(MAKECMDGOALS)),)
 ifeq ($(DISPLAY),)
-$(info zorvane: no display found; the game needs an X display (set DISPLAY, or try: xvfb-run -a make run))
+$(info zorvane: $(file < src/app/NoDisplay.txt))
 MAKEFLAGS += -q
 endif
 endif
@@ -57,9 +60,16 @@ test: test-unit test-fuzz test-sanitizers
 test-unit: build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# A Debian package of the installed game, written to build/.
-package: build
-	cmake --build $(BUILD) --target package
+# A Debian package of the installed game, written to $(PACKAGE_BUILD)/. Needs only the game's
+# packages and the packing tools, and builds only what the package holds. The same commit gives
+# the same bytes wherever and whenever it is built (packaging/ReproducibleDeb.cmake).
+package:
+	@scripts/install-deps $(PACKAGE_PACKAGES)
+	@if [ ! -f $(PACKAGE_BUILD)/CMakeCache.txt ]; then \
+	    cmake -S . -B $(PACKAGE_BUILD) $(CMAKE_FLAGS) -DZORVANE_BUILD_TESTS=OFF \
+	          -DZORVANE_REPRODUCIBLE=ON; \
+	fi
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 
 # make test on a fresh minimal Debian 12 root, then make run there (scripts/clean-room).
 clean-room:

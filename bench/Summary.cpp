@@ -240,6 +240,26 @@ std::string SummaryReporter::summary() const {
     }
     const Result* font = find("FontSetup");
     out << row("font set-up alone (128 glyphs)", font ? ms(font->ns) : missing);
+
+    out << "\nVerifying a kept game: a scripted game at 60 frames a second, read from its replay "
+           "and re-run with no window\n";
+    if (const Result* verify = find("VerifyKeptGame")) {
+        const auto& c = verify->counters;
+        const double ratio = verify->ns * 1e-9 / c.at("play_s");
+        out << row("the game", format("%.0f s of play", c.at("play_s")) +
+                                   format(", %.0f frames", c.at("frames")));
+        out << row("its verification", ms(verify->ns));
+        out << row("verification / playing time",
+                   format("1/%.0f", 1 / ratio) +
+                       "   target <= 1/500: " + verdict(ratio <= 1.0 / 500));
+        out << row(
+            "replay size",
+            format("%.0f bytes", c.at("replay_bytes")) +
+                format(", %.1f KiB a minute of play", c.at("replay_bytes_per_minute") / 1024) +
+                "   target <= 64 KiB: " + verdict(c.at("replay_bytes_per_minute") <= 64 * 1024));
+    } else {
+        out << row("verifying a kept game", missing);
+    }
     return out.str();
 }
 

@@ -1,5 +1,6 @@
-# Fuzzing the Targa reader with libFuzzer (clang, AddressSanitizer, UBSan) in its own build.
-#   make fuzz                    run it for FUZZ_SECONDS (default 60); fails on any finding
+# Fuzzing the Targa and replay readers with libFuzzer (clang, AddressSanitizer, UBSan) in their
+# own build.
+#   make fuzz                    run each for FUZZ_SECONDS (default 60); fails on any finding
 #   make fuzz FUZZ_SECONDS=3600  a long run
 # make test runs a short fuzz of FUZZ_TEST_SECONDS (test-fuzz).
 FUZZ_BUILD        ?= build-fuzz
@@ -15,10 +16,12 @@ $(FUZZ_BUILD)/CMakeCache.txt: | test-deps
 
 # Builds the fuzzer and remakes its seed corpus.
 fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_tga
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_tga fuzz_replay
 
 fuzz: fuzz-build
 	tests/fuzz/run-fuzz $(FUZZ_BUILD)/tests/fuzz_tga $(FUZZ_BUILD)/fuzz $(FUZZ_SECONDS) $(FUZZ_FLAGS)
+	tests/fuzz/run-fuzz $(FUZZ_BUILD)/tests/fuzz_replay $(FUZZ_BUILD)/fuzz-replay $(FUZZ_SECONDS) $(FUZZ_FLAGS)
 
 test-fuzz: fuzz-build
 	tests/fuzz/run-fuzz $(FUZZ_BUILD)/tests/fuzz_tga $(FUZZ_BUILD)/fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_FLAGS)
+	tests/fuzz/run-fuzz $(FUZZ_BUILD)/tests/fuzz_replay $(FUZZ_BUILD)/fuzz-replay $(FUZZ_TEST_SECONDS) $(FUZZ_FLAGS)

@@ -2,6 +2,8 @@
 
 #include "app/Game.h"
 #include "app/Mouse.h"
+#include "replay/Playback.h"
+#include "replay/Recorder.h"
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
@@ -16,24 +18,45 @@ void displayCallback() {
     Game::instance()->finishStart();
 }
 
-// No frame limit: every idle turn asks for the next frame.
+// No frame limit: every idle turn asks for the next frame. Between frames, the recording of
+// the game gets the room the next frames need.
 void idleCallback() {
+    recorder.keepRoom();
     glutPostRedisplay();
 }
 
+// Only a hidden window (iconified or unmapped) makes the game wait; a covered one still shows.
+void windowStatusCallback(int state) {
+    if (state == GLUT_HIDDEN) {
+        Game::instance()->hideWindow();
+    } else {
+        Game::instance()->showWindow(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+    }
+}
+
 // Mouse input can be queued before the first frame: start-up is finished before it is handled.
+// While a recorded game is shown, the player's mouse changes nothing.
 void motionCallback(int x, int y) {
     Game::instance()->finishStart();
+    if (playback.active) {
+        return;
+    }
     Mouse::instance()->onMotion(x, y);
 }
 
 void passiveMotionCallback(int x, int y) {
     Game::instance()->finishStart();
+    if (playback.active) {
+        return;
+    }
     Mouse::instance()->onPassiveMotion(x, y);
 }
 
 void mouseCallback(int button, int state, int x, int y) {
     Game::instance()->finishStart();
+    if (playback.active) {
+        return;
+    }
     Mouse::instance()->onButton(button, state, x, y);
 }
 

@@ -4,6 +4,8 @@
 // The longest step the world may take in one frame, in seconds. Time beyond it after a stall
 // is dropped, not carried over.
 constexpr double maxFrameStep = 0.12;
+// The same in whole milliseconds: a step of this many milliseconds is exactly maxFrameStep.
+constexpr uint32_t maxFrameStepMs = 120;
 
 struct FrameStep {
     double dt;   // seconds, 0 .. maxFrameStep

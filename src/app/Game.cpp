@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/Activity.h"
+#include "app/Callbacks.h"
 #include "app/FrameClock.h"
 #include "app/GameState.h"
 #include "app/ScoreKeeper.h"
@@ -9,6 +10,9 @@
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
 #include "play/World.h"
+#include "play/WorldReset.h"
+#include "replay/Playback.h"
+#include "replay/Recorder.h"
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 #include "view/Arena.h"
@@ -66,10 +70,31 @@ void Game::finishStart() {
     SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
 }
 
+void Game::hideWindow() {
+    if (windowHidden) {
+        return;
+    }
+    windowHidden = true;
+    glutIdleFunc(nullptr);
+    SoundBank::instance()->pause();
+}
+
+void Game::showWindow(uint32_t shownMs) {
+    if (!windowHidden) {
+        return;
+    }
+    windowHidden = false;
+    lastMs = shownMs;
+    SoundBank::instance()->resume();
+    glutIdleFunc(idleCallback);
+    glutPostRedisplay();
+}
+
 void Game::measureFrame() {
     nowMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
     const FrameStep step = frameStepBetween(lastMs, nowMs);
     dt = step.dt;
+    stepMs = step.capped ? maxFrameStepMs : nowMs - lastMs;
     if (step.capped) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -77,9 +102,7 @@ void Game::measureFrame() {
 }
 
 void Game::update() {
-    const float step = static_cast<float>(dt);
-    ballField.update(step);
-    ropeList.update(step);
+    stepWorld(static_cast<float>(dt));
 }
 
 void Game::display() {
@@ -88,7 +111,12 @@ void Game::display() {
 
     const GameState state = gameState;
     if (state == Playing) {
-        update();
+        if (playback.active) {
+            playback.advance(nowMs);
+        } else {
+            update();
+            recorder.frameStepped(stepMs);
+        }
         drawPlayingField();
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

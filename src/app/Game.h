@@ -5,10 +5,12 @@
 // full-window picture, the play screen steps the world and draws it.
 class Game {
   public:
-    uint32_t lastMs; // GLUT elapsed time at the previous frame (at creation before the first)
-    uint32_t nowMs;  // GLUT elapsed time read by the current frame
-    double dt;       // the current frame's step in seconds, never above maxFrameStep
+    uint32_t lastMs;     // GLUT elapsed time at the previous frame (at creation before the first)
+    uint32_t nowMs;      // GLUT elapsed time read by the current frame
+    double dt;           // the current frame's step in seconds, never above maxFrameStep
+    uint32_t stepMs = 0; // the same step in whole milliseconds, 0..maxFrameStepMs
     bool startFinished = false; // finishStart has run
+    bool windowHidden = false;  // the window is iconified or unmapped: the game waits
 
     // Creates the Game on first call, which starts the frame clock.
     static Game* instance();
@@ -31,6 +33,14 @@ class Game {
 
     // One whole frame: measure, then update and draw what the current screen shows.
     void display();
+
+    // The window was iconified or unmapped. The game waits: no idle turns and so no frames (the
+    // main loop then sleeps until the next event), and the sound holds.
+    void hideWindow();
+    // The window shows again at GLUT time shownMs: the sound goes on, the frames start again, and
+    // the clock restarts from shownMs, so the world takes no step for the time it was hidden and
+    // play resumes where it stood. Nothing when the window was not hidden.
+    void showWindow(uint32_t shownMs);
 
   private:
     Game();

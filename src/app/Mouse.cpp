@@ -2,10 +2,14 @@
 
 #include "app/GameState.h"
 #include "app/ScoreKeeper.h"
+#include "play/MathUtil.h"
 #include "play/RopeDrawing.h"
+#include "play/World.h"
+#include "replay/Recorder.h"
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
+#include <algorithm>
 
 Mouse* Mouse::instance() {
     static Mouse* mouse = new Mouse();
@@ -38,6 +42,10 @@ void Mouse::mapToWorld(double px, double py) {
 }
 
 void Mouse::onMotion(int x, int y) {
+    pointerMoved = true;
+    lastPixelX = std::clamp(x, 0, windowWidth);
+    lastPixelY = std::clamp(y, 0, windowHeight);
+    recorder.input(InputKind::Motion, 0, x, y);
     mapToWorld(x, y);
     dragRope(worldX, worldY);
 }
@@ -56,11 +64,10 @@ bool isGameButton(int button) {
 } // namespace
 
 void Mouse::onButton(int button, int state, int x, int y) {
-    (void)x;
-    (void)y;
     if (!isGameButton(button)) {
         return; // neither its press nor its release
     }
+    recorder.input(state == GLUT_DOWN ? InputKind::Press : InputKind::Release, button, x, y);
     if (state == GLUT_DOWN) {
         switch (gameState) {
         case TitleScreen:
@@ -70,6 +77,7 @@ void Mouse::onButton(int button, int state, int x, int y) {
             gameState = Playing;
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             ScoreKeeper::instance()->playStarted();
+            recorder.begin(randomSeed, pointerMoved, lastPixelX, lastPixelY);
             return;
         case GameOver:
             return;

@@ -6,6 +6,11 @@ class Mouse {
   public:
     float worldX = 0; // the pointer in world units, as of the last pointer movement
     float worldY = 0;
+    // The window pixel of the last pointer movement, clamped to the window; a recorded game
+    // starts from it, since the first rope begins where the pointer last moved.
+    bool pointerMoved = false;
+    int lastPixelX = 0;
+    int lastPixelY = 0;
 
     // Creates the Mouse on first call.
     static Mouse* instance();

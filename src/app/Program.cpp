@@ -8,6 +8,7 @@
 #include "app/X11Window.h"
 #include "play/BallField.h"
 #include "play/World.h"
+#include "replay/Playback.h"
 
 #include <GL/freeglut.h>
 #include <cstdio>
@@ -49,8 +50,11 @@ int runGame(int argc, char** argv) {
     glutSpecialFunc(specialKeyCallback);
     glutSpecialUpFunc(specialKeyCallback);
     glutIgnoreKeyRepeat(1);
+    glutWindowStatusFunc(windowStatusCallback);
 
     Game::instance()->start();
+    // `--replay`: the recorded game takes the place of the title screen.
+    playback.begin();
     glutMainLoop();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "app/ScoreKeeper.h"
 
 #include "play/InkMeter.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayFile.h"
 #include "text/Score.h"
 
 #include <cstdio>
@@ -28,6 +30,10 @@ void ScoreKeeper::gameEnded(Clock::time_point now) {
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         game.seconds = std::chrono::duration<double>(now - playStart).count();
         game.ink = inkMeter.totalInk;
+        // The game's recording goes into the table with its row.
+        if (recorder.finished) {
+            game.replay = encodeReplay(recorder.game);
+        }
         pending = true;
         firstTry = now;
         nextTry = now;

@@ -20,13 +20,13 @@ std::string displayUnavailableReason(int argc, char** argv) {
         }
     }
     if (name == nullptr || name[0] == '\0') {
-        return "no X display: DISPLAY is not set, and the game needs a graphical desktop";
+        return ZORVANE_NO_DISPLAY_LINE;
     }
     releaseDisplayCheck();
     checkedDisplay = XOpenDisplay(name);
     if (checkedDisplay == nullptr) {
-        return std::string("cannot open the X display \"") + name +
-               "\", and the game needs a graphical desktop";
+        return std::string("cannot open the display \"") + name +
+               "\", and the game needs the display of a desktop session";
     }
     return "";
 }

@@ -15,7 +15,6 @@
 BallField ballField;
 
 namespace {
-constexpr int32_t bonusPoints = 200;
 constexpr int startingEnemies = 2;
 } // namespace
 

@@ -1,11 +1,15 @@
 #pragma once
 #include "play/Ball.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 // The player's ball picture; the window's icon is made from it too.
 constexpr const char* playerPicture = "./images/player.tga";
+
+// The points a bonus scores when it touches the player's ball.
+constexpr int32_t bonusPoints = 200;
 
 // Every ball in play and the rules that concern balls: movement, rope and wall bounces, the
 // player's contact with enemies and bonuses, bonus expiry and the timer that brings bonuses.

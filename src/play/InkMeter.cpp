@@ -5,7 +5,6 @@
 InkMeter inkMeter;
 
 namespace {
-constexpr float inkPerEnemy = 150;
 constexpr float barPerInk = 0.006666667f; // the float nearest 1 / 150
 
 void unitQuad() {

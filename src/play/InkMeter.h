@@ -2,6 +2,9 @@
 
 // Adds up the length of every committed rope. Each full 150 units owes one more enemy. Drawn
 // as a bar across the left half of the bottom strip, showing the way to the next 150.
+// The rope length, in world units, that brings one more enemy.
+constexpr float inkPerEnemy = 150;
+
 class InkMeter {
   public:
     float ink = 0;       // 0 <= ink < 150 between calls; carries over for the whole run

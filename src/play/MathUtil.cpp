@@ -5,6 +5,13 @@
 #include <ctime>
 
 bool seedPending = true;
+uint32_t randomSeed = 0;
+
+void seedRandom(uint32_t seed) {
+    seedPending = false;
+    randomSeed = seed;
+    std::srand(seed);
+}
 
 namespace {
 // Single precision on purpose: draws are multiples of this float's exact value.
@@ -12,8 +19,7 @@ constexpr float randomStep = 0.0001f;
 
 void seedOnce() {
     if (seedPending) {
-        seedPending = false;
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        seedRandom(static_cast<uint32_t>(std::time(nullptr)));
     }
 }
 } // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // Small helpers shared by the camera, the balls and the ropes. Reals come in as float (but for
 // distanceSquared) and are handed back at full precision; callers round when they store.
@@ -11,6 +12,12 @@ double dot3(float ax, float ay, float az, float bx, float by, float bz);
 // Random draws. All three share the C library's generator, seeded from the clock by whichever
 // of them runs first in the process and never again.
 extern bool seedPending;
+// The value the generator was last seeded with; a recorded game keeps it so that a replay
+// draws the same sequence.
+extern uint32_t randomSeed;
+
+// Seeds the generator with this value now; later draws do not seed it again.
+void seedRandom(uint32_t seed);
 
 // rand() mod n for n > 0; 0 without drawing for n <= 0.
 int randomInt(int n);

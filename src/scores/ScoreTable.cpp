@@ -16,11 +16,20 @@ namespace {
 
 // The one table the file holds. The file is marked as ours with an application id ("ZRVN"), so
 // a database of some other program is never taken for a score table.
+// Version 2 added each game's replay; a version 1 file is moved to version 2 by the first game
+// that writes to it, in the same transaction, keeping every row (they have no replay). The
+// column is added with ALTER TABLE, which leaves the table's text exactly as createTable has it.
 constexpr const char* createTable = "CREATE TABLE games (id INTEGER PRIMARY KEY, score INTEGER "
                                     "NOT NULL, ended_at INTEGER NOT NULL, seconds REAL NOT NULL, "
-                                    "ink REAL NOT NULL)";
+                                    "ink REAL NOT NULL, replay BLOB)";
+constexpr const char* createTableBeforeReplays =
+    "CREATE TABLE games (id INTEGER PRIMARY KEY, score INTEGER "
+    "NOT NULL, ended_at INTEGER NOT NULL, seconds REAL NOT NULL, "
+    "ink REAL NOT NULL)";
+constexpr const char* addReplays = "ALTER TABLE games ADD COLUMN replay BLOB";
 constexpr int applicationId = 0x5a52564e;
-constexpr int schemaVersion = 1;
+constexpr int schemaVersion = 2;
+constexpr int schemaVersionBeforeReplays = 1;
 
 // Rows as this game writes them; anything else in the file is never shown or compared with.
 #define KEPT_ROWS                                                                                  \
@@ -248,7 +257,7 @@ int pragmaInt(sqlite3* db, const char* sql, int& value) {
     return SQLITE_OK;
 }
 
-enum class Layout { Empty, Ours, Foreign };
+enum class Layout { Empty, Ours, OursBeforeReplays, Foreign };
 
 // Inside an open transaction: is this an empty file or our table? A file that holds anything
 // else counts as damaged.
@@ -258,6 +267,7 @@ bool readLayout(sqlite3* db, const std::string& path, Layout& layout, Failure& f
         sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master", -1, &s.stmt, nullptr);
     int objects = 0;
     bool ourTable = false;
+    bool ourTableBeforeReplays = false;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(s.stmt);
         if (rc != SQLITE_ROW) {
@@ -267,10 +277,12 @@ bool readLayout(sqlite3* db, const std::string& path, Layout& layout, Failure& f
         const unsigned char* type = sqlite3_column_text(s.stmt, 0);
         const unsigned char* name = sqlite3_column_text(s.stmt, 1);
         const unsigned char* sql = sqlite3_column_text(s.stmt, 2);
-        ourTable = type != nullptr && name != nullptr && sql != nullptr &&
-                   std::strcmp(reinterpret_cast<const char*>(type), "table") == 0 &&
-                   std::strcmp(reinterpret_cast<const char*>(name), "games") == 0 &&
-                   std::strcmp(reinterpret_cast<const char*>(sql), createTable) == 0;
+        const bool gamesTable = type != nullptr && name != nullptr && sql != nullptr &&
+                                std::strcmp(reinterpret_cast<const char*>(type), "table") == 0 &&
+                                std::strcmp(reinterpret_cast<const char*>(name), "games") == 0;
+        ourTable = gamesTable && std::strcmp(reinterpret_cast<const char*>(sql), createTable) == 0;
+        ourTableBeforeReplays = gamesTable && std::strcmp(reinterpret_cast<const char*>(sql),
+                                                          createTableBeforeReplays) == 0;
     }
     if (rc != SQLITE_DONE) {
         f = failure(db, rc, "cannot read the score table");
@@ -287,6 +299,9 @@ bool readLayout(sqlite3* db, const std::string& path, Layout& layout, Failure& f
         layout = Layout::Empty;
     } else if (objects == 1 && ourTable && appId == applicationId && version == schemaVersion) {
         layout = Layout::Ours;
+    } else if (objects == 1 && ourTableBeforeReplays && appId == applicationId &&
+               version == schemaVersionBeforeReplays) {
+        layout = Layout::OursBeforeReplays;
     } else {
         layout = Layout::Foreign;
         f.damaged = true;
@@ -367,17 +382,56 @@ bool readBest(sqlite3* db, RecordResult& result, Failure& f) {
     return true;
 }
 
+// Inside an open write transaction: a version 1 table gets its replay column.
+bool addReplayColumn(sqlite3* db, Failure& f) {
+    char version[48];
+    std::snprintf(version, sizeof version, "PRAGMA user_version = %d", schemaVersion);
+    int rc = exec(db, addReplays);
+    if (rc == SQLITE_OK) {
+        rc = exec(db, version);
+    }
+    if (rc != SQLITE_OK) {
+        f = failure(db, rc, "cannot make room for replays in the score table");
+        return false;
+    }
+    return true;
+}
+
+// Inside the write transaction: the row, then the replays that are no longer kept dropped:
+// all but those of the best games and of this last game.
 bool insertGame(sqlite3* db, const FinishedGame& game, Failure& f) {
     Statement s;
-    int rc = sqlite3_prepare_v2(
-        db, "INSERT INTO games (score, ended_at, seconds, ink) VALUES (?1, ?2, ?3, ?4)", -1,
-        &s.stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db,
+                                "INSERT INTO games (score, ended_at, seconds, ink, replay) VALUES "
+                                "(?1, ?2, ?3, ?4, ?5)",
+                                -1, &s.stmt, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_int(s.stmt, 1, game.score);
         sqlite3_bind_int64(s.stmt, 2, game.endedAt);
         sqlite3_bind_double(s.stmt, 3, game.seconds);
         sqlite3_bind_double(s.stmt, 4, game.ink);
+        if (game.replay.empty()) {
+            sqlite3_bind_null(s.stmt, 5);
+        } else {
+            sqlite3_bind_blob(s.stmt, 5, game.replay.data(), static_cast<int>(game.replay.size()),
+                              SQLITE_STATIC);
+        }
         rc = sqlite3_step(s.stmt);
+    }
+    if (rc != SQLITE_DONE) {
+        f = failure(db, rc, "cannot save the game");
+        return false;
+    }
+    Statement prune;
+    rc = sqlite3_prepare_v2(db,
+                            "UPDATE games SET replay = NULL WHERE replay IS NOT NULL AND id != ?1 "
+                            "AND id NOT IN (SELECT id FROM games" KEPT_ROWS
+                            " ORDER BY score DESC, ended_at, id LIMIT ?2)",
+                            -1, &prune.stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_int64(prune.stmt, 1, sqlite3_last_insert_rowid(db));
+        sqlite3_bind_int(prune.stmt, 2, bestReplaysKept);
+        rc = sqlite3_step(prune.stmt);
     }
     if (rc != SQLITE_DONE) {
         f = failure(db, rc, "cannot save the game");
@@ -430,8 +484,8 @@ bool readEarlier(const std::string& path, int lockWaitMs, RecordResult& result, 
     if (!openForReading(database, path, lockWaitMs, layout, f)) {
         return false;
     }
-    return layout == Layout::Ours && structureIsSound(database.db, f) &&
-           readBest(database.db, result, f);
+    return (layout == Layout::Ours || layout == Layout::OursBeforeReplays) &&
+           structureIsSound(database.db, f) && readBest(database.db, result, f);
 }
 
 // One attempt at recording: the whole of it in one write transaction.
@@ -477,6 +531,9 @@ bool tryRecord(const std::string& path, const FinishedGame& game, int lockWaitMs
         ok = createSchema(db, f);
     } else if (ok) {
         ok = structureIsSound(db, f);
+        if (ok && layout == Layout::OursBeforeReplays) {
+            ok = addReplayColumn(db, f);
+        }
     }
     ok = ok && readBest(db, result, f) && insertGame(db, game, f);
     if (ok) {
@@ -515,10 +572,13 @@ bool tryRead(const std::string& path, int count, BestGames& best, Failure& f) {
         return false;
     }
     Statement s;
-    int rc = sqlite3_prepare_v2(db,
-                                "SELECT score, ended_at, seconds, ink FROM games" KEPT_ROWS
-                                " ORDER BY score DESC, ended_at, id LIMIT ?1",
-                                -1, &s.stmt, nullptr);
+    // A version 1 table has no replays, and is read as it is.
+    const char* query = layout == Layout::Ours
+                            ? "SELECT score, ended_at, seconds, ink, typeof(replay) = 'blob' "
+                              "FROM games" KEPT_ROWS " ORDER BY score DESC, ended_at, id LIMIT ?1"
+                            : "SELECT score, ended_at, seconds, ink, 0 FROM games" KEPT_ROWS
+                              " ORDER BY score DESC, ended_at, id LIMIT ?1";
+    int rc = sqlite3_prepare_v2(db, query, -1, &s.stmt, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_int(s.stmt, 1, count);
         while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
@@ -527,12 +587,59 @@ bool tryRead(const std::string& path, int count, BestGames& best, Failure& f) {
             game.endedAt = sqlite3_column_int64(s.stmt, 1);
             game.seconds = sqlite3_column_double(s.stmt, 2);
             game.ink = sqlite3_column_double(s.stmt, 3);
+            game.hasReplay = sqlite3_column_int(s.stmt, 4) != 0;
             best.games.push_back(game);
         }
     }
     if (rc != SQLITE_DONE) {
         f = failure(db, rc, "cannot read " + path);
         best.games.clear();
+        return false;
+    }
+    return true;
+}
+
+// The recordings in our table, ranked as the listing ranks their games.
+bool tryReadReplays(const std::string& path, int rank, KeptReplays& kept, Failure& f) {
+    Database database;
+    Layout layout = Layout::Empty;
+    if (!openForReading(database, path, defaultLockWaitMs, layout, f)) {
+        return false;
+    }
+    sqlite3* db = database.db;
+    if (layout != Layout::Ours) {
+        return true; // an empty table, or one from before replays were kept
+    }
+    if (!structureIsSound(db, f)) {
+        return false;
+    }
+    Statement s;
+    int rc = sqlite3_prepare_v2(db,
+                                "SELECT score, ended_at, seconds, ink, replay FROM games" KEPT_ROWS
+                                " ORDER BY score DESC, ended_at, id",
+                                -1, &s.stmt, nullptr);
+    int n = 0;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+            ++n;
+            if ((rank != 0 && n != rank) || sqlite3_column_type(s.stmt, 4) != SQLITE_BLOB) {
+                continue;
+            }
+            RankedReplay ranked;
+            ranked.rank = n;
+            ranked.game.score = sqlite3_column_int(s.stmt, 0);
+            ranked.game.endedAt = sqlite3_column_int64(s.stmt, 1);
+            ranked.game.seconds = sqlite3_column_double(s.stmt, 2);
+            ranked.game.ink = sqlite3_column_double(s.stmt, 3);
+            const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(s.stmt, 4));
+            ranked.game.replay.assign(bytes, bytes + sqlite3_column_bytes(s.stmt, 4));
+            ranked.game.hasReplay = true;
+            kept.games.push_back(std::move(ranked));
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        f = failure(db, rc, "cannot read " + path);
+        kept.games.clear();
         return false;
     }
     return true;
@@ -613,13 +720,29 @@ BestGames bestGames(const std::string& path, int count) {
     return best;
 }
 
+KeptReplays keptReplays(const std::string& path, int rank) {
+    KeptReplays kept;
+    if (path.empty()) {
+        kept.problem = "no place for the score table: neither XDG_DATA_HOME nor HOME is set";
+        return kept;
+    }
+    if (!fileExists(path)) {
+        return kept;
+    }
+    Failure f;
+    if (!tryReadReplays(path, rank, kept, f)) {
+        kept.problem = f.message;
+    }
+    return kept;
+}
+
 std::string formatBestGames(const std::vector<FinishedGame>& games) {
     if (games.empty()) {
         return "No games kept yet.\n";
     }
     char heading[96];
-    std::snprintf(heading, sizeof heading, "%4s %7s  %-19s %8s %7s\n", "Rank", "Score",
-                  "Ended (UTC)", "Seconds", "Ink");
+    std::snprintf(heading, sizeof heading, "%4s %7s  %-19s %8s %7s  %s\n", "Rank", "Score",
+                  "Ended (UTC)", "Seconds", "Ink", "Replay");
     std::string text = heading;
     int rank = 1;
     for (const FinishedGame& game : games) {
@@ -630,8 +753,8 @@ std::string formatBestGames(const std::vector<FinishedGame>& games) {
             std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
         }
         char line[128];
-        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f\n", rank, game.score, date,
-                      game.seconds, game.ink);
+        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f%s\n", rank, game.score, date,
+                      game.seconds, game.ink, game.hasReplay ? "  yes" : "");
         text += line;
         ++rank;
     }

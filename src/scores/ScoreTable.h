@@ -17,11 +17,17 @@
 
 // One finished game, as it is kept.
 struct FinishedGame {
-    int32_t score = 0;   // points at the end
-    int64_t endedAt = 0; // when it ended: seconds since 1970-01-01 00:00 UTC
-    double seconds = 0;  // time from the start of play to the crash
-    double ink = 0;      // length of every rope committed during the game, in world units
+    int32_t score = 0;           // points at the end
+    int64_t endedAt = 0;         // when it ended: seconds since 1970-01-01 00:00 UTC
+    double seconds = 0;          // time from the start of play to the crash
+    double ink = 0;              // length of every rope committed during the game, in world units
+    std::vector<uint8_t> replay; // its recording in the replay format; empty for none
+    bool hasReplay = false;      // as read back: the table still keeps its recording
 };
+
+// Every game's recording goes into the table with its row. The recordings of the best games
+// and of the last game are kept; an older one is dropped when it is neither (its row stays).
+constexpr int bestReplaysKept = 10;
 
 // Where the table lives: $XDG_DATA_HOME/zorvane/scores.db, or ~/.local/share/zorvane/scores.db
 // when XDG_DATA_HOME is unset, empty or not an absolute path. Empty when neither gives a place
@@ -64,6 +70,24 @@ struct BestGames {
 // writes (negative or huge scores, text, times before 1970) are left out.
 BestGames bestGames(const std::string& path, int count);
 
+// A kept recording with the rank of its game: its place among the table's games as `--scores`
+// lists them, best first, 1 for the best.
+struct RankedReplay {
+    int rank = 0;
+    FinishedGame game; // with its replay
+};
+
+struct KeptReplays {
+    std::vector<RankedReplay> games; // best first
+    std::string problem;             // empty, or why the table could not be read
+};
+
+// The recording of the game of rank `rank` (none when that game has none, or there is no such
+// rank), or with rank 0 every recording the table keeps. Only reads: a damaged file is
+// reported, not set aside.
+KeptReplays keptReplays(const std::string& path, int rank);
+
 // The table as `zorvane --scores` prints it: a heading and one line per game (rank, score, the
-// date it ended in UTC, seconds of play, ink used), or a line saying no game is kept yet.
+// date it ended in UTC, seconds of play, ink used, and "yes" when its replay is kept), or a
+// line saying no game is kept yet.
 std::string formatBestGames(const std::vector<FinishedGame>& games);

@@ -222,3 +222,19 @@ bool AudioDevice::playMusic(const char* path) {
     Mix_PlayMusic(music, -1);
     return true;
 }
+
+void AudioDevice::pauseAll() {
+    if (!opened) {
+        return;
+    }
+    Mix_PauseMusic();
+    Mix_Pause(-1);
+}
+
+void AudioDevice::resumeAll() {
+    if (!opened) {
+        return;
+    }
+    Mix_ResumeMusic();
+    Mix_Resume(-1);
+}

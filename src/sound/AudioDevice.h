@@ -66,4 +66,9 @@ class AudioDevice {
     // before it stops and is freed. Returns false, with no music left, when the device is
     // closed or the file will not load.
     bool playMusic(const char* path);
+
+    // Holds the music and every sounding effect where they stand, or lets them go on from
+    // there. Nothing when the device is closed.
+    void pauseAll();
+    void resumeAll();
 };

@@ -79,3 +79,11 @@ void SoundBank::play(SoundId id) {
 void SoundBank::playMusic(const char* path) {
     device.playMusic(path);
 }
+
+void SoundBank::pause() {
+    device.pauseAll();
+}
+
+void SoundBank::resume() {
+    device.resumeAll();
+}

@@ -36,6 +36,11 @@ class SoundBank {
     // Replaces the music with the file at `path`, looping forever.
     void playMusic(const char* path);
 
+    // While the window is hidden the music and the effects hold where they stand; they go on
+    // from there when it shows again.
+    void pause();
+    void resume();
+
     void setPlayObserver(PlayObserver observer) { playObserver = observer; }
 
   private:

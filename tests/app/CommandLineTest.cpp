@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "play/BallField.h"
+#include "play/InkMeter.h"
+
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,10 +14,22 @@ namespace {
 
 struct Answer {
     std::optional<int> status;
-    std::string text;
+    std::string out, err;
 };
 
-// Runs answerInfoOption on a command line and collects what it prints into a real file.
+std::string readBack(std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, n);
+    }
+    std::fclose(file);
+    return text;
+}
+
+// Runs answerCommandLine on a command line and collects what it prints into real files.
 Answer answer(std::vector<std::string> args) {
     args.insert(args.begin(), "zorvane");
     std::vector<char*> argv;
@@ -23,55 +38,131 @@ Answer answer(std::vector<std::string> args) {
     }
     argv.push_back(nullptr);
     std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
     Answer result;
-    result.status = answerInfoOption(static_cast<int>(args.size()), argv.data(), out);
-    std::rewind(out);
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) {
-        result.text.append(buffer, n);
-    }
-    std::fclose(out);
+    int argc = static_cast<int>(args.size());
+    result.status = answerCommandLine(argc, argv.data(), out, err);
+    result.out = readBack(out);
+    result.err = readBack(err);
     return result;
 }
 
-TEST(CommandLineTest, HelpTellsUsageWhatTheGameIsAndWhereItsDataIs) {
-    for (const auto& args : {std::vector<std::string>{"--help"},
-                             std::vector<std::string>{"-display", ":0", "--help"}}) {
-        SCOPED_TRACE(args.back());
-        const Answer help = answer(args);
-        ASSERT_EQ(help.status, 0);
-        EXPECT_EQ(help.text.rfind("Usage: zorvane", 0), 0u) << help.text;
-        EXPECT_NE(help.text.find("arcade game"), std::string::npos);
-        EXPECT_NE(help.text.find("--version"), std::string::npos);
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        EXPECT_NE(help.text.find(std::string("images/, fonts/ and audio/")), std::string::npos);
-        EXPECT_NE(help.text.find(std::string(" ") + cwd + ".\n"), std::string::npos) << help.text;
-        size_t start = 0;
-        while (start < help.text.size()) {
-            const size_t end = help.text.find('\n', start);
-            EXPECT_LE(end - start, 80u) << help.text.substr(start, end - start);
-            start = end + 1;
+std::string helpText() {
+    return answer({"--help"}).out;
+}
+
+TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
+    enum Outcome { StartsTheGame, Help, Version, Refused };
+    struct Case {
+        std::vector<std::string> args;
+        Outcome outcome;
+        const char* errorLine; // the first line on standard error when refused
+    };
+    const Case cases[] = {
+        {{}, StartsTheGame, nullptr},
+        {{"-display", ":0"}, StartsTheGame, nullptr},
+        {{"-sync", "-geometry", "800x600"}, StartsTheGame, nullptr},
+        {{"-display", ":1", "-geometry", "640x480+10+10", "-iconic", "-direct", "-indirect",
+          "-gldebug", "-sync"},
+         StartsTheGame,
+         nullptr},
+        // A value is the option's, whatever it looks like.
+        {{"-display", "--help"}, StartsTheGame, nullptr},
+        {{"--help"}, Help, nullptr},
+        {{"-h"}, Help, nullptr},
+        {{"-display", ":0", "--help"}, Help, nullptr},
+        {{"--help", "--version"}, Help, nullptr},
+        {{"--version"}, Version, nullptr},
+        {{"-v"}, Version, nullptr},
+        {{"-sync", "-v", "-h"}, Version, nullptr},
+        {{"--Help"}, Refused, "zorvane: unknown option '--Help'"},
+        {{"--bogus"}, Refused, "zorvane: unknown option '--bogus'"},
+        {{"-help"}, Refused, "zorvane: unknown option '-help'"},
+        {{"--helpful"}, Refused, "zorvane: unknown option '--helpful'"},
+        {{"version"}, Refused, "zorvane: unknown option 'version'"},
+        {{"-V"}, Refused, "zorvane: unknown option '-V'"},
+        {{""}, Refused, "zorvane: unknown option ''"},
+        // The whole line is read before anything is answered.
+        {{"--help", "--bogus"}, Refused, "zorvane: unknown option '--bogus'"},
+        {{"-display", ":0", "extra"}, Refused, "zorvane: unknown option 'extra'"},
+        {{"-display"}, Refused, "zorvane: option '-display' needs a value (NAME)"},
+        {{"-sync", "-geometry"}, Refused, "zorvane: option '-geometry' needs a value (WxH+X+Y)"},
+        {{"--replay"}, Refused, "zorvane: option '--replay' needs a value (RANK|FILE)"},
+        {{"--export", "1"}, Refused, "zorvane: option '--export' needs its values (RANK FILE)"},
+        {{"--bogus", "--verify"}, Refused, "zorvane: unknown option '--bogus'"},
+    };
+    const std::string help = helpText();
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.args) {
+            line += " [" + arg + "]";
+        }
+        SCOPED_TRACE(line);
+        const Answer a = answer(c.args);
+        switch (c.outcome) {
+        case StartsTheGame:
+            EXPECT_FALSE(a.status.has_value());
+            EXPECT_EQ(a.out, "");
+            EXPECT_EQ(a.err, "");
+            break;
+        case Help:
+            EXPECT_EQ(a.status, 0);
+            EXPECT_EQ(a.out, help);
+            EXPECT_EQ(a.err, "");
+            break;
+        case Version:
+            EXPECT_EQ(a.status, 0);
+            EXPECT_THAT(a.out, testing::MatchesRegex("zorvane [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+            EXPECT_EQ(a.err, "");
+            break;
+        case Refused:
+            EXPECT_EQ(a.status, usageErrorStatus);
+            EXPECT_EQ(a.out, "");
+            EXPECT_EQ(a.err, std::string(c.errorLine) +
+                                 "\nUsage: zorvane [OPTION] [GLUT option]...\n"
+                                 "Try 'zorvane --help' for more.\n");
+            break;
         }
     }
 }
 
-TEST(CommandLineTest, VersionIsOneLine) {
-    const Answer version = answer({"--version"});
-    ASSERT_EQ(version.status, 0);
-    EXPECT_THAT(version.text, testing::MatchesRegex("zorvane [0-9]+\\.[0-9]+\\.[0-9]+\n"));
-}
-
-TEST(CommandLineTest, OtherArgumentsAreLeftToGlut) {
-    for (const auto& args :
-         {std::vector<std::string>{}, std::vector<std::string>{"-display", ":0"},
-          std::vector<std::string>{"-sync", "-geometry", "800x600"},
-          std::vector<std::string>{"-help"}, std::vector<std::string>{"--helpful"},
-          std::vector<std::string>{"version"}}) {
-        const Answer none = answer(args);
-        EXPECT_FALSE(none.status.has_value());
-        EXPECT_EQ(none.text, "");
+TEST(CommandLineTest, HelpIsBuiltFromTheOptionsAndTheRulesOfPlay) {
+    const std::string help = helpText();
+    EXPECT_EQ(help.rfind("Usage: zorvane", 0), 0u) << help;
+    EXPECT_NE(help.find("arcade game"), std::string::npos);
+    // The numbers are the game's own.
+    EXPECT_NE(help.find("scores " + std::to_string(bonusPoints) + " points"), std::string::npos)
+        << help;
+    EXPECT_NE(help.find(std::to_string(static_cast<int>(inkPerEnemy)) + " units of rope"),
+              std::string::npos)
+        << help;
+    // Every row of the option tables has its place.
+    for (const GameOption& option : gameOptions()) {
+        SCOPED_TRACE(option.name);
+        std::string label = option.shortName ? std::string(option.shortName) + ", " : "";
+        label += option.name;
+        EXPECT_NE(help.find(label), std::string::npos) << help;
+        EXPECT_NE(help.find(option.help), std::string::npos) << help;
+    }
+    for (const GlutOption& option : glutOptions()) {
+        SCOPED_TRACE(option.name);
+        EXPECT_NE(help.find(std::string(option.name) +
+                            (option.argument ? std::string(" ") + option.argument : "")),
+                  std::string::npos)
+            << help;
+    }
+    // Where the data is looked for, this folder first; and no test tool.
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_NE(help.find("images/, fonts/ and audio/"), std::string::npos);
+    EXPECT_NE(help.find(std::string(cwd) + ","), std::string::npos) << help;
+    EXPECT_NE(help.find("display of a desktop session"), std::string::npos) << help;
+    EXPECT_EQ(help.find("xvfb"), std::string::npos) << help;
+    size_t start = 0;
+    while (start < help.size()) {
+        const size_t end = help.find('\n', start);
+        EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+        start = end + 1;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 #include "app/Callbacks.h"
+#include "app/FrameClock.h"
 #include "app/GameState.h"
 #include "sound/SoundBank.h"
 #include "support/GlWindow.h"
@@ -7,6 +8,7 @@
 #include "view/Arena.h"
 
 #include <GL/freeglut.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -112,6 +114,45 @@ TEST(GameTest, FrameStepComesFromTheClockAndIsCapped) {
     game->measureFrame();
     const double elapsed = static_cast<double>(game->nowMs - previousMs) * 0.001;
     EXPECT_DOUBLE_EQ(game->dt, elapsed > 0.12 ? 0.12 : elapsed);
+}
+
+// Hidden, the game waits with its sound held; shown again, the clock restarts from that moment,
+// so the next frame's step is the time since then and not the time the window was hidden.
+TEST(GameTest, AWindowShownAgainRestartsTheClockFromThatMoment) {
+    ensureGlWindow();
+    ScratchGame game("hidden");
+    ASSERT_TRUE(game.linkFromGame("audio/backgroundmusic.mp3"));
+    game.enter();
+    SoundBank::instance()->init();
+    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+    ASSERT_EQ(Mix_PlayingMusic(), 1);
+
+    Game* g = Game::instance();
+    g->lastMs = 1000;
+    g->hideWindow();
+    EXPECT_TRUE(g->windowHidden);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(g->lastMs, 1000u);
+
+    // Shown a minute later: the next frame, 16 ms on, steps 16 ms and clears nothing.
+    g->showWindow(61000);
+    EXPECT_FALSE(g->windowHidden);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(g->lastMs, 61000u);
+    const FrameStep next = frameStepBetween(g->lastMs, 61016);
+    EXPECT_DOUBLE_EQ(next.dt, 0.016);
+    EXPECT_FALSE(next.capped);
+
+    // A window that shows while it is shown (covered, then uncovered) keeps its clock.
+    g->showWindow(70000);
+    EXPECT_EQ(g->lastMs, 61000u);
+    // Hidden twice, shown once: the same.
+    g->hideWindow();
+    g->hideWindow();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    g->showWindow(80000);
+    EXPECT_EQ(g->lastMs, 80000u);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
 } // namespace

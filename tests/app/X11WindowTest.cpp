@@ -1,6 +1,7 @@
 #include "app/X11Window.h"
 
 #include "support/GlWindow.h"
+#include "support/TgaFiles.h"
 
 // Before Xlib, whose macros (None, Success, ...) would clash with names in Google Test.
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -70,7 +73,8 @@ TEST(X11WindowTest, DisplayReasonNamesWhatIsMissing) {
     ASSERT_NE(keepAlive, nullptr);
     {
         DisplayVariable unset(nullptr);
-        EXPECT_NE(reasonFor({}).find("DISPLAY is not set"), std::string::npos);
+        EXPECT_EQ(reasonFor({}), "no display: DISPLAY is not set, and the game needs the display "
+                                 "of a desktop session");
         // GLUT's -display option stands in for DISPLAY.
         EXPECT_EQ(reasonFor({"-display", working}), "");
     }
@@ -154,6 +158,24 @@ TEST(X11WindowTest, WindowTellsItsClassPidIconAndFixedSize) {
     EXPECT_EQ(hints.max_width, 1024);
     EXPECT_EQ(hints.max_height, 768);
     XCloseDisplay(display);
+}
+
+// `make run` without a display says the game's own line, before it installs or builds anything.
+TEST(X11WindowTest, MakeRunWithoutADisplaySaysTheGamesLineAndDoesNothing) {
+    const std::string build = std::string(ZORVANE_TEST_TMP) + "/make-run-without-display";
+    const std::string output = build + ".txt";
+    std::filesystem::remove_all(build);
+    const std::string command =
+        "env -u DISPLAY -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C '" ZORVANE_SOURCE_DIR
+        "' --no-print-directory BUILD='" +
+        build + "' run >'" + output + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readWholeFile(output),
+              "zorvane: no display: DISPLAY is not set, and the game needs the display of a "
+              "desktop session\n");
+    EXPECT_FALSE(std::filesystem::exists(build));
 }
 
 } // namespace

@@ -11,7 +11,9 @@ it with xdotool and judges the pixels that xwd reads back. Exit status 0 means i
 import os
 import re
 import shutil
+import signal
 import socket
+import sqlite3
 import subprocess
 import sys
 import time
@@ -305,6 +307,70 @@ def best_scores(game_dir, work_dir):
 
 
 @check
+def locked_scores(game_dir, work_dir):
+    """Another program holds the table's write lock when the game ends: the game-over screen
+    shows with its line, the game waits without a word past SQLite's usual 5 s, and it is kept
+    once the lock goes."""
+    data_home = os.path.join(work_dir, "data")
+    table = os.path.join(data_home, "zorvane", "scores.db")
+    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+    finals = []
+    holder = None
+    try:
+        for run in ("first", "second"):
+            run_dir = os.path.join(work_dir, run)
+            os.makedirs(run_dir)
+            with Game(game_dir, run_dir, data_home=data_home) as game:
+                player = Player(game, game_dir)
+                player.start_play()
+                if run == "second":
+                    # As the sqlite3 shell does it: BEGIN IMMEDIATE on the table, held.
+                    holder = sqlite3.connect(table, isolation_level=None)
+                    holder.execute("BEGIN IMMEDIATE")
+                screen, _ropes = player.play_until_game_over()
+                gameover = player.pictures["gameover"]
+                final = reader.read(screen, FINAL_BOX, gameover, "Your Score:")[0]
+                if run == "second":
+                    # The line is read beside the lock.
+                    expected = (("new best", None) if final > 0 and final > finals[0]
+                                else ("best", finals[0]))
+                    standing = wait_for(
+                        "the standing beside the lock",
+                        lambda: reader.read_standing(player.screen(), gameover) == expected, 5)
+                    # Game-over frames go by with the lock held past SQLite's usual 5 s wait,
+                    # and well within the 10 s the game keeps trying.
+                    time.sleep(5.5)
+                    expect(rows_in(table) == finals, "a row was written under the lock")
+                    holder.execute("COMMIT")
+                    holder.close()
+                    holder = None
+                    wait_for("the game to be kept once the lock went",
+                             lambda: sorted(rows_in(table) or []) == sorted(finals + [final]), 10)
+                    log("shown %s under the lock; kept once it went: %s" % (standing and expected,
+                                                                          rows_in(table)))
+                finals.append(final)
+                expect(game.running(), "the game exited on the game-over screen")
+                said = [line for line in game.stderr().decode(errors="replace").splitlines()
+                        if "zorvane" in line]
+                expect(not said, "the %s game complained: %r" % (run, said))
+    finally:
+        if holder is not None:
+            holder.close()
+
+
+def rows_in(table):
+    """The scores kept in the table, or None while it cannot be read."""
+    try:
+        db = sqlite3.connect("file:%s?mode=ro" % table, uri=True)
+        try:
+            return [row[0] for row in db.execute("SELECT score FROM games")]
+        finally:
+            db.close()
+    except sqlite3.Error:
+        return None
+
+
+@check
 def damaged_scores(game_dir, work_dir):
     """A damaged table is set aside with one line on standard error; the game plays on and
     starts a new one."""
@@ -337,6 +403,118 @@ def damaged_scores(game_dir, work_dir):
     with open(os.path.join(folder, aside[0]), "rb") as f:
         expect(f.read() == damaged, "the file set aside is not the damaged file as it was")
     log("the damaged file is kept as %s, and the new table shows \"New best!\"" % aside[0])
+
+
+def run_without_display(game_dir, data_home, *args):
+    """zorvane with the given options, no X display, the table under data_home."""
+    env = dict(os.environ, XDG_DATA_HOME=data_home)
+    env.pop("DISPLAY", None)
+    return subprocess.run([os.path.join(game_dir, "zorvane")] + list(args), cwd=game_dir,
+                          env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+
+
+@check
+def replays(game_dir, work_dir):
+    """A game played with real X input verifies from the table, exports, and --replay shows
+    it to the same final score while the mouse changes nothing."""
+    data_home = os.path.join(work_dir, "data")
+    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+    play_dir = os.path.join(work_dir, "play")
+    os.makedirs(play_dir)
+    with Game(game_dir, play_dir, data_home=data_home) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        screen, ropes = player.play_until_game_over()
+        final = reader.read(screen, FINAL_BOX, player.pictures["gameover"], "Your Score:")[0]
+        log("played a game of %d ropes to a final score of %d" % (ropes, final))
+        # The game-over frame has kept it once the screen shows its standing.
+        wait_for("the game to be kept", lambda: run_without_display(
+            game_dir, data_home, "--scores").stdout.count(b"\n") == 2, 20)
+
+    listed = run_without_display(game_dir, data_home, "--scores").stdout.decode()
+    expect(listed.splitlines()[1].split()[-1] == "yes",
+           "--scores does not mark the game's replay:\n%s" % listed)
+    verified = run_without_display(game_dir, data_home, "--verify", "1")
+    expect(verified.returncode == 0 and
+           verified.stdout.decode() == "rank 1: score %d: ok\n" % final,
+           "zorvane --verify 1 ended with status %d: %r %r"
+           % (verified.returncode, verified.stdout, verified.stderr))
+    log("zorvane --verify 1: %s" % verified.stdout.decode().strip())
+
+    exported = os.path.join(work_dir, "game.zrp")
+    done = run_without_display(game_dir, data_home, "--export", "1", exported)
+    expect(done.returncode == 0 and os.path.isfile(exported),
+           "zorvane --export 1 ended with status %d: %r" % (done.returncode, done.stderr))
+    from_file = run_without_display(game_dir, data_home, "--verify", exported)
+    expect(from_file.returncode == 0 and from_file.stdout.decode().endswith(": ok\n"),
+           "the exported replay does not verify: %r %r" % (from_file.stdout, from_file.stderr))
+    with open(exported, "rb") as f:
+        data = bytearray(f.read())
+    log("exported %d bytes; the file verifies too" % len(data))
+    # A damaged copy is refused with one line and status 2.
+    damaged = os.path.join(work_dir, "damaged.zrp")
+    with open(damaged, "wb") as f:
+        f.write(bytes(data[:len(data) // 2]))
+    refused = run_without_display(game_dir, data_home, "--verify", damaged)
+    lines = refused.stderr.decode().splitlines()
+    expect(refused.returncode == 2 and len(lines) == 1 and damaged in lines[0],
+           "a truncated replay gave status %d and %r" % (refused.returncode, lines))
+    log("a truncated copy: %s" % lines[0])
+
+    watch_dir = os.path.join(work_dir, "watch")
+    os.makedirs(watch_dir)
+    with Game(game_dir, watch_dir, data_home=data_home, args=("--replay", "1")) as game:
+        player = Player(game, game_dir)
+        game.wait_for_window()
+        player.wait_screen("background", forbidden=("titlescreen", "instructions"))
+        # The player's mouse plays no part: presses and drags go nowhere.
+        game.click(1)
+        player.draw([(-40, 20), (-10, 20)])
+        screen = player.wait_screen("gameover", timeout=120,
+                                    forbidden=("titlescreen", "instructions"))
+        shown = reader.read(screen, FINAL_BOX, player.pictures["gameover"], "Your Score:")[0]
+        expect(shown == final, "--replay 1 ends on %d points, the game scored %d"
+               % (shown, final))
+        expect(game.running(), "the replay exited on the game-over screen")
+        log("zorvane --replay 1 ends on the game-over screen with %d points" % shown)
+    after = run_without_display(game_dir, data_home, "--scores").stdout.decode()
+    expect(after.count("\n") == 2, "watching a replay kept another game:\n%s" % after)
+    log("watching it kept no other game")
+
+
+@check
+def killed_mid_play(game_dir, work_dir):
+    """A game killed with SIGKILL in the middle of play leaves the table whole and every kept
+    replay verifying."""
+    data_home = os.path.join(work_dir, "data")
+    first = os.path.join(work_dir, "first")
+    os.makedirs(first)
+    with Game(game_dir, first, data_home=data_home) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        player.play_until_game_over()
+        wait_for("the game to be kept", lambda: run_without_display(
+            game_dir, data_home, "--scores").stdout.count(b"\n") == 2, 20)
+    second = os.path.join(work_dir, "second")
+    os.makedirs(second)
+    with Game(game_dir, second, data_home=data_home) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        player.draw([(-30, 60), (-5, 60)])
+        player.draw([(5, 60), (30, 60)])
+        game.process.send_signal(signal.SIGKILL)
+        game.process.wait()
+        log("the second game was killed in play")
+    listed = run_without_display(game_dir, data_home, "--scores")
+    rows = listed.stdout.decode().splitlines()[1:]
+    expect(listed.returncode == 0 and len(rows) == 1,
+           "after the kill, --scores ended with %d and lists %r" % (listed.returncode, rows))
+    verified = run_without_display(game_dir, data_home, "--verify", "all")
+    lines = verified.stdout.decode().splitlines()
+    expect(verified.returncode == 0 and len(lines) == 1 and lines[0].endswith(": ok"),
+           "--verify all ended with %d: %r %r"
+           % (verified.returncode, lines, verified.stderr))
+    log("the table is whole and its replay verifies: %s" % lines[0])
 
 
 DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -423,6 +601,64 @@ def wheel(game_dir, work_dir):
         expect(band_coverage(screen, [(-23, 60), (-10, 60)]) > 0.8,
                "the rope ended where the wheel turned")
         log("a rope drawn through notches of the wheel goes on to the left release")
+
+
+def cpu_seconds(pid):
+    """The CPU time a process has used so far, all its threads, user and system."""
+    with open("/proc/%d/stat" % pid, encoding="ascii") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    # utime and stime are the 14th and 15th fields; fields[0] here is the 3rd (the state).
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+@check
+def hidden_window(game_dir, work_dir):
+    """An unmapped window waits: no world steps, no sound, almost no CPU; mapped, play goes on."""
+    with Game(game_dir, work_dir) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        for rope in guard_ropes():
+            player.wait_rope(rope)
+        # A rope lives 4.5 s. One drawn just before the window goes is still there after a
+        # longer time hidden only if the world stood still meanwhile.
+        rope = [(-44, 64), (-30, 64), (-22, 70)]
+        player.draw(rope)
+
+        def thickness(screen):
+            return max(band_height(screen, x, 64) for x in (-42, -39.5, -37, -34.5, -32))
+
+        player.wait_rope(rope)
+        game.xdotool("windowunmap", "--sync", game.window)
+        hidden_at = time.monotonic()
+        log("the window is unmapped during play")
+
+        time.sleep(1)  # the game hears of it
+        cpu_before, audio_before = cpu_seconds(game.process.pid), len(game.audio_bytes())
+        measured_from = time.monotonic()
+        time.sleep(5)
+        cpu_after, audio_after = cpu_seconds(game.process.pid), len(game.audio_bytes())
+        share = (cpu_after - cpu_before) / (time.monotonic() - measured_from)
+        player.check_running()
+        expect(share < 0.10, "hidden, the game used %.0f %% of a core" % (share * 100))
+        log("hidden, the game used %.1f %% of a core" % (share * 100))
+        held = game.audio_bytes()[audio_before:audio_after]
+        expect(held and not held.strip(b"\0"),
+               "hidden, the game sent %d bytes of sound, not all silence" % len(held))
+        log("hidden, the output got %d bytes of silence" % len(held))
+
+        game.xdotool("windowmap", "--sync", game.window)
+        hidden_for = time.monotonic() - hidden_at
+        screen = player.wait_screen("background", forbidden=("gameover",))
+        expect(band_coverage(screen, rope) > 0.8,
+               "the rope drawn before the window went is gone after %.1f s hidden" % hidden_for)
+        log("mapped again after %.1f s, play goes on with the rope drawn before" % hidden_for)
+
+        wait_for("sound again", lambda: game.audio_bytes()[audio_after:].strip(b"\0"), 20)
+        log("the sound goes on")
+        # A third of a unit a second: 4 px less is over a second of play.
+        shown = thickness(screen)
+        player.wait_play("the rope to thin", lambda screen: thickness(screen) < shown - 4, 30)
+        log("the world runs again: the rope thins from %d px" % shown)
 
 
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.

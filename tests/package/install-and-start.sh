@@ -68,13 +68,26 @@ file -b "$game" | grep -q ', stripped' || fail "the game binary is not stripped:
 # Desktop entry and AppStream metadata, valid, tied together by the desktop id and the window
 # class.
 desktop=$root/share/applications/zorvane.desktop
-desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+desktop-file-validate "$desktop" >"$scratch/desktop.log" 2>&1 ||
+    { cat "$scratch/desktop.log"; fail "desktop entry does not validate"; }
+[ ! -s "$scratch/desktop.log" ] || { cat "$scratch/desktop.log"; fail "desktop-file-validate has notes"; }
 grep -qx 'StartupWMClass=Zorvane' "$desktop" || fail "desktop entry lacks StartupWMClass"
+grep -qE '^Keywords=([^;]+;)+$' "$desktop" || fail "desktop entry lacks Keywords"
 metainfo=$(ls "$root"/share/metainfo/*.metainfo.xml)
-appstreamcli validate --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 ||
-    { cat "$scratch/appstream.log"; fail "appstreamcli validate"; }
+appstreamcli validate --pedantic --no-net "$metainfo" >"$scratch/appstream.log" 2>&1 ||
+    { cat "$scratch/appstream.log"; fail "appstreamcli validate --pedantic"; }
 cat "$scratch/appstream.log"
-! grep -E '^[EW]:' "$scratch/appstream.log" || fail "AppStream metadata has errors or warnings"
+# Pedantic and clean: no errors, warnings, infos or pedantic notes, except the one info on the
+# id, which lies under the reserved top-level domain "invalid" until the game has a web home.
+! grep -E '^[EWIP]:' "$scratch/appstream.log" | grep -v ': cid-maybe-not-rdns invalid\.' ||
+    fail "AppStream metadata has notes at --pedantic"
+# What software centres show in their lists: a name of at most 20 characters and a summary
+# of at most 35.
+name=$(sed -n 's|^ *<name>\(.*\)</name>$|\1|p' "$metainfo")
+summary=$(sed -n 's|^ *<summary>\(.*\)</summary>$|\1|p' "$metainfo")
+[ -n "$name" ] && [ "${#name}" -le 20 ] || fail "AppStream name \"$name\" is over 20 characters"
+[ -n "$summary" ] && [ "${#summary}" -le 35 ] ||
+    fail "AppStream summary \"$summary\" is over 35 characters"
 grep -q '<launchable type="desktop-id">zorvane.desktop</launchable>' "$metainfo" ||
     fail "AppStream metadata does not name the desktop entry"
 grep -q "<release version=\"${version%-*}\"" "$metainfo" ||
@@ -85,7 +98,8 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/share/man
     2>"$scratch/man-warnings.log" >/dev/null
 [ ! -s "$scratch/man-warnings.log" ] || { cat "$scratch/man-warnings.log"; fail "man page warnings"; }
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/share/man/man6/zorvane.6.gz" 2>&1 | col -b >"$scratch/man.txt"
-for words in "ZORVANE(6)" "HOW TO PLAY" "--help" "--version" "--scores" "FILES" \
+for words in "ZORVANE(6)" "HOW TO PLAY" "--help" "--version" "--scores" "--replay" "--verify" \
+             "--export" "FILES" \
              "ENVIRONMENT" "XDG_DATA_HOME" "SDL_AUDIODRIVER" "/usr/games/zorvane"; do
     grep -qF -- "$words" "$scratch/man.txt" || fail "the manual page lacks $words"
 done
@@ -95,8 +109,9 @@ done
 zcat "$root/share/doc/zorvane/changelog.Debian.gz" | head -1 | grep -qF "zorvane ($version)" ||
     fail "changelog.Debian.gz does not start with $version"
 
-# Without a display: --help and --version answer on standard output with status 0, and a
-# plain start says in one line that a display is needed, with status 1.
+# Without a display: --help and --version (and -h and -v) answer on standard output with
+# status 0, an unknown option is refused with status 2, and a plain start says in one line
+# that a display is needed, with status 1.
 cd "$scratch/elsewhere"
 run_without_display() {
     set +e
@@ -114,6 +129,19 @@ run_without_display --version
 [ "$status" = 0 ] || fail "--version ended with status $status"
 [ "$(cat "$scratch/nodisplay.out")" = "zorvane ${version%-*}" ] ||
     fail "--version prints \"$(cat "$scratch/nodisplay.out")\", not \"zorvane ${version%-*}\""
+run_without_display -v
+[ "$status" = 0 ] && [ "$(cat "$scratch/nodisplay.out")" = "zorvane ${version%-*}" ] ||
+    fail "-v does not answer as --version does (status $status)"
+run_without_display --help
+help=$(cat "$scratch/nodisplay.out")
+run_without_display -h
+[ "$status" = 0 ] && [ "$(cat "$scratch/nodisplay.out")" = "$help" ] ||
+    fail "-h does not answer as --help does (status $status)"
+run_without_display --bogus
+[ "$status" = 2 ] || fail "an unknown option ended with status $status"
+[ ! -s "$scratch/nodisplay.out" ] || fail "an unknown option wrote to standard output"
+head -1 "$scratch/nodisplay.err" | grep -qxF "zorvane: unknown option '--bogus'" ||
+    fail "an unknown option is not named: $(cat "$scratch/nodisplay.err")"
 run_without_display
 [ "$status" = 1 ] || fail "without a display the game ended with status $status"
 [ ! -s "$scratch/nodisplay.out" ] || fail "without a display the game wrote to standard output"

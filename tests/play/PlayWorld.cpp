@@ -7,6 +7,7 @@
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
 #include "play/World.h"
+#include "play/WorldReset.h"
 #include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
@@ -30,19 +31,10 @@ constexpr double pixelsPerUnit = 10.24;
 } // namespace
 
 void resetPlayWorld(unsigned seed) {
-    seedPending = false; // the generator is seeded below
-    ballField.placeBalls();
+    startWorld(seed);
     ballField.balls.clear();     // each test adds the balls it needs
     ballField.bonusTimer = 1000; // far away unless a test wants a bonus
-    ropeList.ropes.clear();
-    inkMeter.ink = 0;
-    isDrawing = false;
-    currentRope.reset();
-    rubberLine = RopeSegment();
-    Score::instance()->points = 0;
-    Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
-    gameState = Playing;
-    std::srand(seed);
+    seedRandom(seed);
     soundLog.clear();
     ballCountLog.clear();
     SoundBank::instance()->setPlayObserver(recordSound);

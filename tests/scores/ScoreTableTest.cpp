@@ -233,11 +233,12 @@ TEST(ScoreTable, ListsAMissingFileAsEmptyWithoutMakingIt) {
     EXPECT_TRUE(filesStartingWith(dir, "zorvane").empty());
 }
 
-TEST(ScoreTable, PrintsRankScoreDateSecondsAndInk) {
-    const std::string text =
-        formatBestGames({game(1400, 1781587856, 63.25, 812.4), game(200, 0, 5, 0)});
-    EXPECT_EQ(text, "Rank   Score  Ended (UTC)          Seconds     Ink\n"
-                    "   1    1400  2026-06-16 05:30:56     63.2     812\n"
+TEST(ScoreTable, PrintsRankScoreDateSecondsInkAndWhetherAReplayIsKept) {
+    FinishedGame withReplay = game(1400, 1781587856, 63.25, 812.4);
+    withReplay.hasReplay = true;
+    const std::string text = formatBestGames({withReplay, game(200, 0, 5, 0)});
+    EXPECT_EQ(text, "Rank   Score  Ended (UTC)          Seconds     Ink  Replay\n"
+                    "   1    1400  2026-06-16 05:30:56     63.2     812  yes\n"
                     "   2     200  1970-01-01 00:00:00      5.0       0\n");
     EXPECT_EQ(formatBestGames({}), "No games kept yet.\n");
 }

@@ -1,9 +1,11 @@
 #include "ScriptedPlayer.h"
 
+#include "app/Mouse.h"
 #include "play/BallField.h"
 #include "play/RopeDrawing.h"
 #include "play/World.h"
 
+#include <GL/freeglut.h>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -22,6 +24,7 @@ constexpr double retryAfter = 0.05;   // seconds before looking again at a ring 
 // from the player's centre, so cannot reach it. Straight sides bend only at the six corners.
 constexpr double ringRadiusLow = 6.0, ringRadiusHigh = 6.2;
 constexpr double enemyRadius = 2;
+constexpr double pixelsPerUnit = 10.24; // the window's 1024 pixels over the arena's 100 units
 } // namespace
 
 void ScriptedPlayer::act(double time) {
@@ -40,6 +43,10 @@ void ScriptedPlayer::act(double time) {
     while (!events.empty() && events.front().time <= time) {
         const Event e = events.front();
         events.pop_front();
+        if (viaMouse) {
+            sendToMouse(e);
+            continue;
+        }
         switch (e.action) {
         case Action::Press:
             beginRope(e.x, e.y);
@@ -51,6 +58,21 @@ void ScriptedPlayer::act(double time) {
             endRope(e.x, e.y);
             break;
         }
+    }
+}
+
+// The pixel of the world point, the inverse of the mouse's mapping: 10.24 pixels a unit, the
+// window's top row at y = 75. The press and the release come at the point of a movement, since
+// the game starts and ends a rope where the pointer last moved.
+void ScriptedPlayer::sendToMouse(const Event& e) const {
+    const int px = static_cast<int>(std::lround((e.x + 50) * pixelsPerUnit));
+    const int py = static_cast<int>(std::lround((arenaTop - e.y) * pixelsPerUnit));
+    Mouse* mouse = Mouse::instance();
+    mouse->onMotion(px, py);
+    if (e.action == Action::Press) {
+        mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, px, py);
+    } else if (e.action == Action::Release) {
+        mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, px, py);
     }
 }
 

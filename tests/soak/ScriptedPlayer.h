@@ -20,7 +20,10 @@ class ScriptedPlayer {
         long droppedLines = 0;
     };
 
-    explicit ScriptedPlayer(unsigned seed) : random(seed) {}
+    // By default the hand calls rope drawing directly with world points; throughMouse sends
+    // each event to the game's Mouse instead, as window pixels, as a player's mouse does.
+    explicit ScriptedPlayer(unsigned seed, bool throughMouse = false)
+        : random(seed), viaMouse(throughMouse) {}
 
     // Sends the mouse events due by this time (seconds of play): beginRope, dragRope, endRope.
     // Called by the soak once before each frame.
@@ -45,6 +48,7 @@ class ScriptedPlayer {
     void planScribble(double start);
     void planClick(double start);
     void planDroppedLine(double start);
+    void sendToMouse(const Event& e) const;
     // Moves from the last planned event's point to (x, y) at the hand's speed.
     void moveTo(float x, float y);
     double uniform(double lo, double hi) {
@@ -53,6 +57,7 @@ class ScriptedPlayer {
 
     Tally counts;
     std::mt19937 random;
+    bool viaMouse;
     std::deque<Event> events; // the stroke in hand
     Stroke stroke = Stroke::None;
     long cycle = 0;

@@ -290,6 +290,46 @@ TEST(SoundBank, AFailedAllocationInTheSoundsStartNeverEndsTheGame) {
 #endif
 }
 
+TEST(SoundBank, PauseHoldsTheMusicAndTheEffectsAndResumeLetsThemGoOn) {
+    enterAudioFolder(allSounds(), true);
+    SoundBank* bank = SoundBank::instance();
+    bank->init();
+    bank->playMusic("./audio/backgroundmusic.mp3");
+    bank->play(Crash1);
+    const AudioDevice::Effect& crash = bank->device.effects[bank->samples[Crash1] - 1];
+    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    ASSERT_EQ(soundingChannels(Crash1), 1);
+    // SDL_mixer marks a paused channel with SDL's millisecond clock, and a mark of 0 reads as
+    // "not paused": a pause within SDL's first millisecond would not hold. The game pauses only
+    // when its window is hidden, long after that.
+    while (SDL_GetTicks() == 0) {
+        SDL_Delay(1);
+    }
+
+    bank->pause();
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_Paused(crash.firstChannel), 1);
+    // Held, not stopped: both are still there to go on.
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(soundingChannels(Crash1), 1);
+
+    bank->resume();
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_Paused(crash.firstChannel), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+}
+
+TEST(SoundBank, PauseAndResumeWithoutADeviceDoNothing) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    enterAudioFolder({}, true);
+    SoundBank* bank = SoundBank::instance();
+    bank->init();
+    ASSERT_FALSE(bank->device.opened);
+    bank->pause();
+    bank->resume();
+    EXPECT_FALSE(bank->device.opened);
+}
+
 // Starts the bank and asks for everything once, with the console captured. Returns what was
 // printed on standard output and standard error.
 std::string playEverything() {

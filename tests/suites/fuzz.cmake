@@ -1,4 +1,4 @@
-# The Targa reader's fuzzer (libFuzzer, with AddressSanitizer and UBSan), built only in a clang
+# The Targa and replay readers' fuzzers (libFuzzer, with AddressSanitizer and UBSan), built only in a clang
 # build configured with -DZORVANE_FUZZ=ON; mk/fuzz.mk makes that build and runs it.
 if(ZORVANE_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -26,4 +26,21 @@ if(ZORVANE_FUZZ)
         COMMENT "Making the Targa seed corpus")
     add_dependencies(tga_seed_corpus game_images)
     add_dependencies(fuzz_tga tga_seed_corpus)
+
+    # The replay reader's fuzzer, with seeds written by the format's own writer.
+    set(replay_sources ${PROJECT_SOURCE_DIR}/src/replay/ReplayFile.cpp)
+    add_executable(fuzz_replay ${fuzz_dir}/ReplayFuzz.cpp ${replay_sources})
+    target_include_directories(fuzz_replay PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_compile_definitions(fuzz_replay PRIVATE ZORVANE_VERSION="${PROJECT_VERSION}")
+    target_compile_options(fuzz_replay PRIVATE ${sanitize} -g -O1)
+    target_link_options(fuzz_replay PRIVATE ${sanitize})
+    add_executable(replay_seeds ${fuzz_dir}/ReplaySeeds.cpp ${replay_sources})
+    target_include_directories(replay_seeds PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_compile_definitions(replay_seeds PRIVATE ZORVANE_VERSION="${PROJECT_VERSION}")
+    add_custom_target(replay_seed_corpus
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fuzz-replay/seeds
+        COMMAND $<TARGET_FILE:replay_seeds> ${CMAKE_BINARY_DIR}/fuzz-replay/seeds
+        DEPENDS replay_seeds
+        COMMENT "Making the replay seed corpus")
+    add_dependencies(fuzz_replay replay_seed_corpus)
 endif()

@@ -6,10 +6,10 @@
 #include "app/ScoreKeeper.h"
 #include "play/Ball.h"
 #include "play/BallField.h"
-#include "play/InkMeter.h"
 #include "play/MathUtil.h"
-#include "play/Rope.h"
-#include "play/RopeDrawing.h"
+#include "play/WorldReset.h"
+#include "replay/Playback.h"
+#include "replay/Recorder.h"
 #include "sound/SoundBank.h"
 #include "support/GlWindow.h"
 #include "text/Font.h"
@@ -21,7 +21,6 @@
 void resetGameState() {
     *Arena::instance() = Arena();
     *Camera::instance() = Camera();
-    *Mouse::instance() = Mouse();
     *Score::instance() = Score();
     ScoreKeeper::instance()->recorded = false;
     ScoreKeeper::instance()->pending = false;
@@ -37,18 +36,16 @@ void resetGameState() {
     font->listBase = 0;
 
     textureCache = TextureCache();
-    ballField = BallField(); // also forgets the ball sprite lists
-    ropeList = RopeList();
-    inkMeter = InkMeter();
-    isDrawing = false;
-    currentRope.reset();
-    rubberLine = RopeSegment();
-    gameState = TitleScreen;
+    ballField = BallField(); // forgets the ball sprite lists
+    resetWorld();            // the world itself, the score and the mouse's point included
     seedPending = true;
+    recorder.clear();
+    playback = Playback();
 
     // The game reads GLUT's clock when it is made, so it is touched only once GLUT is open.
     if (glWindowIsOpen()) {
         Game::instance()->startFinished = false;
+        Game::instance()->windowHidden = false;
     }
     resetGlWindow();
 }

@@ -50,6 +50,8 @@ TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
         const char* fontFileContents; // nullptr: no fonts/ folder at all
         const char* line;
     };
+    // The working folder is the game's data folder because it holds images/; without it the
+    // game would take its data from the folder of the executable.
     const Case cases[] = {
         {"no fonts folder", nullptr,
          "zorvane: cannot open ./fonts/Cookies.ttf: No such file or directory\n"},
@@ -59,6 +61,7 @@ TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string folder = freshFolder("missing-font");
+        std::filesystem::create_directory(folder + "/images");
         if (c.fontFileContents != nullptr) {
             ASSERT_EQ(system(("mkdir '" + folder + "/fonts'").c_str()), 0);
             std::ofstream(folder + "/fonts/Cookies.ttf") << c.fontFileContents;

@@ -83,9 +83,10 @@ Canvas makeInstructionsScreen(TextFont& font) {
     drawRope(canvas, ropeCurve(Point{84, y + 10}, Point{152, y - 10}, 18, 16), 6);
     drawPointer(canvas, 152, y - 10);
 
-    // A long stroke: the rope keeps its first 40 units, the rest of the drag draws nothing.
-    y = rows.add({"A rope is at most 40 units long, two fifths of the field's width;",
-                  "a longer stroke is cut there."});
+    // A long stroke: the rope ends on the segment that reaches 40 units, so it may reach a
+    // little past them; the rest of the drag draws nothing.
+    y = rows.add({"A rope ends once it is about 40 units long, two fifths of the",
+                  "field's width; the rest of a longer stroke draws nothing."});
     drawRope(canvas, {Point{74, y + 6}, Point{130, y - 6}}, 6);
     for (float t = 0.15f; t < 1.0f; t += 0.3f)
         fillCircle(canvas, 130 + 40 * t, y - 6 - 9 * t, 2, solid(rgb(0xff7ae6, 0.55f)));

@@ -1,0 +1,82 @@
+#include "replay/Recorder.h"
+
+#include "app/FrameClock.h"
+#include "app/GameState.h"
+#include "play/World.h"
+#include "text/Score.h"
+
+#include <algorithm>
+
+Recorder recorder;
+
+namespace {
+// Reserved at the start of play: ten minutes at 100 frames a second, a hundred events a
+// second. keepRoom doubles a list once fewer than the headroom entries are left.
+constexpr size_t framesAhead = 60000;
+constexpr size_t eventsAhead = 60000;
+constexpr size_t frameHeadroom = 4096;
+constexpr size_t eventHeadroom = 1024;
+
+template <typename T> void widen(std::vector<T>& list, size_t headroom) {
+    if (list.capacity() - list.size() < headroom) {
+        list.reserve(std::max(list.capacity() * 2, list.size() + headroom));
+    }
+}
+} // namespace
+
+void Recorder::begin(uint32_t seed, bool pointerMoved, int lastX, int lastY) {
+    clear();
+    recording = true;
+    game.seed = seed;
+    game.stepsMs.reserve(framesAhead);
+    game.events.reserve(eventsAhead);
+    game.stateHashes.reserve(framesAhead / framesPerStateCheck);
+    if (pointerMoved) {
+        input(InputKind::Motion, 0, lastX, lastY);
+    }
+}
+
+void Recorder::input(InputKind kind, int button, int x, int y) {
+    if (!recording) {
+        return;
+    }
+    InputEvent e;
+    e.beforeFrame = game.frameCount();
+    e.kind = kind;
+    e.button = static_cast<uint8_t>(kind == InputKind::Motion ? 0 : button);
+    e.x = static_cast<uint16_t>(std::clamp(x, 0, windowWidth));
+    e.y = static_cast<uint16_t>(std::clamp(y, 0, windowHeight));
+    game.events.push_back(e);
+    keepRoom();
+}
+
+void Recorder::frameStepped(uint32_t stepMs) {
+    if (!recording) {
+        return;
+    }
+    game.stepsMs.push_back(static_cast<uint8_t>(std::min(stepMs, maxFrameStepMs)));
+    if (game.frameCount() % framesPerStateCheck == 0) {
+        game.stateHashes.push_back(worldStateHash());
+    }
+    if (gameState == GameOver) {
+        game.finalHash = worldStateHash();
+        game.finalScore = Score::instance()->points;
+        recording = false;
+        finished = true;
+    }
+}
+
+void Recorder::keepRoom() {
+    if (!recording) {
+        return;
+    }
+    widen(game.stepsMs, frameHeadroom);
+    widen(game.stateHashes, frameHeadroom / framesPerStateCheck + 1);
+    widen(game.events, eventHeadroom);
+}
+
+void Recorder::clear() {
+    recording = false;
+    finished = false;
+    game = Recording();
+}

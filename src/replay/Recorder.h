@@ -1,0 +1,33 @@
+#pragma once
+#include "replay/Recording.h"
+
+// Records the game being played: started by the press that begins play, fed each play frame's
+// step and every mouse event, finished by the frame that ends the game. Play frames append
+// into room reserved ahead; the room is widened only between frames (keepRoom), so a play
+// frame allocates nothing.
+class Recorder {
+  public:
+    bool recording = false; // between the start of play and the end of the game
+    bool finished = false;  // a whole game is held in `game`
+    Recording game;
+
+    // Play begins: the generator's seed and, when the pointer has moved since start-up, its
+    // last pixel, which the first rope starts from.
+    void begin(uint32_t seed, bool pointerMoved, int lastX, int lastY);
+
+    // A mouse event of the game's own buttons or a movement; ignored unless recording.
+    void input(InputKind kind, int button, int x, int y);
+
+    // A play frame has stepped the world by `stepMs` milliseconds. Keeps a state check every
+    // framesPerStateCheck frames; the frame that ends the game finishes the recording.
+    void frameStepped(uint32_t stepMs);
+
+    // Widens the reserved room when little is left. Runs between frames.
+    void keepRoom();
+
+    // Forgets the game held.
+    void clear();
+};
+
+// The one recorder of the running game.
+extern Recorder recorder;

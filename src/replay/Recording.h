@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// One game as it was played, from the press that starts play to the frame that ends it: enough
+// to run its world again and reach the same state. A game is only ever re-run by the build that
+// recorded it, since floating-point results hold for one build.
+
+// A state check is kept after every this many frames.
+constexpr uint32_t framesPerStateCheck = 60;
+
+enum class InputKind : uint8_t { Motion = 0, Press = 1, Release = 2 };
+
+// A mouse event between two frames, as the game's Mouse received it. The pixel is already
+// clamped to the window (0..windowWidth x 0..windowHeight, edges included), which changes
+// nothing, since the mouse clamps to exactly that range before mapping.
+struct InputEvent {
+    uint32_t beforeFrame; // how many frames had been stepped when it came
+    InputKind kind;
+    uint8_t button; // GLUT's button, 0..2; 0 for a motion
+    uint16_t x;     // window pixel
+    uint16_t y;
+};
+
+struct Recording {
+    uint32_t seed = 0;                 // the value the random generator was seeded with
+    std::vector<uint8_t> stepsMs;      // each frame's step in whole milliseconds, 0..120
+    std::vector<InputEvent> events;    // in the order they came
+    std::vector<uint64_t> stateHashes; // [k]: the world after frame (k + 1) * framesPerStateCheck
+    uint64_t finalHash = 0;            // the world after the last frame
+    int32_t finalScore = 0;
+
+    uint32_t frameCount() const { return static_cast<uint32_t>(stepsMs.size()); }
+};
+
+// FNV-1a 64 over the world's state, field by field in a fixed order: every ball's kind,
+// position, velocity, radius, lifetime, blink timer and opacity, the player's ball, the bonus
+// timer, every rope's thickness, length and segment end points, the rope in progress, the
+// rubber line, the ink, the score, the game state and the pointer's world point.
+uint64_t worldStateHash();

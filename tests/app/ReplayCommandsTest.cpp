@@ -1,0 +1,120 @@
+// --verify and --export on real files and a real score table: the exit status tells a game
+// that matches (0), one that differs (1) and an input that cannot be read (2).
+#include "app/CommandLine.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRun.h"
+#include "scores/ScoreTable.h"
+
+#include "app/GameState.h"
+#include "app/Mouse.h"
+#include "play/WorldReset.h"
+#include "replay/Recorder.h"
+
+#include <GL/freeglut.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A short game through the game's Mouse and world update: a few frames, a line drawn, then
+// frames until an enemy ends it.
+Recording shortGame() {
+    startWorld(99);
+    gameState = Instructions;
+    Mouse* mouse = Mouse::instance();
+    mouse->onMotion(400, 300);
+    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
+    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 400, 300);
+    for (int frame = 0; frame < 20000 && recorder.recording; ++frame) {
+        if (frame == 5) {
+            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
+        } else if (frame > 5 && frame < 30) {
+            mouse->onMotion(400 + 8 * (frame - 5), 300);
+        } else if (frame == 30) {
+            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 592, 300);
+        }
+        stepWorld(0.017f);
+        recorder.frameStepped(17);
+    }
+    EXPECT_TRUE(recorder.finished);
+    Recording game = recorder.game;
+    recorder.clear();
+    return game;
+}
+
+int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "zorvane");
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(argv.size()) - 1;
+    const std::optional<int> status = answerCommandLine(argc, argv.data(), stdout, stderr);
+    EXPECT_TRUE(status.has_value());
+    return status.value_or(-1);
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(ReplayCommands, VerifyAndExportAnswerWithTheirStatus) {
+    const std::string dir = ZORVANE_TEST_TMP "/replay-commands";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+
+    const Recording game = shortGame();
+    const std::vector<uint8_t> bytes = encodeReplay(game);
+    writeBytes(dir + "/good.zrp", bytes);
+    Recording changed = game;
+    changed.finalScore += 200;
+    writeBytes(dir + "/changed.zrp", encodeReplay(changed));
+    writeBytes(dir + "/cut.zrp", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 30));
+
+    FinishedGame kept;
+    kept.score = game.finalScore;
+    kept.endedAt = 1700000000;
+    kept.replay = bytes;
+    ASSERT_TRUE(recordGame(scoreTablePathFromEnvironment(), kept).saved);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--verify", dir + "/good.zrp"}, 0},
+        {{"--verify", dir + "/changed.zrp"}, 1},
+        {{"--verify", dir + "/cut.zrp"}, 2},
+        {{"--verify", dir + "/none.zrp"}, 2},
+        {{"--verify", "1"}, 0},
+        {{"--verify"}, 0}, // every kept game
+        {{"--verify", "2"}, 2},
+        {{"--export", "1", dir + "/exported.zrp"}, 0},
+        {{"--export", "1", dir + "/no-folder/exported.zrp"}, 1},
+        {{"--export", "7", dir + "/seven.zrp"}, 2},
+        {{"--export", "1"}, 2},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& arg : c.args) {
+            name += arg + " ";
+        }
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run(c.args), c.status);
+    }
+    std::ifstream in(dir + "/exported.zrp", std::ios::binary);
+    const std::vector<uint8_t> exported((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+    EXPECT_EQ(exported, bytes);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/seven.zrp"));
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "ReplayGames.h"
+
+#include "app/FrameClock.h"
+#include "app/GameState.h"
+#include "app/Mouse.h"
+#include "play/WorldReset.h"
+#include "replay/Recorder.h"
+#include "soak/ScriptedPlayer.h"
+
+#include <GL/freeglut.h>
+#include <random>
+
+namespace {
+// Twenty minutes of play at the longest: far longer than a resting hand's game lasts.
+constexpr double longestGameSeconds = 1200;
+
+uint32_t nextStep(StepPattern pattern, std::mt19937& clock) {
+    const uint32_t pick = clock() % 100;
+    if (pattern == StepPattern::Steady60) {
+        return pick < 67 ? 17 : 16;
+    }
+    // Mostly ordinary frames; now and then a frame in the same millisecond or a stall.
+    return pick < 3 ? 0 : pick < 6 ? maxFrameStepMs : 1 + clock() % maxFrameStepMs;
+}
+} // namespace
+
+void worldAtInstructions(uint32_t seed) {
+    startWorld(seed);
+    gameState = Instructions;
+}
+
+double playingSeconds(const Recording& game) {
+    double ms = 0;
+    for (uint8_t step : game.stepsMs) {
+        ms += step;
+    }
+    return ms * 0.001;
+}
+
+std::optional<Recording> playScriptedGame(uint32_t seed, unsigned handSeed, double defendSeconds,
+                                          StepPattern steps) {
+    worldAtInstructions(seed);
+    Mouse* mouse = Mouse::instance();
+    // The pointer last moved outside the window, before play: kept clamped to its edge.
+    mouse->onMotion(-40, 2000);
+    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300); // starts play and the recording
+    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
+
+    ScriptedPlayer hand(handSeed, true);
+    std::mt19937 clock(handSeed * 7919u + 1);
+    double time = 0;
+    while (recorder.recording && gameState == Playing && time < longestGameSeconds) {
+        if (time < defendSeconds) {
+            hand.act(time);
+        }
+        const uint32_t stepMs = nextStep(steps, clock);
+        // As Game::update steps the world for a frame of that many milliseconds.
+        stepWorld(static_cast<float>(frameStepBetween(0, stepMs).dt));
+        recorder.frameStepped(stepMs);
+        recorder.keepRoom(); // the idle callback, between frames
+        time += stepMs * 0.001;
+    }
+    std::optional<Recording> game;
+    if (recorder.finished) {
+        game = recorder.game;
+    }
+    recorder.clear();
+    return game;
+}
+
+Recording longestScriptedGame(unsigned hands) {
+    Recording longest;
+    for (unsigned hand = 1; hand <= hands; ++hand) {
+        const std::optional<Recording> game =
+            playScriptedGame(hand * 2654435761u, hand, longestGameSeconds, StepPattern::Steady60);
+        if (game && playingSeconds(*game) > playingSeconds(longest)) {
+            longest = *game;
+        }
+    }
+    return longest;
+}
