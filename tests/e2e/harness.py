@@ -242,13 +242,16 @@ class Game:
     audio: "disk" writes the mixed output to self.audio_file; any other value is passed as
     SDL_AUDIODRIVER unchanged. data_home: the XDG_DATA_HOME the game keeps its table of past
     games under; by default a folder of the check's own. args: extra command-line arguments.
+    game_env: further variables for the game process alone (a preloaded library, say), never
+    for the X tools run beside it.
     """
 
     # Every run started, so that the driver can check afterwards that none of them wrote to
     # standard output.
     started = []
 
-    def __init__(self, game_dir, work_dir, audio="disk", data_home=None, args=()):
+    def __init__(self, game_dir, work_dir, audio="disk", data_home=None, args=(),
+                 game_env=None):
         game_dir = os.path.abspath(game_dir)
         Game.started.append(self)
         self.work_dir = work_dir
@@ -266,7 +269,8 @@ class Game:
         self.env = env
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
             self.process = subprocess.Popen(
-                [os.path.join(game_dir, "zorvane")] + list(args), cwd=game_dir, env=env,
+                [os.path.join(game_dir, "zorvane")] + list(args), cwd=game_dir,
+                env=dict(env, **(game_env or {})),
                 stdin=subprocess.DEVNULL, stdout=out, stderr=err, preexec_fn=_die_with_parent)
 
     def __enter__(self):
