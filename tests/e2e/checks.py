@@ -25,7 +25,7 @@ from harness import (PIXELS_PER_UNIT, WHITE, CheckFailed, Game, close_window,  #
                      expect, mean_difference, read_tga, scratch_game_dir, to_pixel, wait_for,
                      white_fraction)
 from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
-                    band_coverage, band_height, count_enemies, guard_ropes, pink_coverage,
+                    band_coverage, band_height, count_enemies, pink_coverage,
                     white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 
@@ -113,8 +113,7 @@ def ropes(game_dir, work_dir):
     with Game(game_dir, work_dir) as game:
         player = Player(game, game_dir)
         player.start_play()
-        for rope in guard_ropes():
-            player.wait_rope(rope)
+        player.wait_guard()
         player.wait_ink()
         log("rings of rope round the player's ball keep the enemies off while this runs")
 
@@ -624,8 +623,7 @@ def hidden_window(game_dir, work_dir):
     with Game(game_dir, work_dir) as game:
         player = Player(game, game_dir)
         player.start_play()
-        for rope in guard_ropes():
-            player.wait_rope(rope)
+        player.wait_guard()
         # A rope lives 4.5 s. One drawn just before the window goes is still there after a
         # longer time hidden only if the world stood still meanwhile.
         rope = [(-44, 64), (-30, 64), (-22, 70)]

@@ -364,6 +364,11 @@ class Player:
         self.draw_many(guard_ropes(), click_first=click_first)
         self.guard_sent_at = time.monotonic()
 
+    def wait_guard(self):
+        """Until every ring of the guard round the player's ball shows."""
+        for rope in guard_ropes():
+            self.wait_rope(rope)
+
     def wait_rope(self, points, timeout=30):
         """Waits until a committed rope, a pink band, covers the polyline; returns that
         screen. (A rope still being drawn shows only as thin lines.)"""
