@@ -1,9 +1,9 @@
 // --verify and --export on real files and a real score table: the exit status tells a game
 // that matches (0), one that differs (1) and an input that cannot be read (2).
-#include "app/CommandLine.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 #include "scores/ScoreTable.h"
+#include "support/CommandLineAnswer.h"
 
 #include "app/GameState.h"
 #include "app/Mouse.h"
@@ -47,16 +47,9 @@ Recording shortGame() {
 }
 
 int run(std::vector<std::string> args) {
-    args.insert(args.begin(), "zorvane");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    int argc = static_cast<int>(argv.size()) - 1;
-    const std::optional<int> status = answerCommandLine(argc, argv.data(), stdout, stderr);
-    EXPECT_TRUE(status.has_value());
-    return status.value_or(-1);
+    const Answer a = answer(std::move(args));
+    EXPECT_TRUE(a.status.has_value());
+    return a.status.value_or(-1);
 }
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
