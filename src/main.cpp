@@ -20,10 +20,13 @@ int main(int argc, char** argv) {
         if (const std::optional<int> status = answerCommandLine(argc, argv, stdout, stderr)) {
             return *status;
         }
-        const std::string noData = enterDataFolder(dataFolderCandidates());
-        if (!noData.empty()) {
-            std::fprintf(stderr, "zorvane: %s\n", noData.c_str());
-            return 1;
+        {
+            const Activity looking("looking for the game's data");
+            const std::string noData = enterDataFolder(dataFolderCandidates());
+            if (!noData.empty()) {
+                std::fprintf(stderr, "zorvane: %s\n", noData.c_str());
+                return 1;
+            }
         }
         return runGame(argc, argv);
     } catch (const std::bad_alloc&) {

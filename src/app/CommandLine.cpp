@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/Activity.h"
 #include "app/DataFolder.h"
 #include "app/ReplayCommands.h"
 #include "app/ScoreKeeper.h"
@@ -165,16 +166,20 @@ int usageError(std::FILE* err, const std::string& line) {
 
 const std::vector<GameOption>& gameOptions() {
     static const std::vector<GameOption> options = {
-        {"--help", "-h", nullptr, 0, false, "show this help and exit", answerHelp},
-        {"--version", "-v", nullptr, 0, false, "show the version and exit", answerVersion},
+        {"--help", "-h", nullptr, 0, false, "show this help and exit", "showing the help",
+         answerHelp},
+        {"--version", "-v", nullptr, 0, false, "show the version and exit", "showing the version",
+         answerVersion},
         {"--scores", nullptr, nullptr, 0, false, "show the ten best past games and exit",
-         answerScores},
+         "listing the best games", answerScores},
         {"--replay", nullptr, "RANK|FILE", 1, false,
-         "watch a kept game by its --scores rank, or a replay file", answerReplay},
+         "watch a kept game by its --scores rank, or a replay file", "loading the game to watch",
+         answerReplay},
         {"--verify", nullptr, "[RANK|FILE|all]", 1, true,
-         "re-run kept games with no window and check each one's score", answerVerify},
+         "re-run kept games with no window and check each one's score", "checking the kept games",
+         answerVerify},
         {"--export", nullptr, "RANK FILE", 2, false,
-         "write a kept game's replay to FILE, to share it", answerExport},
+         "write a kept game's replay to FILE, to share it", "writing the replay", answerExport},
     };
     return options;
 }
@@ -225,6 +230,7 @@ std::optional<int> answerCommandLine(int& argc, char** argv, std::FILE* out, std
         }
     }
     for (const Chosen& choice : chosen) {
+        const Activity doing(choice.option->activity);
         if (const std::optional<int> status = choice.option->handle(choice.values, out)) {
             return status;
         }

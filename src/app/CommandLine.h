@@ -14,6 +14,7 @@ struct GameOption {
     int values;            // how many values follow the option
     bool valuesOptional;   // the values may be left out (the next word is an option, or none)
     const char* help;      // what it does, for the help text
+    const char* activity;  // the same in words that finish "out of memory while ..."
     // Acts on the option; values holds its values (empty when left out). Returns the exit
     // status when the program ends here, or nothing when the game goes on to start.
     std::optional<int> (*handle)(const std::vector<const char*>& values, std::FILE* out);
