@@ -14,6 +14,7 @@ import shutil
 import signal
 import socket
 import sqlite3
+import struct
 import subprocess
 import sys
 import time
@@ -486,6 +487,65 @@ def replays(game_dir, work_dir):
     after = run_without_display(game_dir, data_home, "--scores").stdout.decode()
     expect(after.count("\n") == 2, "watching a replay kept another game:\n%s" % after)
     log("watching it kept no other game")
+
+
+def gnu_build_id(path):
+    """The GNU build id of a 64-bit little-endian ELF file, in hex, as the game reads its own."""
+    with open(path, "rb") as f:
+        data = f.read()
+    expect(data[:4] == b"\x7fELF" and data[4] == 2 and data[5] == 1,
+           "%s is no 64-bit little-endian ELF file" % path)
+    phoff, = struct.unpack_from("<Q", data, 0x20)
+    phentsize, phnum = struct.unpack_from("<HH", data, 0x36)
+    for i in range(phnum):
+        p_type, _, p_offset, _, _, p_filesz = struct.unpack_from("<IIQQQQ", data,
+                                                                 phoff + i * phentsize)
+        if p_type != 4:  # PT_NOTE
+            continue
+        at, end = p_offset, p_offset + p_filesz
+        while at + 12 <= end:
+            namesz, descsz, kind = struct.unpack_from("<III", data, at)
+            desc = at + 12 + ((namesz + 3) & ~3)
+            if kind == 3 and data[at + 12:at + 12 + namesz] == b"GNU\0":  # NT_GNU_BUILD_ID
+                return data[desc:desc + descsz].hex()
+            at = desc + ((descsz + 3) & ~3)
+    raise CheckFailed("%s has no GNU build id" % path)
+
+
+@check
+def replayed_rules(game_dir, work_dir):
+    """A scripted game's replay, whose outcome no load can change: the game re-runs it to the
+    same state, and shows it in the window to the game-over screen with its recorded score, the
+    bonuses it caught counted."""
+    replay = os.path.join(work_dir, "scripted.zrp")
+    made = subprocess.run([os.environ["ZORVANE_SCRIPTED_REPLAY"], replay,
+                           gnu_build_id(os.path.join(game_dir, "zorvane"))],
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    expect(made.returncode == 0, "scripted_replay failed: %r" % made.stderr)
+    facts = dict(line.split() for line in made.stdout.decode().splitlines())
+    score = int(facts["score"])
+    log("a scripted game of %s s scoring %d, written to its replay" % (facts["seconds"], score))
+
+    data_home = os.path.join(work_dir, "data")
+    verified = run_without_display(game_dir, data_home, "--verify", replay)
+    expect(verified.returncode == 0 and
+           verified.stdout.decode() == "%s: score %d: ok\n" % (replay, score),
+           "zorvane --verify ended with status %d: %r %r"
+           % (verified.returncode, verified.stdout, verified.stderr))
+    log("the game re-runs it to the recorded state: %s" % verified.stdout.decode().strip())
+
+    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+    with Game(game_dir, work_dir, data_home=data_home, args=("--replay", replay)) as game:
+        player = Player(game, game_dir)
+        game.wait_for_window()
+        player.wait_screen("background", forbidden=("titlescreen", "instructions"))
+        screen = player.wait_screen("gameover", timeout=120,
+                                    forbidden=("titlescreen", "instructions"))
+        shown = reader.read(screen, FINAL_BOX, player.pictures["gameover"], "Your Score:")[0]
+        expect(shown == score, "the replayed game ends on %d points, its recording on %d"
+               % (shown, score))
+        log("shown in the window, it ends on the game-over screen with \"Your Score: %d\""
+            % shown)
 
 
 @check
