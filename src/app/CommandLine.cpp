@@ -2,8 +2,7 @@
 
 #include "app/Activity.h"
 #include "app/DataFolder.h"
-#include "app/ReplayCommands.h"
-#include "app/ScoreKeeper.h"
+#include "app/KeptGameCommands.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 
@@ -31,8 +30,8 @@ std::optional<int> answerVersion(const Values&, std::FILE* out) {
     return 0;
 }
 
-std::optional<int> answerScores(const Values&, std::FILE*) {
-    return printBestScores();
+std::optional<int> answerScores(const Values&, std::FILE* out) {
+    return listBestGames(out);
 }
 
 std::optional<int> answerReplay(const Values& values, std::FILE*) {
@@ -165,13 +164,15 @@ int usageError(std::FILE* err, const std::string& line) {
 } // namespace
 
 const std::vector<GameOption>& gameOptions() {
+    static const std::string scoresHelp =
+        "show the " + std::to_string(bestListed) + " best past games and exit";
     static const std::vector<GameOption> options = {
         {"--help", "-h", nullptr, 0, false, "show this help and exit", "showing the help",
          answerHelp},
         {"--version", "-v", nullptr, 0, false, "show the version and exit", "showing the version",
          answerVersion},
-        {"--scores", nullptr, nullptr, 0, false, "show the ten best past games and exit",
-         "listing the best games", answerScores},
+        {"--scores", nullptr, nullptr, 0, false, scoresHelp.c_str(), "listing the best games",
+         answerScores},
         {"--replay", nullptr, "RANK|FILE", 1, false,
          "watch a kept game by its --scores rank, or a replay file", "loading the game to watch",
          answerReplay},

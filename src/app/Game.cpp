@@ -3,8 +3,8 @@
 #include "app/Activity.h"
 #include "app/Callbacks.h"
 #include "app/FrameClock.h"
+#include "app/GameKeeper.h"
 #include "app/GameState.h"
-#include "app/ScoreKeeper.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
@@ -169,7 +169,7 @@ void Game::display() {
         } else {
             // Each game-over frame gives the keeper a turn before the standing is drawn: the
             // first keeps the finished game, never waiting on the table's lock.
-            ScoreKeeper* keeper = ScoreKeeper::instance();
+            GameKeeper* keeper = GameKeeper::instance();
             keeper->gameEnded();
             arena->drawGameOver();
             Score::instance()->drawFinalScore();

@@ -1,7 +1,7 @@
 #include "app/Mouse.h"
 
+#include "app/GameKeeper.h"
 #include "app/GameState.h"
-#include "app/ScoreKeeper.h"
 #include "play/MathUtil.h"
 #include "play/RopeDrawing.h"
 #include "play/World.h"
@@ -76,7 +76,7 @@ void Mouse::onButton(int button, int state, int x, int y) {
         case Instructions:
             gameState = Playing;
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            ScoreKeeper::instance()->playStarted();
+            GameKeeper::instance()->playStarted();
             recorder.begin(randomSeed, pointerMoved, lastPixelX, lastPixelY);
             return;
         case GameOver:

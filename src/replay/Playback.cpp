@@ -1,7 +1,7 @@
 #include "replay/Playback.h"
 
+#include "app/GameKeeper.h"
 #include "app/GameState.h"
-#include "app/ScoreKeeper.h"
 
 Playback playback;
 
@@ -19,7 +19,7 @@ void Playback::begin() {
     active = true;
     clockMs = 0;
     // A game shown again is not a new game: the table keeps nothing of it.
-    ScoreKeeper::instance()->recorded = true;
+    GameKeeper::instance()->done = true;
 }
 
 void Playback::advance(uint32_t stepMs) {

@@ -11,6 +11,7 @@
 // Prints "score N", "seconds S" and "frames F", one a line.
 #include "replay/ReplayGames.h"
 
+#include "files/Files.h"
 #include "replay/ReplayFile.h"
 
 #include <cstdio>

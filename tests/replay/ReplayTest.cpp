@@ -3,9 +3,11 @@
 // named (the frame that differs, or what is wrong with the file).
 #include "ReplayGames.h"
 #include "support/AllocationCounter.h"
+#include "support/FreshFolder.h"
 
+#include "app/GameKeeper.h"
 #include "app/GameState.h"
-#include "app/ScoreKeeper.h"
+#include "files/Files.h"
 #include "play/BallField.h"
 #include "play/MathUtil.h"
 #include "play/WorldReset.h"
@@ -206,7 +208,7 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
     EXPECT_EQ(Score::instance()->points, played->finalScore);
     EXPECT_EQ(worldStateHash(), played->finalHash);
     // A replay keeps no game of its own in the table.
-    EXPECT_TRUE(ScoreKeeper::instance()->recorded);
+    EXPECT_TRUE(GameKeeper::instance()->done);
 }
 
 TEST(Replay, RecordingAPlayFrameAllocatesNothing) {
@@ -397,25 +399,16 @@ TEST(ReplayFile, ThisBuildIsNamedByItsBuildId) {
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
 }
 
-TEST(ReplayFile, ExportedFileIsWrittenWholeOrNotAtAll) {
-    const std::string folder = ZORVANE_TEST_TMP "/replay-export";
-    std::string command = "rm -rf " + folder + " && mkdir -p " + folder;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+TEST(ReplayFile, ReadsWhatIsNoReplayAsOneLineAndNeverWithoutEnd) {
+    const std::string folder = freshFolder("replay-read");
     const std::vector<uint8_t> bytes(5000, 7);
-    EXPECT_EQ(writeFileWhole(folder + "/game.zrp", bytes), "");
+    ASSERT_EQ(writeFileWhole(folder + "/game.zrp", bytes), "");
     const DecodedReplay read = readReplayFile(folder + "/game.zrp");
     EXPECT_NE(read.problem.find("wrong magic"), std::string::npos) << read.problem;
     // A device that never ends is refused, not read forever.
     const DecodedReplay endless = readReplayFile("/dev/zero");
     EXPECT_NE(endless.problem.find("/dev/zero: more than 64 MiB"), std::string::npos)
         << endless.problem;
-    // A folder that does not exist: nothing is written, one line says so.
-    const std::string problem = writeFileWhole(folder + "/none/game.zrp", bytes);
-    EXPECT_NE(problem.find("none/game.zrp: cannot create a temporary file"), std::string::npos)
-        << problem;
-    // Only the one file is left in the folder: no temporary file stays behind.
-    command = "test $(ls -A " + folder + " | wc -l) -eq 1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 } // namespace

@@ -1,16 +1,13 @@
-#include "app/ReplayCommands.h"
+#include "app/KeptGameCommands.h"
 
+#include "files/Files.h"
 #include "replay/Playback.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
-#include "scores/ScoreTable.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
+#include <ctime>
 
 namespace {
 
@@ -63,7 +60,7 @@ LoadedGames loadGames(const std::string& which) {
         loaded.games.push_back(std::move(game));
         return loaded;
     }
-    const std::string path = scoreTablePathFromEnvironment();
+    const std::string path = historyPathFromEnvironment();
     const KeptReplays kept = keptReplays(path, rank);
     if (!kept.problem.empty()) {
         loaded.problem = kept.problem;
@@ -79,13 +76,64 @@ LoadedGames loadGames(const std::string& which) {
     return loaded;
 }
 
+// Why an option that works on one game has none to work on: the input could not be read, it
+// names no game or several (`refusal`), or its one game could not be read. Empty when it has one.
+std::string oneGameProblem(const LoadedGames& loaded, const std::string& refusal) {
+    if (!loaded.problem.empty()) {
+        return loaded.problem;
+    }
+    return loaded.games.size() == 1 ? loaded.games[0].problem : refusal;
+}
+
+// The status of a command whose input could not be read.
+constexpr int unreadableStatus = 2;
+
+// Says on standard error why a command failed, and returns its status.
+int failed(const std::string& problem, int status) {
+    std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
+    return status;
+}
+
 } // namespace
+
+int listBestGames(std::FILE* out) {
+    const BestGames best = bestGames(historyPathFromEnvironment(), bestListed);
+    if (!best.problem.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", best.problem.c_str());
+    }
+    std::fputs(formatBestGames(best.games).c_str(), out);
+    return best.problem.empty() ? 0 : 1;
+}
+
+std::string formatBestGames(const std::vector<FinishedGame>& games) {
+    if (games.empty()) {
+        return "No games kept yet.\n";
+    }
+    char heading[96];
+    std::snprintf(heading, sizeof heading, "%4s %7s  %-19s %8s %7s  %s\n", "Rank", "Score",
+                  "Ended (UTC)", "Seconds", "Ink", "Replay");
+    std::string text = heading;
+    int rank = 1;
+    for (const FinishedGame& game : games) {
+        char date[32] = "?";
+        const std::time_t when = static_cast<std::time_t>(game.endedAt);
+        std::tm utc{};
+        if (gmtime_r(&when, &utc) != nullptr) {
+            std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
+        }
+        char line[128];
+        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f%s\n", rank, game.score, date,
+                      game.seconds, game.ink, game.hasReplay ? "  yes" : "");
+        text += line;
+        ++rank;
+    }
+    return text;
+}
 
 int verifyGames(const std::string& which, std::FILE* out) {
     const LoadedGames loaded = loadGames(which);
     if (!loaded.problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", loaded.problem.c_str());
-        return 2;
+        return failed(loaded.problem, unreadableStatus);
     }
     if (loaded.games.empty()) {
         std::fprintf(out, "No replays kept yet.\n");
@@ -94,8 +142,7 @@ int verifyGames(const std::string& which, std::FILE* out) {
     for (const NamedGame& game : loaded.games) {
         if (!game.problem.empty()) {
             std::fflush(out);
-            std::fprintf(stderr, "zorvane: %s\n", game.problem.c_str());
-            status = 2;
+            status = failed(game.problem, unreadableStatus);
             continue;
         }
         const VerifyOutcome outcome = verifyRecording(game.recording);
@@ -113,37 +160,19 @@ int verifyGames(const std::string& which, std::FILE* out) {
 
 int exportGame(const std::string& which, const std::string& path) {
     const LoadedGames loaded = loadGames(which);
-    if (!loaded.problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", loaded.problem.c_str());
-        return 2;
-    }
-    if (loaded.games.size() != 1) {
-        std::fprintf(stderr, "zorvane: --export takes one game, not %s\n", which.c_str());
-        return 2;
-    }
-    if (!loaded.games[0].problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", loaded.games[0].problem.c_str());
-        return 2;
+    const std::string unread = oneGameProblem(loaded, "--export takes one game, not " + which);
+    if (!unread.empty()) {
+        return failed(unread, unreadableStatus);
     }
     const std::string problem = writeFileWhole(path, encodeReplay(loaded.games[0].recording));
-    if (!problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
-        return 1;
-    }
-    return 0;
+    return problem.empty() ? 0 : failed(problem, 1);
 }
 
 std::optional<int> loadGameToWatch(const std::string& which) {
     LoadedGames loaded = loadGames(which);
-    if (loaded.problem.empty() && loaded.games.size() != 1) {
-        loaded.problem = "--replay shows one game, not " + which;
-    }
-    if (loaded.problem.empty()) {
-        loaded.problem = loaded.games[0].problem;
-    }
-    if (!loaded.problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", loaded.problem.c_str());
-        return 2;
+    const std::string unread = oneGameProblem(loaded, "--replay shows one game, not " + which);
+    if (!unread.empty()) {
+        return failed(unread, unreadableStatus);
     }
     playback.load(std::move(loaded.games[0].recording));
     return std::nullopt;

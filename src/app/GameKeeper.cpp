@@ -1,4 +1,4 @@
-#include "app/ScoreKeeper.h"
+#include "app/GameKeeper.h"
 
 #include "play/InkMeter.h"
 #include "replay/Recorder.h"
@@ -9,28 +9,27 @@
 #include <ctime>
 
 namespace {
-constexpr int bestListed = 10;
-// A game-over frame takes the table's lock only when it is free at once.
+// A game-over frame takes the history's lock only when it is free at once.
 constexpr int frameLockWaitMs = 0;
 } // namespace
 
-ScoreKeeper* ScoreKeeper::instance() {
-    static ScoreKeeper* keeper = new ScoreKeeper();
+GameKeeper* GameKeeper::instance() {
+    static GameKeeper* keeper = new GameKeeper();
     return keeper;
 }
 
-void ScoreKeeper::playStarted() {
+void GameKeeper::playStarted() {
     playStart = Clock::now();
 }
 
-void ScoreKeeper::gameEnded(Clock::time_point now) {
-    if (!recorded && !pending) {
+void GameKeeper::gameEnded(Clock::time_point now) {
+    if (!done && !pending) {
         game = FinishedGame();
         game.score = Score::instance()->points;
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         game.seconds = std::chrono::duration<double>(now - playStart).count();
         game.ink = inkMeter.totalInk;
-        // The game's recording goes into the table with its row.
+        // The game's recording is kept with its row.
         if (recorder.finished) {
             game.replay = encodeReplay(recorder.game);
         }
@@ -43,9 +42,9 @@ void ScoreKeeper::gameEnded(Clock::time_point now) {
     }
 }
 
-void ScoreKeeper::tryToKeep(Clock::time_point now) {
-    const std::string path = scoreTablePathFromEnvironment();
-    const RecordResult result = recordGame(path, game, frameLockWaitMs);
+void GameKeeper::tryToKeep(Clock::time_point now) {
+    const std::string path = historyPathFromEnvironment();
+    const KeepResult result = keepGame(path, game, frameLockWaitMs);
     if (result.earlierKnown) {
         standing =
             standingAfter(game.score, result.earlierKnown, result.hadEarlier, result.earlierBest);
@@ -55,7 +54,7 @@ void ScoreKeeper::tryToKeep(Clock::time_point now) {
         return;
     }
     pending = false;
-    recorded = true;
+    done = true;
     if (result.busy) {
         const long seconds =
             static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(keepTrying).count());
@@ -66,13 +65,4 @@ void ScoreKeeper::tryToKeep(Clock::time_point now) {
     } else if (!result.problem.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", result.problem.c_str());
     }
-}
-
-int printBestScores() {
-    const BestGames best = bestGames(scoreTablePathFromEnvironment(), bestListed);
-    if (!best.problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", best.problem.c_str());
-    }
-    std::fputs(formatBestGames(best.games).c_str(), stdout);
-    return best.problem.empty() ? 0 : 1;
 }

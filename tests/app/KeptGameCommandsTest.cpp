@@ -1,8 +1,9 @@
-// --verify and --export on real files and a real score table: the exit status tells a game
+// --verify and --export on real files and a real game history: the exit status tells a game
 // that matches (0), one that differs (1) and an input that cannot be read (2).
+#include "app/KeptGameCommands.h"
+#include "history/HistoryRows.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
-#include "scores/ScoreTable.h"
 #include "support/CommandLineAnswer.h"
 
 #include "app/GameState.h"
@@ -58,7 +59,7 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST(ReplayCommands, VerifyAndExportAnswerWithTheirStatus) {
+TEST(KeptGameCommands, VerifyAndExportAnswerWithTheirStatus) {
     const std::string dir = ZORVANE_TEST_TMP "/replay-commands";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -76,7 +77,7 @@ TEST(ReplayCommands, VerifyAndExportAnswerWithTheirStatus) {
     kept.score = game.finalScore;
     kept.endedAt = 1700000000;
     kept.replay = bytes;
-    ASSERT_TRUE(recordGame(scoreTablePathFromEnvironment(), kept).saved);
+    ASSERT_TRUE(keepGame(historyPathFromEnvironment(), kept).kept);
 
     struct Case {
         std::vector<std::string> args;
@@ -111,3 +112,20 @@ TEST(ReplayCommands, VerifyAndExportAnswerWithTheirStatus) {
 }
 
 } // namespace
+
+TEST(KeptGameCommands, ScoresPrintsRankScoreDateSecondsInkAndWhetherAReplayIsKept) {
+    FinishedGame withReplay;
+    withReplay.score = 1400;
+    withReplay.endedAt = 1781587856;
+    withReplay.seconds = 63.25;
+    withReplay.ink = 812.4;
+    withReplay.hasReplay = true;
+    FinishedGame without;
+    without.score = 200;
+    without.seconds = 5;
+    const std::string text = formatBestGames({withReplay, without});
+    EXPECT_EQ(text, "Rank   Score  Ended (UTC)          Seconds     Ink  Replay\n"
+                    "   1    1400  2026-06-16 05:30:56     63.2     812  yes\n"
+                    "   2     200  1970-01-01 00:00:00      5.0       0\n");
+    EXPECT_EQ(formatBestGames({}), "No games kept yet.\n");
+}
