@@ -1,32 +1,18 @@
 #include "play/Arithmetic.h"
 
+#include "play/Fnv.h"
 #include "play/MathUtil.h"
 #include "play/Trig.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
-constexpr uint64_t fnvOffset = 14695981039346656037ull;
-constexpr uint64_t fnvPrime = 1099511628211ull;
 constexpr int drawsPerSeed = 16;
 constexpr unsigned int fingerprintSeeds[] = {1, 12345, 4294967295u};
 // Angles in whole degrees, as the headings are drawn, and a few beyond one turn.
 constexpr float fingerprintDegrees[] = {0,   1,   22.5f, 45,  89.99f, 90,     135, 179.5f,
                                         180, 225, 270,   315, 359.9f, 720.5f, -33};
-
-class Fnv {
-  public:
-    template <typename T> void add(T value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char byte : bytes) {
-            hash = (hash ^ byte) * fnvPrime;
-        }
-    }
-    uint64_t hash = fnvOffset;
-};
 
 // The generator's draws and the angles' results. The products and sums take their inputs from
 // the draws, so no compiler can fold them: a build that fuses a multiply and an add into one
