@@ -3,8 +3,10 @@
 #include "app/Activity.h"
 #include "app/DataFolder.h"
 #include "app/KeptGameCommands.h"
+#include "play/Arithmetic.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
+#include "replay/BuildIdentity.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,7 +28,10 @@ std::optional<int> answerHelp(const Values&, std::FILE* out) {
 }
 
 std::optional<int> answerVersion(const Values&, std::FILE* out) {
-    std::fprintf(out, "zorvane %s\n", ZORVANE_VERSION);
+    // What identifies this build: a replay re-runs wherever the rules and arithmetic match.
+    const BuildIdentity& build = currentBuild();
+    std::fprintf(out, "zorvane %s\nrules %u\narithmetic %s\nbuild %s\n", build.version.c_str(),
+                 build.rules, fingerprintText(build.arithmetic).c_str(), build.buildId.c_str());
     return 0;
 }
 
@@ -169,8 +174,8 @@ const std::vector<GameOption>& gameOptions() {
     static const std::vector<GameOption> options = {
         {"--help", "-h", nullptr, 0, false, "show this help and exit", "showing the help",
          answerHelp},
-        {"--version", "-v", nullptr, 0, false, "show the version and exit", "showing the version",
-         answerVersion},
+        {"--version", "-v", nullptr, 0, false, "show the version, rules and build, and exit",
+         "showing the version", answerVersion},
         {"--scores", nullptr, nullptr, 0, false, scoresHelp.c_str(), "listing the best games",
          answerScores},
         {"--replay", nullptr, "RANK|FILE", 1, false,
