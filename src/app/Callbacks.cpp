@@ -3,7 +3,6 @@
 #include "app/Game.h"
 #include "app/Mouse.h"
 #include "replay/Playback.h"
-#include "replay/Recorder.h"
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
@@ -18,10 +17,8 @@ void displayCallback() {
     Game::instance()->finishStart();
 }
 
-// No frame limit: every idle turn asks for the next frame. Between frames, the recording of
-// the game gets the room the next frames need.
+// No frame limit: every idle turn asks for the next frame.
 void idleCallback() {
-    recorder.keepRoom();
     glutPostRedisplay();
 }
 

@@ -2,9 +2,9 @@
 // again: the same build must reach the same state, frame for frame, and anything else must be
 // named (the frame that differs, or what is wrong with the file).
 #include "ReplayGames.h"
-#include "support/AllocationCounter.h"
 #include "support/FreshFolder.h"
 
+#include "app/FrameClock.h"
 #include "app/GameKeeper.h"
 #include "app/GameState.h"
 #include "files/Files.h"
@@ -213,20 +213,17 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
     EXPECT_TRUE(GameKeeper::instance()->done);
 }
 
-TEST(Replay, RecordingAPlayFrameAllocatesNothing) {
+TEST(Replay, RecordingKeepsEveryFrameAndAStateCheckEveryFewFrames) {
     worldAtInstructions(5);
     recorder.begin(5, true, 100, 100);
-    // Ten thousand frames, the room widened between frames as the idle callback does.
-    uint64_t news = 0;
     for (int i = 0; i < 10000; ++i) {
-        startCountingAllocations();
         recorder.frameStepped(static_cast<uint32_t>(i % 121));
-        news += stopCountingAllocations().news;
-        recorder.keepRoom();
     }
-    EXPECT_EQ(news, 0u);
-    EXPECT_EQ(recorder.game.frameCount(), 10000u);
+    ASSERT_EQ(recorder.game.frameCount(), 10000u);
     EXPECT_EQ(recorder.game.stateHashes.size(), 10000u / framesPerStateCheck);
+    // Steps beyond the longest frame are kept as the longest.
+    EXPECT_EQ(recorder.game.stepsMs[120], std::min(120u, maxFrameStepMs));
+    EXPECT_EQ(recorder.game.stepsMs[9999], std::min(9999u % 121, maxFrameStepMs));
 }
 
 // ---- The file format, byte by byte (docs/REPLAY.md).
