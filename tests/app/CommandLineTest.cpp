@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/GameWindow.h"
+
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "support/CommandLineAnswer.h"
@@ -27,6 +29,7 @@ TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
     const Case cases[] = {
         {{}, StartsTheGame, nullptr},
         {{"-display", ":0"}, StartsTheGame, nullptr},
+        {{"--fullscreen", "-display", ":0"}, StartsTheGame, nullptr},
         {{"-sync", "-geometry", "800x600"}, StartsTheGame, nullptr},
         {{"-display", ":1", "-geometry", "640x480+10+10", "-iconic", "-direct", "-indirect",
           "-gldebug", "-sync"},
@@ -56,6 +59,7 @@ TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
         {{"--replay"}, Refused, "zorvane: option '--replay' needs a value (RANK|FILE)"},
         {{"--export", "1"}, Refused, "zorvane: option '--export' needs its values (RANK FILE)"},
         {{"--bogus", "--verify"}, Refused, "zorvane: unknown option '--bogus'"},
+        {{"--fullscreen", "x"}, Refused, "zorvane: unknown option 'x'"},
     };
     const std::string help = helpText();
     for (const Case& c : cases) {
@@ -90,6 +94,15 @@ TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
             break;
         }
     }
+}
+
+TEST(CommandLineTest, FullscreenIsAskedOnlyByItsOption) {
+    gameWindow.fullscreenAsked = false;
+    answer({"-display", ":0"});
+    EXPECT_FALSE(gameWindow.fullscreenAsked);
+    answer({"-sync", "--fullscreen"});
+    EXPECT_TRUE(gameWindow.fullscreenAsked);
+    gameWindow.fullscreenAsked = false;
 }
 
 TEST(CommandLineTest, HelpIsBuiltFromTheOptionsAndTheRulesOfPlay) {
