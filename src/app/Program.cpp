@@ -7,6 +7,7 @@
 #include "app/GameWindow.h"
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
+#include "play/Arithmetic.h"
 #include "play/World.h"
 #include "replay/Playback.h"
 #include "view/Pictures.h"
@@ -27,6 +28,12 @@ int runGame(int argc, char** argv) {
     if (!noDisplay.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", noDisplay.c_str());
         return 1;
+    }
+    // Replays recorded here assume the generator's known sequence; a C library that draws
+    // another one still plays, but its games re-run only on builds like it.
+    const std::string arithmetic = arithmeticProblem();
+    if (!arithmetic.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", arithmetic.c_str());
     }
     {
         const Activity opening("opening the window");

@@ -1,6 +1,7 @@
 #include "view/Camera.h"
 
 #include "play/MathUtil.h"
+#include "play/Trig.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -82,5 +83,5 @@ void Camera::applyView() {
 }
 
 double Camera::halfHeight() const {
-    return std::fabs(offsetZ) * std::tan(degToRad(static_cast<float>(fov * 0.5)));
+    return std::fabs(offsetZ) * tangent(degToRad(static_cast<float>(fov * 0.5)));
 }

@@ -45,7 +45,8 @@ class Camera {
     // Resets the current (modelview) matrix to the view.
     void applyView();
 
-    // Half the visible height of the plane z = 0 (37.5).
+    // Half the visible height of the plane z = 0 (37.5). The pointer's world point is mapped with
+    // it, so it comes from our own tangent: the same bits on every build.
     double halfHeight() const;
 
     int getWidth() const { return width; }

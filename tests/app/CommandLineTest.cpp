@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 
 #include "app/GameWindow.h"
-
+#include "play/Arithmetic.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
+#include "play/RulesVersion.h"
+#include "replay/BuildIdentity.h"
 #include "support/CommandLineAnswer.h"
 
 #include <cstdio>
@@ -82,7 +84,12 @@ TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
             break;
         case Version:
             EXPECT_EQ(a.status, 0);
-            EXPECT_THAT(a.out, testing::MatchesRegex("zorvane [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+            // What identifies the build, which decides where its replays re-run.
+            EXPECT_EQ(a.out, "zorvane " + currentBuild().version + "\nrules " +
+                                 std::to_string(rulesVersion) + "\narithmetic " +
+                                 fingerprintText(expectedArithmetic) + "\nbuild " +
+                                 currentBuild().buildId + "\n");
+            EXPECT_THAT(currentBuild().version, testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
             EXPECT_EQ(a.err, "");
             break;
         case Refused:

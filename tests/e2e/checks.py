@@ -14,7 +14,6 @@ import shutil
 import signal
 import socket
 import sqlite3
-import struct
 import subprocess
 import sys
 import time
@@ -489,27 +488,16 @@ def replays(game_dir, work_dir):
     log("watching it kept no other game")
 
 
-def gnu_build_id(path):
-    """The GNU build id of a 64-bit little-endian ELF file, in hex, as the game reads its own."""
-    with open(path, "rb") as f:
-        data = f.read()
-    expect(data[:4] == b"\x7fELF" and data[4] == 2 and data[5] == 1,
-           "%s is no 64-bit little-endian ELF file" % path)
-    phoff, = struct.unpack_from("<Q", data, 0x20)
-    phentsize, phnum = struct.unpack_from("<HH", data, 0x36)
-    for i in range(phnum):
-        p_type, _, p_offset, _, _, p_filesz = struct.unpack_from("<IIQQQQ", data,
-                                                                 phoff + i * phentsize)
-        if p_type != 4:  # PT_NOTE
-            continue
-        at, end = p_offset, p_offset + p_filesz
-        while at + 12 <= end:
-            namesz, descsz, kind = struct.unpack_from("<III", data, at)
-            desc = at + 12 + ((namesz + 3) & ~3)
-            if kind == 3 and data[at + 12:at + 12 + namesz] == b"GNU\0":  # NT_GNU_BUILD_ID
-                return data[desc:desc + descsz].hex()
-            at = desc + ((descsz + 3) & ~3)
-    raise CheckFailed("%s has no GNU build id" % path)
+def build_identity(game_dir, data_home):
+    """What identifies the game's build, as `zorvane --version` says it: version, rules,
+    arithmetic and build id."""
+    answer = run_without_display(game_dir, data_home, "--version")
+    expect(answer.returncode == 0, "zorvane --version ended with status %d" % answer.returncode)
+    lines = answer.stdout.decode().splitlines()
+    identity = dict(line.split(" ", 1) for line in lines)
+    expect(set(identity) == {"zorvane", "rules", "arithmetic", "build"},
+           "zorvane --version says %r" % lines)
+    return identity
 
 
 @check
@@ -518,12 +506,17 @@ def replayed_rules(game_dir, work_dir):
     same state, and shows it in the window to the game-over screen with its recorded score, the
     bonuses it caught counted."""
     replay = os.path.join(work_dir, "scripted.zrp")
-    made = subprocess.run([os.environ["ZORVANE_SCRIPTED_REPLAY"], replay,
-                           gnu_build_id(os.path.join(game_dir, "zorvane"))],
+    made = subprocess.run([os.environ["ZORVANE_SCRIPTED_REPLAY"], replay],
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
     expect(made.returncode == 0, "scripted_replay failed: %r" % made.stderr)
     facts = dict(line.split() for line in made.stdout.decode().splitlines())
     score = int(facts["score"])
+    game_build = build_identity(game_dir, os.path.join(work_dir, "data"))
+    expect((game_build["rules"], game_build["arithmetic"]) ==
+           (facts["rules"], facts["arithmetic"]),
+           "the game has rules %s arithmetic %s, the scripted replay was made with rules %s "
+           "arithmetic %s" % (game_build["rules"], game_build["arithmetic"], facts["rules"],
+                              facts["arithmetic"]))
     log("a scripted game of %s s scoring %d, written to its replay" % (facts["seconds"], score))
 
     data_home = os.path.join(work_dir, "data")

@@ -127,10 +127,15 @@ grep -qF "$(readlink -f "$root/share/games/zorvane")" "$scratch/nodisplay.out" |
     fail "--help does not name the data folder: $(cat "$scratch/nodisplay.out")"
 run_without_display --version
 [ "$status" = 0 ] || fail "--version ended with status $status"
-[ "$(cat "$scratch/nodisplay.out")" = "zorvane ${version%-*}" ] ||
-    fail "--version prints \"$(cat "$scratch/nodisplay.out")\", not \"zorvane ${version%-*}\""
+# The version first, then the rules, the arithmetic and the build id that say where its replays
+# re-run.
+[ "$(head -n 1 "$scratch/nodisplay.out")" = "zorvane ${version%-*}" ] ||
+    fail "--version starts \"$(head -n 1 "$scratch/nodisplay.out")\", not \"zorvane ${version%-*}\""
+sed -n 2,4p "$scratch/nodisplay.out" | cut -d' ' -f1 | tr '\n' ' ' | grep -qx 'rules arithmetic build ' ||
+    fail "--version names no rules, arithmetic and build: $(cat "$scratch/nodisplay.out")"
+identity=$(cat "$scratch/nodisplay.out")
 run_without_display -v
-[ "$status" = 0 ] && [ "$(cat "$scratch/nodisplay.out")" = "zorvane ${version%-*}" ] ||
+[ "$status" = 0 ] && [ "$(cat "$scratch/nodisplay.out")" = "$identity" ] ||
     fail "-v does not answer as --version does (status $status)"
 run_without_display --help
 help=$(cat "$scratch/nodisplay.out")
