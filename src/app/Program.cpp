@@ -42,9 +42,12 @@ int runGame(int argc, char** argv) {
         openGameWindow(windowTitle);
         releaseDisplayCheck();
         const PixelRect& placed = gameWindow.placed;
+        // A fixed size keeps a window manager from showing the window fullscreen: a window
+        // asked fullscreen goes without one.
+        const bool fixedSize = !gameWindow.fullscreenAsked;
         identifyWindow(windowInstanceName, windowClassName,
-                       windowIconFromPicture(picturePath(Picture::Player)), placed.width,
-                       placed.height);
+                       windowIconFromPicture(picturePath(Picture::Player)),
+                       fixedSize ? placed.width : 0, fixedSize ? placed.height : 0);
         if (gameWindow.fullscreenAsked) {
             showFullscreen();
         } else {
