@@ -8,7 +8,7 @@ import time
 from desktops import Openbox, Weston
 from harness import (Game, _die_with_parent, ask_window_state, black_bands, cpu_seconds,
                      expect, fit_stage, log, wait_for)
-from player import Player
+from player import Player, meter_fill_units
 
 # Most of a core while covered was the fault; a sleeping loop wakes only for X events.
 COVERED_CPU_SHARE = 0.02
@@ -131,9 +131,9 @@ def small_screen(game_dir, work_dir):
         expect(fit_stage(width, height)[2:] == (width, height), "the stage leaves bands")
         log("the window opens at %d x %d, wholly on the screen" % (width, height))
         rope_lands(player, [(-40, 66), (-15, 66)], "small screen")
-        # The ink meter and the score are on the screen: the bottom strip is read back.
-        player.wait_ink()
-        log("the ink meter shows the rope's ink")
+        # The bottom strip is on the screen: the ink meter's fill is read back from it.
+        expect(meter_fill_units(player.screen()) > 1, "no ink shows in the meter")
+        log("the ink meter shows at the bottom of the window")
 
 
 def weston_desktop(game_dir, work_dir):

@@ -96,19 +96,29 @@ class Image:
         return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
 
     def stage(self, box):
-        """The part (x, y, w, h) of this picture resampled to the 1024 x 768 stage, each stage
-        pixel from the window pixel that shows it; the picture itself when it is the stage."""
-        x0, y0, w, h = box
-        if (x0, y0, w, h) == (0, 0, self.width, self.height) == (0, 0, STAGE_WIDTH,
-                                                                  STAGE_HEIGHT):
+        """The part (x, y, w, h) of this picture seen as the 1024 x 768 stage, each stage
+        pixel read from the window pixel that shows it; the picture itself when it is the
+        stage."""
+        if tuple(box) == (0, 0, self.width, self.height) == (0, 0, STAGE_WIDTH, STAGE_HEIGHT):
             return self
-        columns = [min(self.width - 1, x0 + (sx * w) // STAGE_WIDTH) for sx in range(STAGE_WIDTH)]
-        rows = []
-        for sy in range(STAGE_HEIGHT):
-            y = min(self.height - 1, y0 + (sy * h) // STAGE_HEIGHT)
-            line = self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
-            rows.append(b"".join(line[c * 3:c * 3 + 3] for c in columns))
-        return Image(STAGE_WIDTH, STAGE_HEIGHT, b"".join(rows))
+        return StageView(self, box)
+
+
+class StageView:
+    """The stage as a window of another size shows it: pixel(x, y) in stage pixels, read from
+    the window pixel that shows it. Only the pixels asked for are read."""
+
+    def __init__(self, shown, box):
+        self.shown = shown
+        self.box = box
+        self.width = STAGE_WIDTH
+        self.height = STAGE_HEIGHT
+
+    def pixel(self, x, y):
+        x0, y0, w, h = self.box
+        x = min(max(int(x), 0), STAGE_WIDTH - 1)
+        y = min(max(int(y), 0), STAGE_HEIGHT - 1)
+        return self.shown.pixel(x0 + x * w // STAGE_WIDTH, y0 + y * h // STAGE_HEIGHT)
 
 
 def decode_xwd(data):
