@@ -2,6 +2,7 @@
 
 #include "app/Activity.h"
 #include "app/DataFolder.h"
+#include "app/GameWindow.h"
 #include "app/ReplayCommands.h"
 #include "app/ScoreKeeper.h"
 #include "play/Arithmetic.h"
@@ -38,6 +39,11 @@ std::optional<int> answerVersion(const Values&, std::FILE* out) {
 
 std::optional<int> answerScores(const Values&, std::FILE*) {
     return printBestScores();
+}
+
+std::optional<int> answerFullscreen(const Values&, std::FILE*) {
+    gameWindow.fullscreenAsked = true;
+    return std::nullopt;
 }
 
 std::optional<int> answerReplay(const Values& values, std::FILE*) {
@@ -177,6 +183,9 @@ const std::vector<GameOption>& gameOptions() {
          "showing the version", answerVersion},
         {"--scores", nullptr, nullptr, 0, false, "show the ten best past games and exit",
          "listing the best games", answerScores},
+        {"--fullscreen", nullptr, nullptr, 0, false,
+         "play fullscreen, the field scaled to fit the screen", "going fullscreen",
+         answerFullscreen},
         {"--replay", nullptr, "RANK|FILE", 1, false,
          "watch a kept game by its --scores rank, or a replay file", "loading the game to watch",
          answerReplay},

@@ -149,6 +149,7 @@ void Game::update() {
 
 void Game::display() {
     glPushMatrix();
+    Camera::instance()->clearBands();
     measureFrame();
 
     const GameState state = gameState;

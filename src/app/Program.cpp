@@ -4,6 +4,7 @@
 
 #include "app/Callbacks.h"
 #include "app/Game.h"
+#include "app/GameWindow.h"
 #include "app/ScoreKeeper.h"
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
@@ -38,14 +39,18 @@ int runGame(int argc, char** argv) {
     {
         const Activity opening("opening the window");
         glutInit(&argc, argv);
-        releaseDisplayCheck();
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(windowWidth, windowHeight);
-        glutCreateWindow(windowTitle);
+        openGameWindow(windowTitle);
+        releaseDisplayCheck();
+        const PixelRect& placed = gameWindow.placed;
         identifyWindow(windowInstanceName, windowClassName,
-                       windowIconFromPicture(picturePath(Picture::Player)), windowWidth,
-                       windowHeight);
-        glutPositionWindow(100, 100);
+                       windowIconFromPicture(picturePath(Picture::Player)), placed.width,
+                       placed.height);
+        if (gameWindow.fullscreenAsked) {
+            showFullscreen();
+        } else {
+            glutPositionWindow(placed.x, placed.y);
+        }
     }
 
     glutReshapeFunc(reshapeCallback);

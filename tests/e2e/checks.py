@@ -22,7 +22,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import (PIXELS_PER_UNIT, WHITE, CheckFailed, Game, close_window,  # noqa: E402
-                     expect, mean_difference, read_tga, scratch_game_dir, to_pixel, wait_for,
+                     expect, fit_stage, mean_difference, read_tga, scratch_game_dir, to_pixel, wait_for,
                      white_fraction)
 from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     band_coverage, band_height, count_enemies, pink_coverage,
@@ -717,6 +717,37 @@ def hidden_window(game_dir, work_dir):
         shown = thickness(screen)
         player.wait_play("the rope to thin", lambda screen: thickness(screen) < shown - 4, 30)
         log("the world runs again: the rope thins from %d px" % shown)
+
+
+def black_bands(shown):
+    """Whether the window shows nothing but black round the stage (sampled every 8 pixels)."""
+    x0, y0, w, h = fit_stage(shown.width, shown.height)
+    for y in range(0, shown.height, 8):
+        for x in range(0, shown.width, 8):
+            inside = x0 <= x < x0 + w and y0 <= y < y0 + h
+            if not inside and shown.pixel(x, y) != (0, 0, 0):
+                return False
+    return True
+
+
+@check
+def fullscreen(game_dir, work_dir):
+    """--fullscreen without a window manager: the window covers the screen, the stage shows
+    scaled to fit between black bands, and a rope lands under the pointer."""
+    with Game(game_dir, work_dir, args=["--fullscreen"]) as game:
+        player = Player(game, game_dir)
+        game.wait_for_window()
+        wait_for("the window over the whole 1280 x 1024 screen",
+                 lambda: game.geometry() == (0, 0, 1280, 1024), 10)
+        player.wait_screen("titlescreen", forbidden=("instructions", "background"))
+        expect(black_bands(game.window_screen()), "the bands round the title are not black")
+        log("the title fills 1280 x 960 of the 1280 x 1024 screen, black bands above and below")
+        player.start_play()
+        rope = [(-40, 66), (-15, 66)]
+        player.draw(rope)
+        player.wait_rope(rope)
+        expect(black_bands(game.window_screen()), "the bands round the play field are not black")
+        log("a rope drawn on the scaled field lands under the pointer")
 
 
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.

@@ -99,7 +99,7 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/share/man
 [ ! -s "$scratch/man-warnings.log" ] || { cat "$scratch/man-warnings.log"; fail "man page warnings"; }
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/share/man/man6/zorvane.6.gz" 2>&1 | col -b >"$scratch/man.txt"
 for words in "ZORVANE(6)" "HOW TO PLAY" "--help" "--version" "--scores" "--replay" "--verify" \
-             "--export" "FILES" \
+             "--export" "--fullscreen" "FILES" \
              "ENVIRONMENT" "XDG_DATA_HOME" "SDL_AUDIODRIVER" "/usr/games/zorvane"; do
     grep -qF -- "$words" "$scratch/man.txt" || fail "the manual page lacks $words"
 done
