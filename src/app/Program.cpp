@@ -5,6 +5,7 @@
 #include "app/Callbacks.h"
 #include "app/Game.h"
 #include "app/GameWindow.h"
+#include "app/ScoreKeeper.h"
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
 #include "play/Arithmetic.h"
@@ -71,6 +72,10 @@ int runGame(int argc, char** argv) {
     Game::instance()->start();
     // `--replay`: the recorded game takes the place of the title screen.
     playback.begin();
+    // A game shown again is not a new game: the table keeps nothing of it.
+    if (playback.active) {
+        ScoreKeeper::instance()->recorded = true;
+    }
     glutMainLoop();
     return 0;
 }

@@ -36,7 +36,7 @@ SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "U
 
 # The game's sound effect files, from the list the game itself is built from.
 SOUND_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
-                          "src", "sound", "SoundEffects.def")
+                          "src", "play", "SoundEffects.def")
 with open(SOUND_LIST, encoding="utf-8") as sound_list:
     EFFECT_FILES = re.findall(r'^SOUND_EFFECT\(\w+, "([^"]+)"\)', sound_list.read(),
                               re.MULTILINE)
