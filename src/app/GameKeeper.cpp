@@ -1,6 +1,7 @@
 #include "app/GameKeeper.h"
 
 #include "play/InkMeter.h"
+#include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
 #include "text/Score.h"
@@ -25,7 +26,7 @@ void GameKeeper::playStarted() {
 void GameKeeper::gameEnded(Clock::time_point now) {
     if (!done && !pending) {
         game = FinishedGame();
-        game.score = Score::instance()->points;
+        game.score = world.points;
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         game.seconds = std::chrono::duration<double>(now - playStart).count();
         game.ink = inkMeter.totalInk;

@@ -7,8 +7,8 @@
 #include "replay/ReplayRun.h"
 #include "support/CommandLineAnswer.h"
 
-#include "app/GameState.h"
 #include "app/Mouse.h"
+#include "play/GameState.h"
 #include "play/WorldReset.h"
 #include "replay/Recorder.h"
 
