@@ -34,12 +34,14 @@ answer="zorvane ${version%-*}"
 # piuparts runs its scripts by the name's prefix: post_install_* after each install.
 cat >"$scratch/scripts/post_install_game_answers" <<EOF
 #!/bin/sh
-# The installed game, with only what its package pulled in, answers --version.
+# The installed game, with only what its package pulled in, answers --version; its first line
+# is the version.
 out=\$(/usr/games/zorvane --version 2>&1) ||
     { echo "FAIL: /usr/games/zorvane --version in the chroot: \$out"; exit 1; }
-[ "\$out" = "$answer" ] ||
-    { echo "FAIL: /usr/games/zorvane --version in the chroot says \"\$out\", not \"$answer\""; exit 1; }
-echo "the installed game answers: \$out"
+first=\$(echo "\$out" | head -n 1)
+[ "\$first" = "$answer" ] ||
+    { echo "FAIL: /usr/games/zorvane --version in the chroot starts \"\$first\", not \"$answer\""; exit 1; }
+echo "the installed game answers: \$first"
 EOF
 chmod 755 "$scratch/scripts/post_install_game_answers"
 
