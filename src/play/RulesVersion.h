@@ -8,4 +8,5 @@
 //   1  replays that named only the build that made them (no rules number in the file)
 //   2  headings and the camera's half height from our own cosine and sine (play/Trig.h), the
 //      world compiled without floating-point contraction
-constexpr uint32_t rulesVersion = 2;
+//   3  the state checks hash every field of the world (play/WorldState.h), derived ones too
+constexpr uint32_t rulesVersion = 3;
