@@ -54,8 +54,8 @@ run:
 include mk/fuzz.mk
 
 # make test's steps, in order: the unit suites (with the asset checks, the package test, the
-# soak and the end-to-end checks) in the main build, a short fuzz of the Targa reader, and the
-# unit suites again under AddressSanitizer and UBSan.
+# soak and the end-to-end checks) in the main build, a short fuzz of the Targa and replay
+# readers, and the unit suites again under AddressSanitizer and UBSan.
 test: test-unit test-fuzz test-sanitizers
 
 test-unit: build
