@@ -4,6 +4,7 @@
 #include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayRun.h"
 #include "text/Score.h"
 
 #include <cstdio>
@@ -31,9 +32,18 @@ void ScoreKeeper::gameEnded(Clock::time_point now) {
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         game.seconds = std::chrono::duration<double>(now - playStart).count();
         game.ink = inkMeter.totalInk;
-        // The game's recording goes into the table with its row.
+        // The game's recording goes into the table with its row, once a re-run has shown that
+        // it reaches the very state the game ended in; one that does not is left out.
         if (recorder.finished) {
-            game.replay = encodeReplay(recorder.game);
+            const VerifyOutcome check = verifyAside(recorder.game);
+            if (check.matches) {
+                game.replay = encodeReplay(recorder.game);
+            } else {
+                std::fprintf(stderr,
+                             "zorvane: the game's replay does not re-run to its end (frame %u: "
+                             "%s); the game is kept without it\n",
+                             check.frame, check.what.c_str());
+            }
         }
         pending = true;
         firstTry = now;
@@ -69,11 +79,39 @@ void ScoreKeeper::tryToKeep(Clock::time_point now) {
     }
 }
 
+namespace {
+// What --scores says of each listed game's kept replay: "checked" when it re-runs here to the
+// state its game ended in, "other build" when another build's rules or arithmetic must re-run
+// it, "differs" or "damaged" when it does not re-run or cannot be read. Empty for a game whose
+// replay is not kept.
+std::vector<std::string> replayMarks(const std::string& path, size_t listed) {
+    std::vector<std::string> marks(listed);
+    const KeptReplays kept = keptReplays(path, 0);
+    for (const RankedReplay& ranked : kept.games) {
+        const size_t at = static_cast<size_t>(ranked.rank - 1);
+        if (at >= listed) {
+            continue;
+        }
+        const std::vector<uint8_t>& bytes = ranked.game.replay;
+        const DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
+        if (replay.otherBuild) {
+            marks[at] = "other build";
+        } else if (!replay.ok) {
+            marks[at] = "damaged";
+        } else {
+            marks[at] = verifyRecording(replay.recording).matches ? "checked" : "differs";
+        }
+    }
+    return marks;
+}
+} // namespace
+
 int printBestScores() {
-    const BestGames best = bestGames(scoreTablePathFromEnvironment(), bestListed);
+    const std::string path = scoreTablePathFromEnvironment();
+    const BestGames best = bestGames(path, bestListed);
     if (!best.problem.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", best.problem.c_str());
     }
-    std::fputs(formatBestGames(best.games).c_str(), stdout);
+    std::fputs(formatBestGames(best.games, replayMarks(path, best.games.size())).c_str(), stdout);
     return best.problem.empty() ? 0 : 1;
 }

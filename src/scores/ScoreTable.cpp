@@ -736,7 +736,8 @@ KeptReplays keptReplays(const std::string& path, int rank) {
     return kept;
 }
 
-std::string formatBestGames(const std::vector<FinishedGame>& games) {
+std::string formatBestGames(const std::vector<FinishedGame>& games,
+                            const std::vector<std::string>& replayMarks) {
     if (games.empty()) {
         return "No games kept yet.\n";
     }
@@ -752,9 +753,14 @@ std::string formatBestGames(const std::vector<FinishedGame>& games) {
         if (gmtime_r(&when, &utc) != nullptr) {
             std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
         }
-        char line[128];
-        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f%s\n", rank, game.score, date,
-                      game.seconds, game.ink, game.hasReplay ? "  yes" : "");
+        const size_t at = static_cast<size_t>(rank - 1);
+        std::string mark = game.hasReplay ? "yes" : "";
+        if (at < replayMarks.size() && !replayMarks[at].empty()) {
+            mark = replayMarks[at];
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f%s%.40s\n", rank, game.score,
+                      date, game.seconds, game.ink, mark.empty() ? "" : "  ", mark.c_str());
         text += line;
         ++rank;
     }

@@ -88,6 +88,8 @@ struct KeptReplays {
 KeptReplays keptReplays(const std::string& path, int rank);
 
 // The table as `zorvane --scores` prints it: a heading and one line per game (rank, score, the
-// date it ended in UTC, seconds of play, ink used, and "yes" when its replay is kept), or a
-// line saying no game is kept yet.
-std::string formatBestGames(const std::vector<FinishedGame>& games);
+// date it ended in UTC, seconds of play, ink used, and what is known of its replay), or a line
+// saying no game is kept yet. The replay's column holds replayMarks[i] for games[i] where the
+// caller gives one, else "yes" when its replay is kept.
+std::string formatBestGames(const std::vector<FinishedGame>& games,
+                            const std::vector<std::string>& replayMarks = {});

@@ -5,6 +5,7 @@
 #include "replay/ReplayRun.h"
 #include "scores/ScoreTable.h"
 #include "support/CommandLineAnswer.h"
+#include "support/ShortGame.h"
 
 #include "app/Mouse.h"
 #include "play/GameState.h"
@@ -20,32 +21,6 @@
 #include <vector>
 
 namespace {
-
-// A short game through the game's Mouse and world update: a few frames, a line drawn, then
-// frames until an enemy ends it.
-Recording shortGame() {
-    startWorld(99);
-    gameState = Instructions;
-    Mouse* mouse = Mouse::instance();
-    mouse->onMotion(400, 300);
-    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
-    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 400, 300);
-    for (int frame = 0; frame < 20000 && recorder.recording; ++frame) {
-        if (frame == 5) {
-            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
-        } else if (frame > 5 && frame < 30) {
-            mouse->onMotion(400 + 8 * (frame - 5), 300);
-        } else if (frame == 30) {
-            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 592, 300);
-        }
-        stepWorld(0.017f);
-        recorder.frameStepped(17);
-    }
-    EXPECT_TRUE(recorder.finished);
-    Recording game = recorder.game;
-    recorder.clear();
-    return game;
-}
 
 int run(std::vector<std::string> args) {
     const Answer a = answer(std::move(args));
@@ -146,6 +121,13 @@ TEST(ReplayCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
                            fingerprintText(currentBuild().arithmetic) +
                            "; a replay re-runs only with its own rules and arithmetic\n");
     EXPECT_EQ(all.err, "");
+
+    // --scores re-runs each kept replay: ours is checked, theirs is another build's.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(answer({"--scores"}).status, 0);
+    const std::string listed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(listed.find("  checked\n   2 "), std::string::npos) << listed;
+    EXPECT_EQ(listed.substr(listed.size() - 14), "  other build\n") << listed;
 
     // Its line goes to the process's standard error.
     const Answer alone = answer({"--verify", "2"});

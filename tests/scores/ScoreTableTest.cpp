@@ -241,6 +241,11 @@ TEST(ScoreTable, PrintsRankScoreDateSecondsInkAndWhetherAReplayIsKept) {
                     "   1    1400  2026-06-16 05:30:56     63.2     812  yes\n"
                     "   2     200  1970-01-01 00:00:00      5.0       0\n");
     EXPECT_EQ(formatBestGames({}), "No games kept yet.\n");
+    // What the caller knows of a kept replay takes the place of "yes".
+    EXPECT_EQ(formatBestGames({withReplay, withReplay}, {"checked", ""}),
+              "Rank   Score  Ended (UTC)          Seconds     Ink  Replay\n"
+              "   1    1400  2026-06-16 05:30:56     63.2     812  checked\n"
+              "   2    1400  2026-06-16 05:30:56     63.2     812  yes\n");
 }
 
 // Values this game never writes, put there by some other hand: they are neither listed nor
