@@ -1,0 +1,79 @@
+#include "app/GameKeeper.h"
+
+#include "play/InkMeter.h"
+#include "play/WorldState.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRun.h"
+#include "text/Score.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+// A game-over frame takes the history's lock only when it is free at once.
+constexpr int frameLockWaitMs = 0;
+} // namespace
+
+GameKeeper* GameKeeper::instance() {
+    static GameKeeper* keeper = new GameKeeper();
+    return keeper;
+}
+
+void GameKeeper::playStarted() {
+    playStart = Clock::now();
+}
+
+void GameKeeper::gameEnded(Clock::time_point now) {
+    if (!done && !pending) {
+        game = FinishedGame();
+        game.score = world.points;
+        game.endedAt = static_cast<int64_t>(std::time(nullptr));
+        game.seconds = std::chrono::duration<double>(now - playStart).count();
+        game.ink = inkMeter.totalInk;
+        // The game's recording is kept with its row, once a re-run has shown that it reaches
+        // the very state the game ended in; one that does not is left out.
+        if (recorder.finished) {
+            const VerifyOutcome check = verifyAside(recorder.game);
+            if (check.matches) {
+                game.replay = encodeReplay(recorder.game);
+            } else {
+                std::fprintf(stderr,
+                             "zorvane: the game's replay does not re-run to its end (frame %u: "
+                             "%s); the game is kept without it\n",
+                             check.frame, check.what.c_str());
+            }
+        }
+        pending = true;
+        firstTry = now;
+        nextTry = now;
+    }
+    if (pending && now >= nextTry) {
+        tryToKeep(now);
+    }
+}
+
+void GameKeeper::tryToKeep(Clock::time_point now) {
+    const std::string path = historyPathFromEnvironment();
+    const KeepResult result = keepGame(path, game, frameLockWaitMs);
+    if (result.earlierKnown) {
+        standing =
+            standingAfter(game.score, result.earlierKnown, result.hadEarlier, result.earlierBest);
+    }
+    if (result.busy && now - firstTry < keepTrying) {
+        nextTry = now + retryEvery;
+        return;
+    }
+    pending = false;
+    done = true;
+    if (result.busy) {
+        const long seconds =
+            static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(keepTrying).count());
+        std::fprintf(stderr,
+                     "zorvane: the game was not kept: %s stayed locked by another program for "
+                     "%ld s\n",
+                     path.c_str(), seconds);
+    } else if (!result.problem.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", result.problem.c_str());
+    }
+}
