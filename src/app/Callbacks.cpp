@@ -1,15 +1,20 @@
 #include "app/Callbacks.h"
 
 #include "app/Game.h"
+#include "app/GameWindow.h"
 #include "app/Mouse.h"
+#include "app/StagePixels.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
 
+// Whatever size the window has, the stage shows in it; a size the window was not meant to
+// take is asked back.
 void reshapeCallback(int width, int height) {
     Camera::instance()->reshape(width, height);
+    keepWindowSize(width, height);
 }
 
 // The first frame is the title; the rest of start-up follows it at once.
@@ -25,9 +30,12 @@ void idleCallback() {
     glutPostRedisplay();
 }
 
-// Only a hidden window (iconified or unmapped) makes the game wait; a covered one still shows.
+// A window no one can see makes the game wait: iconified, unmapped (another workspace) or
+// fully covered by another window. GLUT draws no frame for such a window, so an idle callback
+// that kept asking for one would keep GLUT's loop from ever sleeping: waiting takes the idle
+// callback away, and the loop then sleeps until the next event.
 void windowStatusCallback(int state) {
-    if (state == GLUT_HIDDEN) {
+    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
         Game::instance()->hideWindow();
     } else {
         Game::instance()->showWindow(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
@@ -35,13 +43,15 @@ void windowStatusCallback(int state) {
 }
 
 // Mouse input can be queued before the first frame: start-up is finished before it is handled.
-// While a recorded game is shown, the player's mouse changes nothing.
+// While a recorded game is shown, the player's mouse changes nothing. The mouse works in stage
+// pixels: each window pixel goes through the scaling that shows the stage.
 void motionCallback(int x, int y) {
     Game::instance()->finishStart();
     if (playback.active) {
         return;
     }
-    Mouse::instance()->onMotion(x, y);
+    const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
+    Mouse::instance()->onMotion(at.x, at.y);
 }
 
 void passiveMotionCallback(int x, int y) {
@@ -49,7 +59,8 @@ void passiveMotionCallback(int x, int y) {
     if (playback.active) {
         return;
     }
-    Mouse::instance()->onPassiveMotion(x, y);
+    const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
+    Mouse::instance()->onPassiveMotion(at.x, at.y);
 }
 
 void mouseCallback(int button, int state, int x, int y) {
@@ -57,7 +68,8 @@ void mouseCallback(int button, int state, int x, int y) {
     if (playback.active) {
         return;
     }
-    Mouse::instance()->onButton(button, state, x, y);
+    const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
+    Mouse::instance()->onButton(button, state, at.x, at.y);
 }
 
 // The game is played with the mouse alone; keys are registered only to be ignored.

@@ -2,10 +2,13 @@
 
 #include "app/Activity.h"
 #include "app/DataFolder.h"
+#include "app/GameWindow.h"
 #include "app/ReplayCommands.h"
 #include "app/ScoreKeeper.h"
+#include "play/Arithmetic.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
+#include "replay/BuildIdentity.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,12 +30,20 @@ std::optional<int> answerHelp(const Values&, std::FILE* out) {
 }
 
 std::optional<int> answerVersion(const Values&, std::FILE* out) {
-    std::fprintf(out, "zorvane %s\n", ZORVANE_VERSION);
+    // What identifies this build: a replay re-runs wherever the rules and arithmetic match.
+    const BuildIdentity& build = currentBuild();
+    std::fprintf(out, "zorvane %s\nrules %u\narithmetic %s\nbuild %s\n", build.version.c_str(),
+                 build.rules, fingerprintText(build.arithmetic).c_str(), build.buildId.c_str());
     return 0;
 }
 
 std::optional<int> answerScores(const Values&, std::FILE*) {
     return printBestScores();
+}
+
+std::optional<int> answerFullscreen(const Values&, std::FILE*) {
+    gameWindow.fullscreenAsked = true;
+    return std::nullopt;
 }
 
 std::optional<int> answerReplay(const Values& values, std::FILE*) {
@@ -168,10 +179,13 @@ const std::vector<GameOption>& gameOptions() {
     static const std::vector<GameOption> options = {
         {"--help", "-h", nullptr, 0, false, "show this help and exit", "showing the help",
          answerHelp},
-        {"--version", "-v", nullptr, 0, false, "show the version and exit", "showing the version",
-         answerVersion},
+        {"--version", "-v", nullptr, 0, false, "show the version, rules and build, and exit",
+         "showing the version", answerVersion},
         {"--scores", nullptr, nullptr, 0, false, "show the ten best past games and exit",
          "listing the best games", answerScores},
+        {"--fullscreen", nullptr, nullptr, 0, false,
+         "play fullscreen, the field scaled to fit the screen", "going fullscreen",
+         answerFullscreen},
         {"--replay", nullptr, "RANK|FILE", 1, false,
          "watch a kept game by its --scores rank, or a replay file", "loading the game to watch",
          answerReplay},

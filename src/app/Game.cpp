@@ -148,6 +148,7 @@ void Game::update() {
 
 void Game::display() {
     glPushMatrix();
+    Camera::instance()->clearBands();
     measureFrame();
 
     const GameState state = gameState;

@@ -10,7 +10,7 @@ class Game {
     double dt;           // the current frame's step in seconds, never above maxFrameStep
     uint32_t stepMs = 0; // the same step in whole milliseconds, 0..maxFrameStepMs
     bool startFinished = false; // finishStart has run
-    bool windowHidden = false;  // the window is iconified or unmapped: the game waits
+    bool windowHidden = false;  // no one can see the window (iconified, unmapped, covered)
 
     // Creates the Game on first call, which starts the frame clock.
     static Game* instance();
@@ -40,8 +40,8 @@ class Game {
     // One whole frame: measure, then update and draw what the current screen shows.
     void display();
 
-    // The window was iconified or unmapped. The game waits: no idle turns and so no frames (the
-    // main loop then sleeps until the next event), and the sound holds.
+    // The window was iconified, unmapped or fully covered. The game waits: no idle turns and so
+    // no frames (the main loop then sleeps until the next event), and the sound holds.
     void hideWindow();
     // The window shows again at GLUT time shownMs: the sound goes on, the frames start again, and
     // the clock restarts from shownMs, so the world takes no step for the time it was hidden and

@@ -4,8 +4,10 @@
 
 #include "app/Callbacks.h"
 #include "app/Game.h"
+#include "app/GameWindow.h"
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
+#include "play/Arithmetic.h"
 #include "play/World.h"
 #include "replay/Playback.h"
 #include "view/Pictures.h"
@@ -27,17 +29,27 @@ int runGame(int argc, char** argv) {
         std::fprintf(stderr, "zorvane: %s\n", noDisplay.c_str());
         return 1;
     }
+    // Replays recorded here assume the generator's known sequence; a C library that draws
+    // another one still plays, but its games re-run only on builds like it.
+    const std::string arithmetic = arithmeticProblem();
+    if (!arithmetic.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", arithmetic.c_str());
+    }
     {
         const Activity opening("opening the window");
         glutInit(&argc, argv);
-        releaseDisplayCheck();
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(windowWidth, windowHeight);
-        glutCreateWindow(windowTitle);
+        openGameWindow(windowTitle);
+        releaseDisplayCheck();
+        const PixelRect& placed = gameWindow.placed;
         identifyWindow(windowInstanceName, windowClassName,
-                       windowIconFromPicture(picturePath(Picture::Player)), windowWidth,
-                       windowHeight);
-        glutPositionWindow(100, 100);
+                       windowIconFromPicture(picturePath(Picture::Player)), placed.width,
+                       placed.height);
+        if (gameWindow.fullscreenAsked) {
+            showFullscreen();
+        } else {
+            glutPositionWindow(placed.x, placed.y);
+        }
     }
 
     glutReshapeFunc(reshapeCallback);

@@ -19,6 +19,7 @@ struct NamedGame {
     std::string name; // "rank N" or the file's path
     Recording recording;
     std::string problem;
+    bool otherBuild = false; // sound, but this build does not re-run it (problem says why)
 };
 
 struct LoadedGames {
@@ -30,9 +31,9 @@ NamedGame decoded(std::string name, const std::vector<uint8_t>& bytes) {
     NamedGame game;
     game.name = std::move(name);
     DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
-    if (replay.ok) {
-        game.recording = std::move(replay.recording);
-    } else {
+    game.recording = std::move(replay.recording);
+    game.otherBuild = replay.otherBuild;
+    if (!replay.ok) {
         game.problem = game.name + ": " + replay.problem;
     }
     return game;
@@ -55,9 +56,9 @@ LoadedGames loadGames(const std::string& which) {
         NamedGame game;
         DecodedReplay replay = readReplayFile(which);
         game.name = which;
-        if (replay.ok) {
-            game.recording = std::move(replay.recording);
-        } else {
+        game.recording = std::move(replay.recording);
+        game.otherBuild = replay.otherBuild;
+        if (!replay.ok) {
             game.problem = replay.problem;
         }
         loaded.games.push_back(std::move(game));
@@ -92,6 +93,14 @@ int verifyGames(const std::string& which, std::FILE* out) {
     }
     int status = 0;
     for (const NamedGame& game : loaded.games) {
+        // A kept game of another build is listed as such: the table is not at fault, and
+        // another build re-runs it.
+        if (game.otherBuild && which == "all") {
+            std::fprintf(out, "%s: score %d: made by another build, not re-run: %s\n",
+                         game.name.c_str(), game.recording.finalScore,
+                         game.problem.substr(game.name.size() + 2).c_str());
+            continue;
+        }
         if (!game.problem.empty()) {
             std::fflush(out);
             std::fprintf(stderr, "zorvane: %s\n", game.problem.c_str());

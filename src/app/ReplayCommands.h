@@ -8,7 +8,9 @@
 // file.
 
 // `--verify RANK|FILE|all` re-runs games with no window and prints one line each to out.
-// Returns 0 when all match, 1 when a game differs, 2 when an input could not be read.
+// Returns 0 when all match, 1 when a game differs, 2 when an input could not be read. With
+// `all`, a kept game that another build must re-run (other rules or arithmetic) is listed as
+// made by another build and counts as neither; named alone, it is refused with status 2.
 int verifyGames(const std::string& which, std::FILE* out);
 
 // `--export RANK FILE` writes a kept game's replay to FILE, whole or not at all. Returns 0, 1

@@ -86,3 +86,79 @@ void identifyWindow(const char* instanceName, const char* className,
     }
     XFlush(display);
 }
+
+namespace {
+// A 32-bit property of `window` as the list of its values; empty when it is missing.
+std::vector<long> cardinals(Display* display, Window window, const char* name, Atom type) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
+                           &actualType, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+        if (actualType == type && format == 32) {
+            const long* longs = reinterpret_cast<const long*>(data);
+            values.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+} // namespace
+
+PixelRect desktopWorkArea() {
+    Display* display = checkedDisplay != nullptr ? checkedDisplay : glXGetCurrentDisplay();
+    if (display == nullptr) {
+        return {};
+    }
+    const int screen = DefaultScreen(display);
+    const Window root = RootWindow(display, screen);
+    PixelRect area{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
+    const std::vector<long> desktops =
+        cardinals(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+    const size_t desktop = desktops.empty() ? 0 : static_cast<size_t>(desktops[0]);
+    const std::vector<long> areas = cardinals(display, root, "_NET_WORKAREA", XA_CARDINAL);
+    if (areas.size() >= 4 * (desktop + 1) && areas[4 * desktop + 2] > 0 &&
+        areas[4 * desktop + 3] > 0) {
+        area = {static_cast<int>(areas[4 * desktop]), static_cast<int>(areas[4 * desktop + 1]),
+                static_cast<int>(areas[4 * desktop + 2]), static_cast<int>(areas[4 * desktop + 3])};
+    }
+    return area;
+}
+
+bool windowFillsScreenByState() {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None) {
+        return false;
+    }
+    const Atom filling[] = {XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False),
+                            XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                            XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
+    for (const long state : cardinals(display, window, "_NET_WM_STATE", XA_ATOM)) {
+        for (const Atom atom : filling) {
+            if (static_cast<Atom>(state) == atom) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool windowManagerShowsFullscreen() {
+    Display* display = glXGetCurrentDisplay();
+    if (display == nullptr) {
+        return false;
+    }
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    for (const long atom :
+         cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM)) {
+        if (static_cast<Atom>(atom) == fullscreen) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/WindowPlacement.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,3 +25,16 @@ void releaseDisplayCheck();
 // width x height. Called right after glutCreateWindow.
 void identifyWindow(const char* instanceName, const char* className,
                     const std::vector<uint32_t>& icon, int width, int height);
+
+// The current desktop's work area (_NET_WORKAREA), as the window manager gives it; the whole
+// screen when there is no window manager that gives one. Asked on the display check's
+// connection while it is open, else on the window's.
+PixelRect desktopWorkArea();
+
+// True when the window manager shows the game's window fullscreen or maximised
+// (_NET_WM_STATE): then the window keeps the size it is given.
+bool windowFillsScreenByState();
+
+// True when a window manager runs that can show a window fullscreen (_NET_SUPPORTED names
+// _NET_WM_STATE_FULLSCREEN).
+bool windowManagerShowsFullscreen();

@@ -1,6 +1,7 @@
 #include "play/Ball.h"
 
 #include "play/MathUtil.h"
+#include "play/Trig.h"
 
 #include <cmath>
 
@@ -51,7 +52,7 @@ std::unique_ptr<Ball> spawnBall() {
     std::unique_ptr<Ball> ball(new Ball());
     ball->setX(corner >= 2 ? 25.0f : -25.0f);
     ball->setY(corner == 0 || corner == 2 ? 18.75f : 56.25f);
-    ball->setVx(static_cast<float>(std::cos(static_cast<double>(heading)) * speed));
-    ball->setVy(static_cast<float>(std::sin(static_cast<double>(heading)) * speed));
+    ball->setVx(static_cast<float>(cosine(heading) * speed));
+    ball->setVy(static_cast<float>(sine(heading) * speed));
     return ball;
 }

@@ -3,8 +3,8 @@
 #include <vector>
 
 // One game as it was played, from the press that starts play to the frame that ends it: enough
-// to run its world again and reach the same state. A game is only ever re-run by the build that
-// recorded it, since floating-point results hold for one build.
+// to run its world again and reach the same state, on every build of the same rules and
+// arithmetic (replay/BuildIdentity.h).
 
 // A state check is kept after every this many frames.
 constexpr uint32_t framesPerStateCheck = 60;

@@ -1,6 +1,7 @@
 #include "replay/ReplayFile.h"
 
 #include "app/FrameClock.h"
+#include "play/Arithmetic.h"
 #include "play/World.h"
 
 #include <algorithm>
@@ -8,9 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <elf.h>
 #include <fcntl.h>
-#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,52 +31,6 @@ constexpr uint32_t shortestRun = 3;
 constexpr size_t longestText = 255;
 // A replay takes a few KiB a minute of play; a file larger than this is no replay.
 constexpr size_t largestReplayFile = size_t{64} << 20;
-
-// ---- This build's identity.
-
-std::string hex(const uint8_t* bytes, size_t size) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (size_t i = 0; i < size; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text;
-}
-
-size_t alignedNote(size_t n) {
-    return (n + 3) & ~static_cast<size_t>(3);
-}
-
-// The main program is the first object dl_iterate_phdr reports; its PT_NOTE segments hold the
-// GNU build-id note the linker wrote.
-int findBuildId(dl_phdr_info* info, size_t, void* out) {
-    std::string& id = *static_cast<std::string*>(out);
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-        if (segment.p_type != PT_NOTE) {
-            continue;
-        }
-        const auto* at = reinterpret_cast<const uint8_t*>(info->dlpi_addr + segment.p_vaddr);
-        const uint8_t* end = at + segment.p_memsz;
-        while (at + sizeof(ElfW(Nhdr)) <= end) {
-            ElfW(Nhdr) note;
-            std::memcpy(&note, at, sizeof note);
-            const uint8_t* name = at + sizeof note;
-            const uint8_t* desc = name + alignedNote(note.n_namesz);
-            if (desc + note.n_descsz > end) {
-                break;
-            }
-            if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
-                std::memcmp(name, "GNU", 4) == 0) {
-                id = hex(desc, note.n_descsz);
-                return 1;
-            }
-            at = desc + alignedNote(note.n_descsz);
-        }
-    }
-    return 1; // only the main program counts
-}
 
 // ---- Writing.
 
@@ -239,18 +192,30 @@ std::string format(const char* pattern, ...) {
     return line;
 }
 
-} // namespace
-
-const BuildIdentity& currentBuild() {
-    static const BuildIdentity build = [] {
-        BuildIdentity identity;
-        identity.version = ZORVANE_VERSION;
-        identity.buildId = "none";
-        dl_iterate_phdr(findBuildId, &identity.buildId);
-        return identity;
-    }();
-    return build;
+// Empty when this build re-runs a replay made by `made`; otherwise the one line that says why
+// not, naming both builds.
+std::string refusal(uint16_t version, const BuildIdentity& made, const BuildIdentity& here) {
+    if (version == firstFormatVersion) {
+        if (made.version == here.version && made.buildId == here.buildId) {
+            return "";
+        }
+        return format("made by zorvane %.64s build %.80s, this is zorvane %.64s build %.80s; a "
+                      "replay of format 1 re-runs only on the build that made it",
+                      printable(made.version).c_str(), printable(made.buildId).c_str(),
+                      here.version.c_str(), here.buildId.c_str());
+    }
+    if (made.rules == here.rules && made.arithmetic == here.arithmetic) {
+        return "";
+    }
+    return format("made with rules %u arithmetic %s (zorvane %.64s build %.80s), this build has "
+                  "rules %u arithmetic %s; a replay re-runs only with its own rules and "
+                  "arithmetic",
+                  made.rules, fingerprintText(made.arithmetic).c_str(),
+                  printable(made.version).c_str(), printable(made.buildId).c_str(), here.rules,
+                  fingerprintText(here.arithmetic).c_str());
 }
+
+} // namespace
 
 std::vector<uint8_t> encodeReplay(const Recording& recording, const BuildIdentity& build) {
     std::vector<uint8_t> stream;
@@ -300,6 +265,8 @@ std::vector<uint8_t> encodeReplay(const Recording& recording, const BuildIdentit
     std::vector<uint8_t> out(magic, magic + sizeof magic);
     putU16(out, replayFormatVersion);
     putText(out, build.version);
+    putU32(out, build.rules);
+    putU64(out, build.arithmetic);
     putText(out, build.buildId);
     putU32(out, recording.seed);
     putU32(out, frames);
@@ -325,21 +292,17 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
     if (!in.u16(version)) {
         return failure("truncated header: no format version");
     }
-    if (version != replayFormatVersion) {
-        return failure(format("replay format version %u, this game reads version %u", version,
-                              replayFormatVersion));
-    }
-    BuildIdentity made;
-    if (!in.text(made.version) || !in.text(made.buildId)) {
-        return failure("truncated header: no game version or build id");
-    }
-    if (made.version != here.version || made.buildId != here.buildId) {
-        return failure(format("made by zorvane %.64s build %.80s, this is zorvane %.64s build "
-                              "%.80s; a replay re-runs only on the build that made it",
-                              printable(made.version).c_str(), printable(made.buildId).c_str(),
-                              here.version.c_str(), here.buildId.c_str()));
+    if (version != replayFormatVersion && version != firstFormatVersion) {
+        return failure(format("replay format version %u, this game reads versions %u and %u",
+                              version, firstFormatVersion, replayFormatVersion));
     }
     DecodedReplay result;
+    BuildIdentity& made = result.madeBy;
+    if (!in.text(made.version) ||
+        (version == replayFormatVersion && (!in.u32(made.rules) || !in.u64(made.arithmetic))) ||
+        !in.text(made.buildId)) {
+        return failure("truncated header: no game version, rules, arithmetic or build id");
+    }
     Recording& r = result.recording;
     uint32_t frames = 0;
     uint32_t score = 0;
@@ -351,6 +314,11 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
         return failure(format("final score %d is negative", static_cast<int32_t>(score)));
     }
     r.finalScore = static_cast<int32_t>(score);
+    result.problem = refusal(version, made, here);
+    if (!result.problem.empty()) {
+        result.otherBuild = true;
+        return result;
+    }
     if (frames == 0) {
         return failure("frame count 0: a game has at least one frame");
     }

@@ -1,28 +1,17 @@
 #include "app/GameState.h"
 #include "app/Mouse.h"
 #include "play/BallField.h"
+#include "play/Fnv.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
 #include "replay/Recording.h"
 #include "text/Score.h"
 
-#include <cstring>
-
 namespace {
-constexpr uint64_t fnvOffset = 14695981039346656037ull;
-constexpr uint64_t fnvPrime = 1099511628211ull;
-
-// Feeds one field's bytes; fields go one by one, so no padding is ever hashed.
-class StateHash {
+// The world's fields, one by one.
+class StateHash : public Fnv {
   public:
-    template <typename T> void add(T value) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &value, sizeof(T));
-        for (unsigned char byte : bytes) {
-            hash = (hash ^ byte) * fnvPrime;
-        }
-    }
     void addBall(const Ball& b) {
         add(static_cast<int32_t>(b.kind));
         add(b.x);
@@ -48,7 +37,6 @@ class StateHash {
             addSegment(*segment);
         }
     }
-    uint64_t hash = fnvOffset;
 };
 } // namespace
 

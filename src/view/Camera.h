@@ -1,15 +1,20 @@
 #pragma once
 #include "play/World.h"
+#include "view/Stage.h"
 
 // The fixed perspective camera. It looks straight at the plane z = 0 from (0, 37.5, 37.5), so
-// the world rectangle x -50..50, y 0..75 exactly fills the 1024 x 768 window, and it locks the
-// window at that size.
+// the world rectangle x -50..50, y 0..75 exactly fills the 1024 x 768 stage. The stage fills a
+// 1024 x 768 window; a window of another size shows it scaled and centred, with black bands.
 class Camera {
   public:
-    // The accepted viewport size. Before the first accepted reshape it already holds the locked
-    // size, so a mouse event that comes first still maps sensibly.
+    // The stage's size in pixels, which the mouse mapping works in: always 1024 x 768.
     int width = lockedWidth;
     int height = lockedHeight;
+    // The window's size as of the last reshape, and where the stage lies in it. Before the
+    // first reshape both are the stage itself.
+    int windowPixelsWide = lockedWidth;
+    int windowPixelsHigh = lockedHeight;
+    PixelRect stage = {0, 0, lockedWidth, lockedHeight};
     double fov = 90; // vertical field of view, degrees
     // The view translation: the negated eye position. The eye is over the arena's centre, as
     // far from the plane as half the arena's height, which at 90 degrees shows the arena's
@@ -26,14 +31,22 @@ class Camera {
     // Creates the Camera on first call.
     static Camera* instance();
 
-    // Clears the window; a size other than the locked one is only asked back to it, the locked
-    // size sets the viewport, projection and view.
+    // The window is now w x h pixels: clears it, fits the stage into it (the viewport, and a
+    // scissor that keeps the game's own clears off the bands), and sets the projection and view.
     void reshape(int w, int h);
+
+    // Paints the bands round the stage black; nothing when the stage fills the window. Each
+    // frame calls it, since a double-buffered window keeps no bands of its own.
+    void clearBands() const;
+
+    // True when the stage fills the whole window (a 1024 x 768 window).
+    bool stageFillsWindow() const;
 
     // Resets the current (modelview) matrix to the view.
     void applyView();
 
-    // Half the visible height of the plane z = 0 (37.5).
+    // Half the visible height of the plane z = 0 (37.5). The pointer's world point is mapped with
+    // it, so it comes from our own tangent: the same bits on every build.
     double halfHeight() const;
 
     int getWidth() const { return width; }

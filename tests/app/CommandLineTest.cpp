@@ -1,7 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "app/GameWindow.h"
+#include "play/Arithmetic.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
+#include "play/RulesVersion.h"
+#include "replay/BuildIdentity.h"
 #include "support/CommandLineAnswer.h"
 
 #include <cstdio>
@@ -27,6 +31,7 @@ TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
     const Case cases[] = {
         {{}, StartsTheGame, nullptr},
         {{"-display", ":0"}, StartsTheGame, nullptr},
+        {{"--fullscreen", "-display", ":0"}, StartsTheGame, nullptr},
         {{"-sync", "-geometry", "800x600"}, StartsTheGame, nullptr},
         {{"-display", ":1", "-geometry", "640x480+10+10", "-iconic", "-direct", "-indirect",
           "-gldebug", "-sync"},
@@ -56,6 +61,7 @@ TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
         {{"--replay"}, Refused, "zorvane: option '--replay' needs a value (RANK|FILE)"},
         {{"--export", "1"}, Refused, "zorvane: option '--export' needs its values (RANK FILE)"},
         {{"--bogus", "--verify"}, Refused, "zorvane: unknown option '--bogus'"},
+        {{"--fullscreen", "x"}, Refused, "zorvane: unknown option 'x'"},
     };
     const std::string help = helpText();
     for (const Case& c : cases) {
@@ -78,7 +84,12 @@ TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
             break;
         case Version:
             EXPECT_EQ(a.status, 0);
-            EXPECT_THAT(a.out, testing::MatchesRegex("zorvane [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+            // What identifies the build, which decides where its replays re-run.
+            EXPECT_EQ(a.out, "zorvane " + currentBuild().version + "\nrules " +
+                                 std::to_string(rulesVersion) + "\narithmetic " +
+                                 fingerprintText(expectedArithmetic) + "\nbuild " +
+                                 currentBuild().buildId + "\n");
+            EXPECT_THAT(currentBuild().version, testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
             EXPECT_EQ(a.err, "");
             break;
         case Refused:
@@ -90,6 +101,15 @@ TEST(CommandLineTest, EachCommandLineIsAnsweredRefusedOrLeftToTheGame) {
             break;
         }
     }
+}
+
+TEST(CommandLineTest, FullscreenIsAskedOnlyByItsOption) {
+    gameWindow.fullscreenAsked = false;
+    answer({"-display", ":0"});
+    EXPECT_FALSE(gameWindow.fullscreenAsked);
+    answer({"-sync", "--fullscreen"});
+    EXPECT_TRUE(gameWindow.fullscreenAsked);
+    gameWindow.fullscreenAsked = false;
 }
 
 TEST(CommandLineTest, HelpIsBuiltFromTheOptionsAndTheRulesOfPlay) {

@@ -155,4 +155,25 @@ TEST(GameTest, AWindowShownAgainRestartsTheClockFromThatMoment) {
     EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
+TEST(GameTest, AWindowNoOneCanSeeWaitsAndOneThatShowsGoesOn) {
+    ensureGlWindow();
+    Game* g = Game::instance();
+    struct Case {
+        const char* name;
+        int state; // GLUT's window status
+        bool waits;
+    };
+    const Case cases[] = {
+        {"iconified or unmapped", GLUT_HIDDEN, true},
+        {"shown whole", GLUT_FULLY_RETAINED, false},
+        {"fully covered by another window", GLUT_FULLY_COVERED, true},
+        {"partly covered", GLUT_PARTIALLY_RETAINED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        windowStatusCallback(c.state);
+        EXPECT_EQ(g->windowHidden, c.waits);
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // --verify and --export on real files and a real score table: the exit status tells a game
 // that matches (0), one that differs (1) and an input that cannot be read (2).
+#include "play/Arithmetic.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 #include "scores/ScoreTable.h"
@@ -108,6 +109,48 @@ TEST(ReplayCommands, VerifyAndExportAnswerWithTheirStatus) {
                                         std::istreambuf_iterator<char>());
     EXPECT_EQ(exported, bytes);
     EXPECT_FALSE(std::filesystem::exists(dir + "/seven.zrp"));
+}
+
+// A kept game played by other rules is listed by `--verify all` as made by another build, with
+// its score, and leaves the status as the other games make it; named alone, it is refused.
+TEST(ReplayCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
+    const std::string dir = ZORVANE_TEST_TMP "/replay-commands-other-rules";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+
+    const Recording game = shortGame();
+    BuildIdentity later = currentBuild();
+    later.rules += 1;
+    later.version = "9.9.9";
+    // Both score what the replay says; ours ended first, so it ranks first.
+    FinishedGame ours;
+    ours.score = game.finalScore;
+    ours.endedAt = 1700000000;
+    ours.replay = encodeReplay(game);
+    FinishedGame theirs = ours;
+    theirs.endedAt = 1700000100;
+    theirs.replay = encodeReplay(game, later);
+    ASSERT_TRUE(recordGame(scoreTablePathFromEnvironment(), ours).saved);
+    ASSERT_TRUE(recordGame(scoreTablePathFromEnvironment(), theirs).saved);
+
+    const Answer all = answer({"--verify", "all"});
+    EXPECT_EQ(all.status, 0);
+    const std::string score = std::to_string(game.finalScore);
+    EXPECT_EQ(all.out, "rank 1: score " + score + ": ok\nrank 2: score " + score +
+                           ": made by another build, not re-run: made with rules " +
+                           std::to_string(later.rules) + " arithmetic " +
+                           fingerprintText(later.arithmetic) + " (zorvane 9.9.9 build " +
+                           later.buildId + "), this build has rules " +
+                           std::to_string(currentBuild().rules) + " arithmetic " +
+                           fingerprintText(currentBuild().arithmetic) +
+                           "; a replay re-runs only with its own rules and arithmetic\n");
+    EXPECT_EQ(all.err, "");
+
+    // Its line goes to the process's standard error.
+    const Answer alone = answer({"--verify", "2"});
+    EXPECT_EQ(alone.status, 2);
+    EXPECT_EQ(alone.out, "");
 }
 
 } // namespace

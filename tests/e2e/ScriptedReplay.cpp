@@ -2,15 +2,15 @@
 // can watch a game whose outcome no load can change. The game is the first of the scripted
 // hand's games at sixty frames a second that catches a bonus and ends within `longest` seconds.
 //
-// A replay names the build that made it, and the game refuses any other. This program links the
-// very object code of the game's world (zorvane_core), so its games re-run bit for bit in the
-// game; it stamps the replay with the game binary's build id, given on the command line, and
-// `zorvane --verify` then proves the claim before a check relies on it.
+// A replay names the rules and arithmetic it was played with, and any build with the same re-runs
+// it. This program links the game's world (zorvane_core) and stamps the replay with its own
+// identity; `zorvane --verify` then proves that the game re-runs it before a check relies on it.
 //
-// Usage: scripted_replay OUT_FILE BUILD_ID
-// Prints "score N", "seconds S" and "frames F", one a line.
+// Usage: scripted_replay OUT_FILE
+// Prints "score N", "seconds S", "frames F", "rules R" and "arithmetic A", one a line.
 #include "replay/ReplayGames.h"
 
+#include "play/Arithmetic.h"
 #include "replay/ReplayFile.h"
 
 #include <cstdio>
@@ -22,8 +22,8 @@ constexpr uint32_t lastSeed = 500;
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: scripted_replay OUT_FILE BUILD_ID\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: scripted_replay OUT_FILE\n");
         return 2;
     }
     for (uint32_t seed = firstSeed; seed <= lastSeed; ++seed) {
@@ -32,14 +32,14 @@ int main(int argc, char** argv) {
         if (!game || game->finalScore <= 0 || playingSeconds(*game) > longest) {
             continue;
         }
-        const BuildIdentity build{currentBuild().version, argv[2]};
-        const std::string problem = writeFileWhole(argv[1], encodeReplay(*game, build));
+        const std::string problem = writeFileWhole(argv[1], encodeReplay(*game));
         if (!problem.empty()) {
             std::fprintf(stderr, "scripted_replay: %s\n", problem.c_str());
             return 1;
         }
-        std::printf("score %d\nseconds %.3f\nframes %u\n", game->finalScore, playingSeconds(*game),
-                    game->frameCount());
+        std::printf("score %d\nseconds %.3f\nframes %u\nrules %u\narithmetic %s\n",
+                    game->finalScore, playingSeconds(*game), game->frameCount(),
+                    currentBuild().rules, fingerprintText(currentBuild().arithmetic).c_str());
         return 0;
     }
     std::fprintf(stderr,

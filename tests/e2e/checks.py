@@ -14,7 +14,6 @@ import shutil
 import signal
 import socket
 import sqlite3
-import struct
 import subprocess
 import sys
 import time
@@ -23,7 +22,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import (PIXELS_PER_UNIT, WHITE, CheckFailed, Game, close_window,  # noqa: E402
-                     expect, mean_difference, read_tga, scratch_game_dir, to_pixel, wait_for,
+                     expect, fit_stage, mean_difference, read_tga, scratch_game_dir, to_pixel, wait_for,
                      white_fraction)
 from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     band_coverage, band_height, count_enemies, pink_coverage,
@@ -489,27 +488,16 @@ def replays(game_dir, work_dir):
     log("watching it kept no other game")
 
 
-def gnu_build_id(path):
-    """The GNU build id of a 64-bit little-endian ELF file, in hex, as the game reads its own."""
-    with open(path, "rb") as f:
-        data = f.read()
-    expect(data[:4] == b"\x7fELF" and data[4] == 2 and data[5] == 1,
-           "%s is no 64-bit little-endian ELF file" % path)
-    phoff, = struct.unpack_from("<Q", data, 0x20)
-    phentsize, phnum = struct.unpack_from("<HH", data, 0x36)
-    for i in range(phnum):
-        p_type, _, p_offset, _, _, p_filesz = struct.unpack_from("<IIQQQQ", data,
-                                                                 phoff + i * phentsize)
-        if p_type != 4:  # PT_NOTE
-            continue
-        at, end = p_offset, p_offset + p_filesz
-        while at + 12 <= end:
-            namesz, descsz, kind = struct.unpack_from("<III", data, at)
-            desc = at + 12 + ((namesz + 3) & ~3)
-            if kind == 3 and data[at + 12:at + 12 + namesz] == b"GNU\0":  # NT_GNU_BUILD_ID
-                return data[desc:desc + descsz].hex()
-            at = desc + ((descsz + 3) & ~3)
-    raise CheckFailed("%s has no GNU build id" % path)
+def build_identity(game_dir, data_home):
+    """What identifies the game's build, as `zorvane --version` says it: version, rules,
+    arithmetic and build id."""
+    answer = run_without_display(game_dir, data_home, "--version")
+    expect(answer.returncode == 0, "zorvane --version ended with status %d" % answer.returncode)
+    lines = answer.stdout.decode().splitlines()
+    identity = dict(line.split(" ", 1) for line in lines)
+    expect(set(identity) == {"zorvane", "rules", "arithmetic", "build"},
+           "zorvane --version says %r" % lines)
+    return identity
 
 
 @check
@@ -518,12 +506,17 @@ def replayed_rules(game_dir, work_dir):
     same state, and shows it in the window to the game-over screen with its recorded score, the
     bonuses it caught counted."""
     replay = os.path.join(work_dir, "scripted.zrp")
-    made = subprocess.run([os.environ["ZORVANE_SCRIPTED_REPLAY"], replay,
-                           gnu_build_id(os.path.join(game_dir, "zorvane"))],
+    made = subprocess.run([os.environ["ZORVANE_SCRIPTED_REPLAY"], replay],
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
     expect(made.returncode == 0, "scripted_replay failed: %r" % made.stderr)
     facts = dict(line.split() for line in made.stdout.decode().splitlines())
     score = int(facts["score"])
+    game_build = build_identity(game_dir, os.path.join(work_dir, "data"))
+    expect((game_build["rules"], game_build["arithmetic"]) ==
+           (facts["rules"], facts["arithmetic"]),
+           "the game has rules %s arithmetic %s, the scripted replay was made with rules %s "
+           "arithmetic %s" % (game_build["rules"], game_build["arithmetic"], facts["rules"],
+                              facts["arithmetic"]))
     log("a scripted game of %s s scoring %d, written to its replay" % (facts["seconds"], score))
 
     data_home = os.path.join(work_dir, "data")
@@ -724,6 +717,37 @@ def hidden_window(game_dir, work_dir):
         shown = thickness(screen)
         player.wait_play("the rope to thin", lambda screen: thickness(screen) < shown - 4, 30)
         log("the world runs again: the rope thins from %d px" % shown)
+
+
+def black_bands(shown):
+    """Whether the window shows nothing but black round the stage (sampled every 8 pixels)."""
+    x0, y0, w, h = fit_stage(shown.width, shown.height)
+    for y in range(0, shown.height, 8):
+        for x in range(0, shown.width, 8):
+            inside = x0 <= x < x0 + w and y0 <= y < y0 + h
+            if not inside and shown.pixel(x, y) != (0, 0, 0):
+                return False
+    return True
+
+
+@check
+def fullscreen(game_dir, work_dir):
+    """--fullscreen without a window manager: the window covers the screen, the stage shows
+    scaled to fit between black bands, and a rope lands under the pointer."""
+    with Game(game_dir, work_dir, args=["--fullscreen"]) as game:
+        player = Player(game, game_dir)
+        game.wait_for_window()
+        wait_for("the window over the whole 1280 x 1024 screen",
+                 lambda: game.geometry() == (0, 0, 1280, 1024), 10)
+        player.wait_screen("titlescreen", forbidden=("instructions", "background"))
+        expect(black_bands(game.window_screen()), "the bands round the title are not black")
+        log("the title fills 1280 x 960 of the 1280 x 1024 screen, black bands above and below")
+        player.start_play()
+        rope = [(-40, 66), (-15, 66)]
+        player.draw(rope)
+        player.wait_rope(rope)
+        expect(black_bands(game.window_screen()), "the bands round the play field are not black")
+        log("a rope drawn on the scaled field lands under the pointer")
 
 
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.

@@ -7,6 +7,7 @@ longer, never fail.
 """
 
 import ctypes
+import math
 import os
 import shutil
 import signal
@@ -40,6 +41,25 @@ def to_pixel(x, y):
     return (x + 50.0) * PIXELS_PER_UNIT, (75.0 - y) * PIXELS_PER_UNIT
 
 
+STAGE_WIDTH, STAGE_HEIGHT = 1024, 768
+
+
+def fit_stage(width, height):
+    """Where the game shows its 1024 x 768 stage in a window of width x height: the largest
+    4:3 rectangle that fits, centred, as (x, y, w, h) in window pixels."""
+    scale = min(width / STAGE_WIDTH, height / STAGE_HEIGHT)
+    w = min(width, max(1, int(STAGE_WIDTH * scale + 0.5)))
+    h = min(height, max(1, int(STAGE_HEIGHT * scale + 0.5)))
+    return (width - w) // 2, (height - h) // 2, w, h
+
+
+def stage_to_window(stage, sx, sy):
+    """The window pixel that shows stage pixel (sx, sy) of a stage lying at `stage`."""
+    x, y, w, h = stage
+    return (x + int(math.ceil(sx * w / float(STAGE_WIDTH))),
+            y + int(math.ceil(sy * h / float(STAGE_HEIGHT))))
+
+
 def wait_for(what, probe, timeout, interval=0.05):
     """Calls probe until it returns something truthy and returns that; fails after `timeout`
     seconds, naming `what` it waited for."""
@@ -70,6 +90,21 @@ class Image:
         y = min(max(int(y), 0), self.height - 1)
         i = (y * self.width + x) * 3
         return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def stage(self, box):
+        """The part (x, y, w, h) of this picture resampled to the 1024 x 768 stage, each stage
+        pixel from the window pixel that shows it; the picture itself when it is the stage."""
+        x0, y0, w, h = box
+        if (x0, y0, w, h) == (0, 0, self.width, self.height) == (0, 0, STAGE_WIDTH,
+                                                                  STAGE_HEIGHT):
+            return self
+        columns = [min(self.width - 1, x0 + (sx * w) // STAGE_WIDTH) for sx in range(STAGE_WIDTH)]
+        rows = []
+        for sy in range(STAGE_HEIGHT):
+            y = min(self.height - 1, y0 + (sy * h) // STAGE_HEIGHT)
+            line = self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
+            rows.append(b"".join(line[c * 3:c * 3 + 3] for c in columns))
+        return Image(STAGE_WIDTH, STAGE_HEIGHT, b"".join(rows))
 
 
 def decode_xwd(data):
@@ -202,10 +237,10 @@ def _die_with_parent():
 class XServer:
     """A private Xvfb; -displayfd lets the server pick a free display number itself."""
 
-    def __init__(self):
+    def __init__(self, size="1280x1024"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
@@ -361,19 +396,35 @@ class Game:
                 current = None
         return found
 
-    def screen(self):
-        """The window's contents as the X server shows them."""
+    def window_screen(self):
+        """The window's contents as the X server shows them, bands and all."""
         return decode_xwd(self._x("xwd", "-silent", "-id", self.window))
+
+    def screen(self):
+        """The stage as the window shows it, at its own 1024 x 768 pixels whatever the window's
+        size: what a player sees, in the frame the game draws in."""
+        shown = self.window_screen()
+        return shown.stage(fit_stage(shown.width, shown.height))
+
+    def stage(self):
+        """Where the stage lies in the window now, (x, y, w, h) in window pixels."""
+        _x, _y, width, height = self.geometry()
+        return fit_stage(width, height)
+
+    def at(self, sx, sy, stage=None):
+        """The xdotool words that move the pointer over stage pixel (sx, sy)."""
+        wx, wy = stage_to_window(stage or self.stage(), sx, sy)
+        return ["mousemove", "--window", self.window, wx, wy]
 
     # Input, in window pixels. Each call is one xdotool run, so its events reach the game in
     # order and without gaps.
 
     def click(self, button=1):
-        self.xdotool("mousemove", "--window", self.window, 512, 384, "click", button)
+        self.xdotool(*(self.at(512, 384) + ["click", button]))
 
     def keys(self, *names):
         """Types keys into the window, with the pointer over it and the focus on it."""
-        self.xdotool("mousemove", "--window", self.window, 512, 384)
+        self.xdotool(*self.at(512, 384))
         self.xdotool("windowfocus", self.window)
         focus = self.xdotool("getwindowfocus").decode().strip()
         expect(focus == self.window, "the keyboard focus is on %s, not the game" % focus)
@@ -381,24 +432,24 @@ class Game:
 
     def drag(self, points, button=1, release=True):
         """Moves to the first point, presses, moves along the path in steps of at most 8
-        pixels, and releases. points are window pixels; returns the whole pixels the pointer
-        was moved to, in order."""
+        pixels, and releases. points are stage pixels (window pixels in a 1024 x 768 window);
+        returns the whole stage pixels the pointer was moved over, in order."""
         return self.strokes([(points, button, release)])[0]
 
     def strokes(self, strokes, click_first=None):
         """Several drags, each (points, button, release) as for drag, sent in one go so that
         the game gets them together, after a click of button click_first in the middle of
         the window if given. Returns the pointer paths of the drags."""
+        stage = self.stage()
         args = []
         if click_first is not None:
-            args = ["mousemove", "--window", self.window, 512, 384, "click", click_first]
+            args = self.at(512, 384, stage) + ["click", click_first]
         paths = []
         for points, button, release in strokes:
             path = pointer_path(points)
-            args += ["mousemove", "--window", self.window, path[0][0], path[0][1],
-                     "mousedown", button]
+            args += self.at(path[0][0], path[0][1], stage) + ["mousedown", button]
             for x, y in path[1:]:
-                args += ["mousemove", "--window", self.window, x, y]
+                args += self.at(x, y, stage)
             if release:
                 args += ["mouseup", button]
             paths.append(path)
@@ -409,14 +460,15 @@ class Game:
         """A drag along `first` and on along `second` (window pixels, as for drag), with a
         click of each button in `clicks` where they meet while `button` stays down; sent in
         one go."""
+        stage = self.stage()
         path = pointer_path(first)
-        args = ["mousemove", "--window", self.window, path[0][0], path[0][1], "mousedown", button]
+        args = self.at(path[0][0], path[0][1], stage) + ["mousedown", button]
         for x, y in path[1:]:
-            args += ["mousemove", "--window", self.window, x, y]
+            args += self.at(x, y, stage)
         for click in clicks:
             args += ["click", click]
         for x, y in pointer_path(second)[1:]:
-            args += ["mousemove", "--window", self.window, x, y]
+            args += self.at(x, y, stage)
         self.xdotool(*(args + ["mouseup", button]))
 
     def resize(self, width, height):

@@ -1,5 +1,6 @@
 // libFuzzer entry for the replay reader. Inputs are stamped with a build identity of their own
-// ("fuzz", "seed"), which the seed maker writes too, so the search reaches past the header.
+// (version "fuzz", rules 1, arithmetic 1, build "seed"), which the seed maker writes too, so the
+// search reaches past the header.
 //
 // Every input must be refused with one line, or read into a recording that keeps the reader's
 // promises: steps within 0..120 ms, pixels within the window, buttons 0..2, a state check for
@@ -15,7 +16,7 @@
 
 namespace {
 
-const BuildIdentity fuzzBuild = {"fuzz", "seed"};
+const BuildIdentity fuzzBuild = {"fuzz", 1, 1, "seed"};
 
 void require(bool holds, const char* what) {
     if (!holds) {

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: replay_seeds FOLDER\n");
         return 2;
     }
-    const BuildIdentity build = {"fuzz", "seed"};
+    const BuildIdentity build = {"fuzz", 1, 1, "seed"};
     const struct {
         uint32_t frames, eventsPerFrame;
     } shapes[] = {{1, 0}, {1, 3}, {59, 1}, {60, 0}, {61, 2}, {200, 1}, {400, 0}, {130, 3}};

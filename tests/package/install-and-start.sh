@@ -99,7 +99,7 @@ LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$root/share/man
 [ ! -s "$scratch/man-warnings.log" ] || { cat "$scratch/man-warnings.log"; fail "man page warnings"; }
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$root/share/man/man6/zorvane.6.gz" 2>&1 | col -b >"$scratch/man.txt"
 for words in "ZORVANE(6)" "HOW TO PLAY" "--help" "--version" "--scores" "--replay" "--verify" \
-             "--export" "FILES" \
+             "--export" "--fullscreen" "FILES" \
              "ENVIRONMENT" "XDG_DATA_HOME" "SDL_AUDIODRIVER" "/usr/games/zorvane"; do
     grep -qF -- "$words" "$scratch/man.txt" || fail "the manual page lacks $words"
 done
@@ -127,10 +127,15 @@ grep -qF "$(readlink -f "$root/share/games/zorvane")" "$scratch/nodisplay.out" |
     fail "--help does not name the data folder: $(cat "$scratch/nodisplay.out")"
 run_without_display --version
 [ "$status" = 0 ] || fail "--version ended with status $status"
-[ "$(cat "$scratch/nodisplay.out")" = "zorvane ${version%-*}" ] ||
-    fail "--version prints \"$(cat "$scratch/nodisplay.out")\", not \"zorvane ${version%-*}\""
+# The version first, then the rules, the arithmetic and the build id that say where its replays
+# re-run.
+[ "$(head -n 1 "$scratch/nodisplay.out")" = "zorvane ${version%-*}" ] ||
+    fail "--version starts \"$(head -n 1 "$scratch/nodisplay.out")\", not \"zorvane ${version%-*}\""
+sed -n 2,4p "$scratch/nodisplay.out" | cut -d' ' -f1 | tr '\n' ' ' | grep -qx 'rules arithmetic build ' ||
+    fail "--version names no rules, arithmetic and build: $(cat "$scratch/nodisplay.out")"
+identity=$(cat "$scratch/nodisplay.out")
 run_without_display -v
-[ "$status" = 0 ] && [ "$(cat "$scratch/nodisplay.out")" = "zorvane ${version%-*}" ] ||
+[ "$status" = 0 ] && [ "$(cat "$scratch/nodisplay.out")" = "$identity" ] ||
     fail "-v does not answer as --version does (status $status)"
 run_without_display --help
 help=$(cat "$scratch/nodisplay.out")

@@ -6,8 +6,10 @@
 
 #include "app/GameState.h"
 #include "app/ScoreKeeper.h"
+#include "play/Arithmetic.h"
 #include "play/BallField.h"
 #include "play/MathUtil.h"
+#include "play/RulesVersion.h"
 #include "play/WorldReset.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
@@ -243,14 +245,23 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
     }
 }
 
+void putText(std::vector<uint8_t>& out, const std::string& text) {
+    out.push_back(static_cast<uint8_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
 std::vector<uint8_t> replayBytes(const Header& h, const std::vector<uint8_t>& stream) {
     std::vector<uint8_t> out = {'Z', 'R', 'V', 'N', 'R', 'P', 'L', 'Y'};
     out.push_back(static_cast<uint8_t>(h.version));
     out.push_back(static_cast<uint8_t>(h.version >> 8));
-    for (const std::string* text : {&h.build.version, &h.build.buildId}) {
-        out.push_back(static_cast<uint8_t>(text->size()));
-        out.insert(out.end(), text->begin(), text->end());
+    putText(out, h.build.version);
+    // Format 1 names the build alone.
+    if (h.version != firstFormatVersion) {
+        put32(out, h.build.rules);
+        put32(out, static_cast<uint32_t>(h.build.arithmetic));
+        put32(out, static_cast<uint32_t>(h.build.arithmetic >> 32));
     }
+    putText(out, h.build.buildId);
     put32(out, 42); // seed
     put32(out, h.frames);
     put32(out, static_cast<uint32_t>(h.score));
@@ -285,12 +296,10 @@ std::vector<uint8_t> withEnd(const std::vector<uint8_t>& records) {
 }
 
 TEST(ReplayFile, BadInputGetsOneLineNamingWhatIsWrong) {
-    Header other;
-    other.build = {"0.0.1", "abc123"};
     Header unprintable; // text from the file is shown on one line
-    unprintable.build = {"1\n2", "ab\tc"};
-    Header v2;
-    v2.version = 2;
+    unprintable.build = {"1\n2", rulesVersion + 1, 0, "ab\tc"};
+    Header v3;
+    v3.version = 3;
     Header negative;
     negative.score = -200;
     Header noFrames;
@@ -317,13 +326,10 @@ TEST(ReplayFile, BadInputGetsOneLineNamingWhatIsWrong) {
         {"empty", {}, "empty file"},
         {"wrong magic", wrongMagic, "wrong magic"},
         {"magic alone", std::vector<uint8_t>(good.begin(), good.begin() + 8), "truncated header"},
-        {"another format version", replayBytes(v2, withEnd({16})),
-         "replay format version 2, this game reads version 1"},
-        {"another build", replayBytes(other, withEnd({16})),
-         "made by zorvane 0.0.1 build abc123, this is zorvane " + currentBuild().version +
-             " build " + currentBuild().buildId},
+        {"another format version", replayBytes(v3, withEnd({16})),
+         "replay format version 3, this game reads versions 1 and 2"},
         {"another build named with control characters", replayBytes(unprintable, withEnd({16})),
-         "made by zorvane 1?2 build ab?c, this is"},
+         "(zorvane 1?2 build ab?c), this build"},
         {"stream cut short", replayBytes(longer, withEnd({16})), "stream of 1000 bytes announced"},
         {"no frames", replayBytes(noFrames, theEnd), "frame count 0"},
         {"a huge frame count", replayBytes(huge, withEnd({16, 16})),
@@ -377,6 +383,60 @@ TEST(ReplayFile, BadInputGetsOneLineNamingWhatIsWrong) {
                     .ok);
 }
 
+// Whether this build re-runs a replay depends on the rules and the arithmetic it names; a replay
+// of the first format, which names only its build, re-runs on that build alone.
+TEST(ReplayFile, AReplayReRunsOnEveryBuildOfItsRulesAndArithmetic) {
+    const BuildIdentity& here = currentBuild();
+    const std::string rulesHere = std::to_string(here.rules);
+    const std::string arithmeticHere = fingerprintText(here.arithmetic);
+    struct Case {
+        const char* name;
+        uint16_t format;
+        BuildIdentity build;
+        std::string problem; // empty: re-run here
+    };
+    const std::vector<Case> cases = {
+        {"this build", replayFormatVersion, here, ""},
+        {"another build of the same rules and arithmetic",
+         replayFormatVersion,
+         {"0.9.0", here.rules, here.arithmetic, "abc123"},
+         ""},
+        {"other rules",
+         replayFormatVersion,
+         {"0.9.0", here.rules + 1, here.arithmetic, "abc123"},
+         "made with rules " + std::to_string(here.rules + 1) + " arithmetic " + arithmeticHere +
+             " (zorvane 0.9.0 build abc123), this build has rules " + rulesHere + " arithmetic " +
+             arithmeticHere + "; a replay re-runs only with its own rules and arithmetic"},
+        {"other arithmetic",
+         replayFormatVersion,
+         {here.version, here.rules, 0x0123456789abcdefull, here.buildId},
+         "made with rules " + rulesHere + " arithmetic 0123456789abcdef (zorvane " + here.version +
+             " build " + here.buildId + "), this build has rules " + rulesHere + " arithmetic " +
+             arithmeticHere + "; a replay re-runs only with its own rules and arithmetic"},
+        {"format 1 of this build", firstFormatVersion, {here.version, 0, 0, here.buildId}, ""},
+        {"format 1 of another build",
+         firstFormatVersion,
+         {"0.0.1", 0, 0, "abc123"},
+         "made by zorvane 0.0.1 build abc123, this is zorvane " + here.version + " build " +
+             here.buildId + "; a replay of format 1 re-runs only on the build that made it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Header h;
+        h.version = c.format;
+        h.build = c.build;
+        h.score = 400;
+        const std::vector<uint8_t> bytes = replayBytes(h, withEnd({16}));
+        const DecodedReplay decoded = decodeReplay(bytes.data(), bytes.size());
+        EXPECT_EQ(decoded.ok, c.problem.empty());
+        EXPECT_EQ(decoded.otherBuild, !c.problem.empty());
+        EXPECT_EQ(decoded.problem, c.problem);
+        // Refused or not, the file says who made it and what the game scored.
+        EXPECT_EQ(decoded.madeBy.buildId, c.build.buildId);
+        EXPECT_EQ(decoded.recording.finalScore, 400);
+    }
+}
+
 TEST(ReplayFile, EveryShorterPieceOfARealReplayIsRefused) {
     const std::optional<Recording> game = playScriptedGame(31, 4, 15);
     ASSERT_TRUE(game);
@@ -389,7 +449,9 @@ TEST(ReplayFile, EveryShorterPieceOfARealReplayIsRefused) {
     EXPECT_TRUE(decodeReplay(bytes.data(), bytes.size()).ok);
 }
 
-TEST(ReplayFile, ThisBuildIsNamedByItsBuildId) {
+TEST(ReplayFile, ThisBuildIsNamedByItsRulesArithmeticAndBuildId) {
+    EXPECT_EQ(currentBuild().rules, rulesVersion);
+    EXPECT_EQ(currentBuild().arithmetic, expectedArithmetic);
     // The linker's build id: 20 bytes of SHA-1 for GNU ld's default, in hex.
     const std::string& id = currentBuild().buildId;
     EXPECT_NE(id, "none");
