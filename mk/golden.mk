@@ -24,9 +24,12 @@ golden-replays: configure
 clang-build: $(CLANG_BUILD)/CMakeCache.txt
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target verify_goldens zorvane
 
-# The golden replays re-run by clang's build of the world.
-test-clang: clang-build
+# The golden replays re-run by clang's build of the world; then a game played and kept by the
+# main build's game (gcc's) is listed, verified and watched by clang's, as after an upgrade
+# (tests/e2e/upgrade.py).
+test-clang: build clang-build
 	$(CLANG_BUILD)/tests/verify_goldens $(GOLDEN_DIR)
+	tests/e2e/upgrade.py $(BUILD)/game $(CLANG_BUILD)/game/zorvane $(CLANG_BUILD)/upgrade
 
 # The world alone, cross-compiled for arm64 with Debian's cross compiler; ctest runs the
 # verifier under qemu-user (cmake/aarch64-linux-gnu.cmake).

@@ -22,7 +22,8 @@ add_executable(verify_goldens ${world_sources} ${golden}/GoldenRules.cpp ${golde
 target_include_directories(verify_goldens PRIVATE ${src})
 target_include_directories(verify_goldens SYSTEM PRIVATE ${gl_headers})
 target_compile_definitions(verify_goldens PRIVATE ZORVANE_VERSION="${PROJECT_VERSION}")
-target_compile_options(verify_goldens PRIVATE -ffunction-sections -fdata-sections)
+target_compile_options(verify_goldens PRIVATE ${ZORVANE_SAME_ARITHMETIC} -ffunction-sections
+                       -fdata-sections)
 target_link_options(verify_goldens PRIVATE -Wl,--gc-sections)
 
 add_test(NAME replay.GoldenReplays COMMAND verify_goldens ${golden}/games)

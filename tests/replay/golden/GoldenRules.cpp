@@ -10,7 +10,6 @@
 #include "text/Score.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -116,39 +115,6 @@ RulesReached observe(const Recording& game) {
     return seen;
 }
 
-// The replay format names the build that made a game and refuses any other, while a golden is
-// re-run by every build of the world: its own stamp is taken as the build expected.
-DecodedReplay readGolden(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        uint8_t block[65536];
-        size_t got = 0;
-        while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-            bytes.insert(bytes.end(), block, block + got);
-        }
-        std::fclose(file);
-    } else {
-        DecodedReplay failed;
-        failed.problem = path + ": cannot open: " + std::strerror(errno);
-        return failed;
-    }
-    BuildIdentity stamp;
-    constexpr size_t versionAt = 10; // after the magic and the format version
-    size_t at = versionAt;
-    for (std::string* text : {&stamp.version, &stamp.buildId}) {
-        if (at < bytes.size() && at + 1 + bytes[at] <= bytes.size()) {
-            text->assign(bytes.begin() + static_cast<long>(at) + 1,
-                         bytes.begin() + static_cast<long>(at) + 1 + bytes[at]);
-            at += 1 + bytes[at];
-        }
-    }
-    DecodedReplay decoded = decodeReplay(bytes.data(), bytes.size(), stamp);
-    if (!decoded.ok) {
-        decoded.problem = path + ": " + decoded.problem;
-    }
-    return decoded;
-}
-
 std::string fileName(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -159,7 +125,13 @@ std::string fileName(const std::string& path) {
 GoldenOutcome checkGolden(const std::string& path) {
     GoldenOutcome outcome;
     const std::string name = fileName(path);
-    const DecodedReplay replay = readGolden(path);
+    const DecodedReplay replay = readReplayFile(path);
+    if (replay.otherBuild) {
+        // A change to the world's behaviour raised the rules version: every golden is a game
+        // of the old rules now.
+        outcome.line = replay.problem + "; record the golden replays again: make golden-replays";
+        return outcome;
+    }
     if (!replay.ok) {
         outcome.line = replay.problem;
         return outcome;
