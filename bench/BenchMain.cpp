@@ -5,7 +5,7 @@
 #include "Summary.h"
 
 #include "app/Game.h"
-#include "app/GameState.h"
+#include "play/GameState.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "support/AllocationCounter.h"
 
 #include "app/Game.h"
-#include "app/GameState.h"
 #include "play/BallField.h"
+#include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
 #include "text/Score.h"

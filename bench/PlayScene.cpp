@@ -1,13 +1,18 @@
 #include "PlayScene.h"
 
-#include "app/GameState.h"
+#include "play/WorldFields.h"
+
 #include "play/BallField.h"
+#include "play/GameState.h"
 #include "play/Rope.h"
+#include "play/WorldReset.h"
+#include "play/WorldState.h"
 #include "support/RandomRope.h"
 #include "text/Score.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -63,9 +68,8 @@ void addRope(Random& random, int count, float thickness) {
 
 void buildPlayScene(const SceneSize& size, uint32_t seed) {
     Random random(seed);
-    ballField.placeBalls();
-    ballField.balls.clear(); // the scene's own balls instead of the two starting enemies
-    ropeList.ropes.clear();
+    startWorld(seed);            // a fresh world in play, as a game begins
+    ballField.balls.clear();     // the scene's own balls instead of the two starting enemies
     ballField.bonusTimer = 1000; // no new bonus while measuring
 
     // Enemies and bonuses mixed, as the game adds them over time.
@@ -87,30 +91,31 @@ void buildPlayScene(const SceneSize& size, uint32_t seed) {
 
 SceneSnapshot takeSnapshot() {
     SceneSnapshot snapshot;
-    for (const auto& ball : ballField.balls) {
-        snapshot.balls.push_back(*ball);
-    }
-    for (const auto& rope : ropeList.ropes) {
-        snapshot.thickness.push_back(rope->getThickness());
-    }
-    snapshot.bonusTimer = ballField.bonusTimer;
-    snapshot.points = Score::instance()->points;
+    walkFields(
+        world,
+        [&snapshot](const auto& value) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+            snapshot.values.insert(snapshot.values.end(), bytes, bytes + sizeof value);
+        },
+        [&snapshot](size_t count, bool) { snapshot.shape.push_back(count); });
     return snapshot;
 }
 
 bool restoreSnapshot(const SceneSnapshot& snapshot) {
-    if (ballField.balls.size() != snapshot.balls.size() ||
-        ropeList.ropes.size() != snapshot.thickness.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < snapshot.balls.size(); ++i) {
-        *ballField.balls[i] = snapshot.balls[i];
-    }
-    for (size_t i = 0; i < snapshot.thickness.size(); ++i) {
-        ropeList.ropes[i]->setThickness(snapshot.thickness[i]);
-    }
-    ballField.bonusTimer = snapshot.bonusTimer;
-    Score::instance()->points = snapshot.points;
-    gameState = Playing;
-    return true;
+    size_t valueAt = 0;
+    size_t shapeAt = 0;
+    bool same = true;
+    walkFields(
+        world,
+        [&](auto& value) {
+            if (same && valueAt + sizeof value <= snapshot.values.size()) {
+                std::memcpy(&value, snapshot.values.data() + valueAt, sizeof value);
+            }
+            valueAt += sizeof value;
+        },
+        [&](size_t count, bool) {
+            same = same && shapeAt < snapshot.shape.size() && snapshot.shape[shapeAt] == count;
+            ++shapeAt;
+        });
+    return same && valueAt == snapshot.values.size() && shapeAt == snapshot.shape.size();
 }

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-// A play field built for measuring: enemies and bonuses scattered over the field, clear of
-// the player's ball, and committed ropes laid as rope drawing makes them. Everything goes
-// into the game's own globals (ballField, ropeList), replacing what they held; the player's
-// ball, the ink meter, the score and the rope in progress are left as they are.
+// A play field built for measuring: a fresh world in play (startWorld) with enemies and bonuses
+// scattered over the field, clear of the player's ball, and committed ropes laid as rope
+// drawing makes them.
 struct SceneSize {
     int enemies = 50;
     int bonuses = 3;
@@ -20,17 +19,16 @@ struct SceneSize {
 // its timed loop.
 void buildPlayScene(const SceneSize& size, uint32_t seed = 7);
 
-// Everything a play frame changes in the scene: the balls, the ropes' thickness, the bonus
-// timer and the score. Restoring it puts the world back to the same moment, so every measured
-// frame does the same work and the scene neither runs down nor ends the game.
+// The whole world at one moment, field by field as the world lists its fields
+// (play/WorldFields.h): every number and flag, and the length of every list. Restoring it puts
+// the world back to that moment, so every measured frame does the same work and the scene
+// neither runs down nor ends the game.
 struct SceneSnapshot {
-    std::vector<Ball> balls;
-    std::vector<float> thickness;
-    float bonusTimer = 0;
-    int32_t points = 0;
+    std::vector<unsigned char> values;
+    std::vector<size_t> shape;
 };
 
 SceneSnapshot takeSnapshot();
-// Writes the snapshot back into the same balls and ropes, allocating nothing, and sets the
-// game to Playing. Returns false if a ball or rope has left the field since the snapshot.
+// Writes the snapshot back into the same balls and ropes, allocating nothing. Returns false if
+// a ball or rope has come or gone since the snapshot (the world is then left part restored).
 bool restoreSnapshot(const SceneSnapshot& snapshot);

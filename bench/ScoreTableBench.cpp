@@ -3,6 +3,7 @@
 // adding the row and the synced commit), on a table that already holds a run's worth of games
 // and on one that holds years of them. Target: under 20 ms.
 #include "app/ScoreKeeper.h"
+#include "play/WorldState.h"
 #include "text/Score.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,7 @@ std::string tableWith(int games) {
 void GameOverWrite(benchmark::State& state) {
     tableWith(static_cast<int>(state.range(0)));
     ScoreKeeper* keeper = ScoreKeeper::instance();
-    Score::instance()->points = 1400;
+    world.points = 1400;
     for (auto _ : state) {
         keeper->recorded = false;
         keeper->gameEnded();

@@ -3,8 +3,8 @@
 #include "PlayScene.h"
 
 #include "app/Game.h"
-#include "app/GameState.h"
 #include "play/BallField.h"
+#include "play/GameState.h"
 
 #include <benchmark/benchmark.h>
 #include <limits>

@@ -2,10 +2,11 @@
 
 #include "app/Activity.h"
 #include "app/Callbacks.h"
-#include "app/FrameClock.h"
-#include "app/GameState.h"
 #include "app/ScoreKeeper.h"
 #include "play/BallField.h"
+#include "play/Effects.h"
+#include "play/FrameClock.h"
+#include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
@@ -20,8 +21,6 @@
 
 #include <GL/freeglut.h>
 #include <cstddef>
-
-GameState gameState = TitleScreen;
 
 namespace {
 // One step of start-up: its name for the start-up benchmark, what it does in words that finish
@@ -61,6 +60,8 @@ void loadOtherPictures() {
 
 void openSound() {
     SoundBank::instance()->init();
+    // The world's effects sound from here on.
+    setEffectListener([](SoundId id) { SoundBank::instance()->play(id); });
 }
 
 void startMusic() {

@@ -1,11 +1,10 @@
 #pragma once
 
-// Receives GLUT's mouse events: maps window pixels to world points, moves the game from the
-// title to the instructions and into play, and feeds rope drawing.
+// Receives GLUT's mouse events: records each one for the game's replay, then applies it to the
+// world through the rules' one way in (play/Input.h), and follows up the start of play with
+// what lies outside the world (the cleared window, the recording, the keeper's clock).
 class Mouse {
   public:
-    float worldX = 0; // the pointer in world units, as of the last pointer movement
-    float worldY = 0;
     // The window pixel of the last pointer movement, clamped to the window; a recorded game
     // starts from it, since the first rope begins where the pointer last moved.
     bool pointerMoved = false;
@@ -21,7 +20,4 @@ class Mouse {
     // The pointer moved, with a button held or not: both map the point and feed rope drawing.
     void onMotion(int x, int y);
     void onPassiveMotion(int x, int y);
-
-    // Stores the world point under window pixel (px, py), clamped to the window.
-    void mapToWorld(double px, double py);
 };

@@ -5,6 +5,7 @@
 #include "app/Callbacks.h"
 #include "app/Game.h"
 #include "app/GameWindow.h"
+#include "app/ScoreKeeper.h"
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
 #include "play/Arithmetic.h"
@@ -42,9 +43,12 @@ int runGame(int argc, char** argv) {
         openGameWindow(windowTitle);
         releaseDisplayCheck();
         const PixelRect& placed = gameWindow.placed;
+        // A fixed size keeps a window manager from showing the window fullscreen: a window
+        // asked fullscreen goes without one.
+        const bool fixedSize = !gameWindow.fullscreenAsked;
         identifyWindow(windowInstanceName, windowClassName,
-                       windowIconFromPicture(picturePath(Picture::Player)), placed.width,
-                       placed.height);
+                       windowIconFromPicture(picturePath(Picture::Player)),
+                       fixedSize ? placed.width : 0, fixedSize ? placed.height : 0);
         if (gameWindow.fullscreenAsked) {
             showFullscreen();
         } else {
@@ -68,6 +72,10 @@ int runGame(int argc, char** argv) {
     Game::instance()->start();
     // `--replay`: the recorded game takes the place of the title screen.
     playback.begin();
+    // A game shown again is not a new game: the table keeps nothing of it.
+    if (playback.active) {
+        ScoreKeeper::instance()->recorded = true;
+    }
     glutMainLoop();
     return 0;
 }

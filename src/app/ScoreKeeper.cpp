@@ -1,6 +1,7 @@
 #include "app/ScoreKeeper.h"
 
 #include "play/InkMeter.h"
+#include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
 #include "text/Score.h"
@@ -26,7 +27,7 @@ void ScoreKeeper::playStarted() {
 void ScoreKeeper::gameEnded(Clock::time_point now) {
     if (!recorded && !pending) {
         game = FinishedGame();
-        game.score = Score::instance()->points;
+        game.score = world.points;
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         game.seconds = std::chrono::duration<double>(now - playStart).count();
         game.ink = inkMeter.totalInk;

@@ -74,7 +74,7 @@ void identifyWindow(const char* instanceName, const char* className,
     }
 
     // Keep what GLUT asked for (its size and position hints) and add the fixed size.
-    XSizeHints* hints = XAllocSizeHints();
+    XSizeHints* hints = width > 0 && height > 0 ? XAllocSizeHints() : nullptr;
     if (hints != nullptr) {
         long supplied = 0;
         XGetWMNormalHints(display, window, hints, &supplied);

@@ -22,7 +22,7 @@ void releaseDisplayCheck();
 // Names the window of the current GLX context to the window manager: WM_CLASS (instance and
 // class name), _NET_WM_PID with WM_CLIENT_MACHINE, the icon (_NET_WM_ICON, in the layout that
 // windowIconFromPicture makes; none when empty) and size hints that fix the window at
-// width x height. Called right after glutCreateWindow.
+// width x height (none when they are 0). Called right after glutCreateWindow.
 void identifyWindow(const char* instanceName, const char* className,
                     const std::vector<uint32_t>& icon, int width, int height);
 

@@ -28,6 +28,21 @@ class Ball {
     float blinkTimer = 0.1f; // seconds to the next blink while the lifetime runs out
     float alpha = 1;         // sprite opacity, 1 or 0
 
+    // Hands every field above to visit, in order: the one list the state hash and its tests
+    // walk.
+    template <typename Self, typename Visit> static void eachField(Self& b, Visit&& visit) {
+        visit(b.x);
+        visit(b.y);
+        visit(b.vx);
+        visit(b.vy);
+        visit(b.radius);
+        visit(b.kind);
+        visit(b.lifetime);
+        visit(b.speed);
+        visit(b.blinkTimer);
+        visit(b.alpha);
+    }
+
     float getX() const { return x; }
     float getY() const { return y; }
     float getVx() const { return vx; }

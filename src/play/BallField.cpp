@@ -1,26 +1,17 @@
 #include "play/BallField.h"
 
-#include "app/GameState.h"
+#include "play/Effects.h"
+#include "play/GameState.h"
 #include "play/MathUtil.h"
 #include "play/Rope.h"
 #include "play/World.h"
-#include "sound/SoundBank.h"
-#include "text/Score.h"
-#include "view/Arena.h"
+#include "play/WorldState.h"
 
 #include <algorithm>
-
-BallField ballField;
 
 namespace {
 constexpr int startingEnemies = 2;
 } // namespace
-
-BallField::BallField() {
-    for (int32_t& list : ballSpriteLists) {
-        list = -1;
-    }
-}
 
 namespace {
 // Seconds from one bonus to the next, and a bonus's lifetime: each drawn evenly in its range.
@@ -33,11 +24,6 @@ float drawBonusDelay() {
     return static_cast<float>(randomRange(bonusDelayMin, bonusDelayMax));
 }
 } // namespace
-
-void BallField::init() {
-    buildSprites();
-    placeBalls();
-}
 
 void BallField::placeBalls() {
     balls.clear();
@@ -57,11 +43,10 @@ void BallField::placeBalls() {
 }
 
 void BallField::update(float dt) {
-    const Arena* arena = Arena::instance();
-    const float left = static_cast<float>(arena->getLeft());
-    const float right = static_cast<float>(arena->getRight());
-    const float floor = static_cast<float>(arena->getBottom() + stripHeight);
-    const float top = static_cast<float>(arena->getTop());
+    const float left = static_cast<float>(arenaLeft);
+    const float right = static_cast<float>(arenaRight);
+    const float floor = static_cast<float>(arenaBottom + stripHeight);
+    const float top = static_cast<float>(arenaTop);
 
     // Removals shorten the list, so the walk stays on the same place after one.
     size_t i = 0;
@@ -94,13 +79,13 @@ void BallField::update(float dt) {
         if (reach * reach >= d2) {
             if (b.getKind() == Enemy) {
                 gameState = GameOver;
-                SoundBank::instance()->play(Crash1);
+                playEffect(Crash1);
                 return; // the rest of the field stays as it was
             }
             if (b.getKind() == Bonus) {
-                Score::instance()->add(bonusPoints);
+                world.points += bonusPoints;
                 remove(&b);
-                SoundBank::instance()->play(Bonus1);
+                playEffect(Bonus1);
                 continue;
             }
         }
@@ -117,7 +102,7 @@ void BallField::update(float dt) {
         bonus->setKind(Bonus);
         bonus->setLifetime(static_cast<float>(randomRange(bonusLifetimeMin, bonusLifetimeMax)));
         add(std::move(bonus));
-        SoundBank::instance()->play(Pop1);
+        playEffect(Pop1);
         bonusTimer = drawBonusDelay();
     } else {
         bonusTimer -= dt;

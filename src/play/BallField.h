@@ -17,8 +17,12 @@ class BallField {
     Ball player;          // sits still in the middle of the field
     float bonusTimer = 0; // seconds to the next bonus; first set by placeBalls
 
-    // Runs during static initialisation: no OpenGL. Marks the ball sprites as not built.
-    BallField();
+    // Hands every field above to visit, in order.
+    template <typename Self, typename Visit> static void eachField(Self& f, Visit&& visit) {
+        visit(f.balls);
+        visit(f.player);
+        visit(f.bonusTimer);
+    }
 
     // Start-up: buildSprites, then placeBalls.
     void init();
@@ -44,5 +48,5 @@ class BallField {
     void remove(const Ball* ball);
 };
 
-// The one ball field, for the whole run; nothing resets it.
-extern BallField ballField;
+// The world's ball field (play/WorldState.h).
+extern BallField& ballField;

@@ -1,7 +1,5 @@
 #include "play/InkMeter.h"
 
-InkMeter inkMeter;
-
 int InkMeter::add(float length) {
     totalInk += length;
     ink += length;

@@ -7,8 +7,14 @@ constexpr float inkPerEnemy = 150;
 
 class InkMeter {
   public:
-    float ink = 0;       // 0 <= ink < 150 between calls; carries over for the whole run
+    float ink = 0;       // 0 <= ink < 150 between calls; carries over for the whole game
     double totalInk = 0; // every committed rope's length added up, never wrapped: the ink used
+
+    // Hands every field above to visit, in order.
+    template <typename Self, typename Visit> static void eachField(Self& m, Visit&& visit) {
+        visit(m.ink);
+        visit(m.totalInk);
+    }
 
     // Adds a committed rope's length and returns how many full 150s it passed: the enemies
     // owed.
@@ -24,5 +30,5 @@ class InkMeter {
     void drawPending(float pending) const;
 };
 
-// The one ink meter, empty at start-up and never reset.
-extern InkMeter inkMeter;
+// The world's ink meter (play/WorldState.h): empty at start-up and at every reset.
+extern InkMeter& inkMeter;

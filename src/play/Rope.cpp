@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-RopeList ropeList;
-
 namespace {
 std::unique_ptr<RopeSegment> segmentBetween(float x1, float y1, float x2, float y2) {
     std::unique_ptr<RopeSegment> segment(new RopeSegment());

@@ -19,6 +19,17 @@ class Rope {
     // than its radius touches no segment, and collide skips the rope.
     float left = 0, right = 0, bottom = 0, top = 0;
 
+    // Hands every field above to visit, in order.
+    template <typename Self, typename Visit> static void eachField(Self& r, Visit&& visit) {
+        visit(r.segments);
+        visit(r.thickness);
+        visit(r.length);
+        visit(r.left);
+        visit(r.right);
+        visit(r.bottom);
+        visit(r.top);
+    }
+
     int segmentCount() const { return static_cast<int>(segments.size()); }
     float getThickness() const { return thickness; }
     void setThickness(float t) { thickness = t; }
@@ -53,6 +64,10 @@ class RopeList {
   public:
     std::vector<std::unique_ptr<Rope>> ropes;
 
+    template <typename Self, typename Visit> static void eachField(Self& l, Visit&& visit) {
+        visit(l.ropes);
+    }
+
     // Appends a committed rope and owns it.
     void add(std::unique_ptr<Rope> rope);
     // Destroys the first entry that is this very rope; the rest keep their order. A rope not in
@@ -67,5 +82,5 @@ class RopeList {
     bool collide(Ball& ball, float dt);
 };
 
-// The one list of committed ropes, empty at start-up, for the whole run.
-extern RopeList ropeList;
+// The world's committed ropes (play/WorldState.h).
+extern RopeList& ropeList;

@@ -2,14 +2,10 @@
 
 #include "play/Ball.h"
 #include "play/BallField.h"
+#include "play/Effects.h"
 #include "play/InkMeter.h"
 #include "play/MathUtil.h"
 #include "play/World.h"
-#include "sound/SoundBank.h"
-
-bool isDrawing = false;
-std::unique_ptr<Rope> currentRope;
-RopeSegment rubberLine;
 
 namespace {
 constexpr float newRopeThickness = 1.5f;
@@ -33,7 +29,7 @@ void commitRope() {
         for (int i = 0; i < owed; ++i) {
             std::unique_ptr<Ball> enemy = spawnBall();
             enemy->setKind(Enemy);
-            SoundBank::instance()->play(Pop4);
+            playEffect(Pop4);
             ballField.add(std::move(enemy));
         }
     }
@@ -67,7 +63,7 @@ void dragRope(float x, float y) {
     }
 
     if (currentRope->segmentCount() == 0) {
-        SoundBank::instance()->play(Draw2);
+        playEffect(Draw2);
         currentRope->addFirstSegment(rubberLine.getX1(), rubberLine.getY1(), rubberLine.getX2(),
                                      rubberLine.getY2());
     } else {

@@ -12,13 +12,13 @@
 constexpr float longestRope = 40;
 
 // A rope is being drawn. While true, currentRope exists.
-extern bool isDrawing;
+extern bool& isDrawing;
 // The rope in progress, or one that ended without being committed; none before the first press
 // and right after a commit.
-extern std::unique_ptr<Rope> currentRope;
+extern std::unique_ptr<Rope>& currentRope;
 // From the last rope point (or the press point) to the pointer. Never recomputed: only its end
 // points are used.
-extern RopeSegment rubberLine;
+extern RopeSegment& rubberLine;
 
 // Starts a new rope at (x, y), destroying any old uncommitted one. A press while a rope is in
 // progress only stops the drawing: that rope stays, uncommitted.

@@ -1,8 +1,8 @@
 #include "play/RopeSegment.h"
 
 #include "play/Ball.h"
+#include "play/Effects.h"
 #include "play/MathUtil.h"
-#include "sound/SoundBank.h"
 
 #include <cfloat>
 #include <cmath>
@@ -146,7 +146,7 @@ bool RopeSegment::bounce(Ball& ball, float dt) const {
     if (penetration(ball) == -1) {
         return false;
     }
-    SoundBank::instance()->play(static_cast<SoundId>(Bounce1 + randomInt(2)));
+    playEffect(static_cast<SoundId>(Bounce1 + randomInt(2)));
     pushOut(ball, dt);
 
     const float vx = ball.getVx();

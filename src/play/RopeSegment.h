@@ -15,6 +15,17 @@ class RopeSegment {
     float dirY = 0;
     float length = 0; // valid after recompute
 
+    // Hands every field above to visit, in order.
+    template <typename Self, typename Visit> static void eachField(Self& s, Visit&& visit) {
+        visit(s.x1);
+        visit(s.y1);
+        visit(s.x2);
+        visit(s.y2);
+        visit(s.dirX);
+        visit(s.dirY);
+        visit(s.length);
+    }
+
     float getX1() const { return x1; }
     float getY1() const { return y1; }
     float getX2() const { return x2; }

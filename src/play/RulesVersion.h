@@ -8,6 +8,7 @@
 //   1  replays that named only the build that made them (no rules number in the file)
 //   2  headings and the camera's half height from our own cosine and sine (play/Trig.h), the
 //      world compiled without floating-point contraction
-//   3  gcc builds without the SLP vectorizer, which left out a rounding to float in a rope's
+//   3  the state checks hash every field of the world (play/WorldState.h), derived ones too
+//   4  gcc builds without the SLP vectorizer, which left out a rounding to float in a rope's
 //      push-out
-constexpr uint32_t rulesVersion = 3;
+constexpr uint32_t rulesVersion = 4;

@@ -1,7 +1,6 @@
 #include "replay/Playback.h"
 
-#include "app/GameState.h"
-#include "app/ScoreKeeper.h"
+#include "play/GameState.h"
 
 Playback playback;
 
@@ -18,8 +17,6 @@ void Playback::begin() {
     run->start();
     active = true;
     clockMs = 0;
-    // A game shown again is not a new game: the table keeps nothing of it.
-    ScoreKeeper::instance()->recorded = true;
 }
 
 void Playback::advance(uint32_t stepMs) {

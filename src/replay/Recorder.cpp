@@ -1,9 +1,9 @@
 #include "replay/Recorder.h"
 
-#include "app/FrameClock.h"
-#include "app/GameState.h"
+#include "play/FrameClock.h"
+#include "play/GameState.h"
 #include "play/World.h"
-#include "text/Score.h"
+#include "play/WorldState.h"
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ void Recorder::frameStepped(uint32_t stepMs) {
     }
     if (gameState == GameOver) {
         game.finalHash = worldStateHash();
-        game.finalScore = Score::instance()->points;
+        game.finalScore = world.points;
         recording = false;
         finished = true;
     }

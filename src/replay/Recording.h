@@ -1,4 +1,6 @@
 #pragma once
+#include "play/Input.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -8,8 +10,6 @@
 
 // A state check is kept after every this many frames.
 constexpr uint32_t framesPerStateCheck = 60;
-
-enum class InputKind : uint8_t { Motion = 0, Press = 1, Release = 2 };
 
 // A mouse event between two frames, as the game's Mouse received it. The pixel is already
 // clamped to the window (0..windowWidth x 0..windowHeight, edges included), which changes
@@ -33,8 +33,6 @@ struct Recording {
     uint32_t frameCount() const { return static_cast<uint32_t>(stepsMs.size()); }
 };
 
-// FNV-1a 64 over the world's state, field by field in a fixed order: every ball's kind,
-// position, velocity, radius, lifetime, blink timer and opacity, the player's ball, the bonus
-// timer, every rope's thickness, length and segment end points, the rope in progress, the
-// rubber line, the ink, the score, the game state and the pointer's world point.
+// FNV-1a 64 over the world's state (play/WorldState.h): every field of every part, in the order
+// the parts list them.
 uint64_t worldStateHash();

@@ -1,7 +1,7 @@
 #include "replay/ReplayFile.h"
 
-#include "app/FrameClock.h"
 #include "play/Arithmetic.h"
+#include "play/FrameClock.h"
 #include "play/World.h"
 
 #include <algorithm>

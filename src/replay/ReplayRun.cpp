@@ -1,12 +1,10 @@
 #include "replay/ReplayRun.h"
 
-#include "app/FrameClock.h"
-#include "app/GameState.h"
-#include "app/Mouse.h"
+#include "play/FrameClock.h"
+#include "play/GameState.h"
 #include "play/WorldReset.h"
-#include "text/Score.h"
+#include "play/WorldState.h"
 
-#include <GL/freeglut.h>
 #include <string>
 
 void ReplayRun::start() {
@@ -17,20 +15,9 @@ void ReplayRun::start() {
 }
 
 void ReplayRun::stepFrame() {
-    Mouse* mouse = Mouse::instance();
     while (nextEvent < game.events.size() && game.events[nextEvent].beforeFrame <= frame) {
         const InputEvent& e = game.events[nextEvent++];
-        switch (e.kind) {
-        case InputKind::Motion:
-            mouse->onMotion(e.x, e.y);
-            break;
-        case InputKind::Press:
-            mouse->onButton(e.button, GLUT_DOWN, e.x, e.y);
-            break;
-        case InputKind::Release:
-            mouse->onButton(e.button, GLUT_UP, e.x, e.y);
-            break;
-        }
+        applyInput(e.kind, e.button, e.x, e.y);
     }
     const uint32_t stepMs = game.stepsMs[frame];
     // The step as the frame clock gives it for that many milliseconds.
@@ -62,8 +49,8 @@ VerifyOutcome verifyRecording(const Recording& game) {
     outcome.frame = game.frameCount();
     if (gameState != GameOver) {
         outcome.what = "the game did not end";
-    } else if (Score::instance()->points != game.finalScore) {
-        outcome.what = "score " + std::to_string(Score::instance()->points) + ", recorded " +
+    } else if (world.points != game.finalScore) {
+        outcome.what = "score " + std::to_string(world.points) + ", recorded " +
                        std::to_string(game.finalScore);
     } else if (worldStateHash() != game.finalHash) {
         outcome.what = "state differs";

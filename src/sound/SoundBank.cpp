@@ -11,7 +11,7 @@ constexpr int outputFrequency = 44100;
 // Each effect's path, by SoundId.
 constexpr const char* effectPaths[soundCount] = {
 #define SOUND_EFFECT(id, file) "./audio/" file,
-#include "sound/SoundEffects.def"
+#include "play/SoundEffects.def"
 #undef SOUND_EFFECT
 };
 

@@ -1,5 +1,6 @@
 #include "text/Score.h"
 
+#include "play/WorldState.h"
 #include "text/Font.h"
 
 #include <GL/gl.h>
@@ -27,13 +28,13 @@ void Score::init() {
 // At 0.085 a 48-pixel em is about 4 units high, which fits the 7.5-unit bottom strip.
 void Score::drawHud() {
     placeText(19, 2.5f, 0.085f);
-    printText(Font::instance(), "Score: %i", points);
+    printText(Font::instance(), "Score: %i", world.points);
     glPopMatrix();
 }
 
 void Score::drawFinalScore() {
     placeText(-28, 15, 0.15f);
-    printText(Font::instance(), "Your Score: %i", points);
+    printText(Font::instance(), "Your Score: %i", world.points);
     glPopMatrix();
 }
 

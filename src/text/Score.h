@@ -3,20 +3,17 @@
 
 #include <cstdint>
 
-// The player's points, and the only text the game draws: the running score in the bottom strip
-// and the final score on the game-over screen. It owns the font's start-up too.
+// The only text the game draws: the player's points (world.points, play/WorldState.h) as the
+// running score in the bottom strip and the final score on the game-over screen. It owns the
+// font's start-up too.
 class Score {
   public:
-    int32_t points = 0; // never reset: one game per run
-
-    // Creates the Score with 0 points on first call.
+    // Creates the Score on first call.
     static Score* instance();
 
     // Loads the game's font, "./fonts/Cookies.ttf" at 36 points, once, with a GL context
     // current. Throws FontError when the font cannot be loaded.
     void init();
-
-    void add(int32_t n) { points += n; } // unchecked
 
     // Draws "Score: <points>" in white in the bottom strip; expects the camera's view as the
     // modelview matrix.

@@ -1,5 +1,6 @@
 #include "app/Mouse.h"
-#include "app/GameState.h"
+#include "play/GameState.h"
+#include "play/WorldState.h"
 #include "support/GlWindow.h"
 
 #include <GL/freeglut.h>
@@ -7,31 +8,11 @@
 
 namespace {
 
-TEST(MouseTest, MapsWindowPixelsToWorldPointsClampedToTheWindow) {
-    struct Case {
-        const char* name;
-        int px, py;
-        float x, y;
-    };
-    const Case cases[] = {
-        {"top-left", 0, 0, -50, 75},
-        {"centre", 512, 384, 0, 37.5f},
-        {"bottom-right", 1024, 768, 50, 0},
-        {"last pixel", 1023, 767, 49.902344f, 0.097656f},
-        {"left of and above the window", -300, -20, -50, 75},
-        {"right of and below the window", 5000, 900, 50, 0},
-        {"row 691 is just above the bottom strip", 512, 691, 0, 7.51953f},
-    };
-    Mouse* mouse = Mouse::instance();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        mouse->onPassiveMotion(c.px, c.py);
-        EXPECT_NEAR(mouse->worldX, c.x, 1e-4);
-        EXPECT_NEAR(mouse->worldY, c.y, 0.05);
-    }
-    mouse->onMotion(256, 192);
-    EXPECT_FLOAT_EQ(mouse->worldX, -25);
-    EXPECT_FLOAT_EQ(mouse->worldY, 56.25f);
+// The game's mouse hands the window pixel to the rules, which map it.
+TEST(MouseTest, AMovementReachesTheWorldAsItsPoint) {
+    Mouse::instance()->onMotion(256, 192);
+    EXPECT_FLOAT_EQ(world.pointer.worldX, -25);
+    EXPECT_FLOAT_EQ(world.pointer.worldY, 56.25f);
 }
 
 TEST(MouseTest, PressesMoveThroughTheScreensOneAtATime) {

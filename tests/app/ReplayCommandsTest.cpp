@@ -6,8 +6,8 @@
 #include "scores/ScoreTable.h"
 #include "support/CommandLineAnswer.h"
 
-#include "app/GameState.h"
 #include "app/Mouse.h"
+#include "play/GameState.h"
 #include "play/WorldReset.h"
 #include "replay/Recorder.h"
 

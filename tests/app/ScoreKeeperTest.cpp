@@ -4,6 +4,8 @@
 #include "support/FaultyVfs.h"
 #include "text/Score.h"
 
+#include "play/WorldState.h"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,7 +25,7 @@ void finishGame(int32_t points, float ropeLength) {
     keeper->recorded = false;
     keeper->pending = false;
     keeper->playStarted();
-    Score::instance()->points = points;
+    world.points = points;
     inkMeter = InkMeter();
     inkMeter.add(ropeLength);
     inkMeter.add(ropeLength);
@@ -91,7 +93,7 @@ struct LockedTable {
         ScoreKeeper* keeper = ScoreKeeper::instance();
         keeper->recorded = false;
         keeper->pending = false;
-        Score::instance()->points = points;
+        world.points = points;
         testing::internal::CaptureStderr();
     }
     LockedTable(const LockedTable&) = delete;

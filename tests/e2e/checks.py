@@ -21,13 +21,14 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from harness import (PIXELS_PER_UNIT, WHITE, CheckFailed, Game, close_window,  # noqa: E402
-                     expect, fit_stage, mean_difference, read_tga, scratch_game_dir, to_pixel, wait_for,
+from harness import (PIXELS_PER_UNIT, WHITE, CheckFailed, Game, black_bands,  # noqa: E402
+                     close_window, cpu_seconds, expect, log, mean_difference, read_tga, scratch_game_dir, to_pixel, wait_for,
                      white_fraction)
 from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     band_coverage, band_height, count_enemies, pink_coverage,
                     white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
+import desktop_checks  # noqa: E402
 
 # Keys a player might try; the game has no keyboard control at all.
 SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
@@ -35,7 +36,7 @@ SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "U
 
 # The game's sound effect files, from the list the game itself is built from.
 SOUND_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
-                          "src", "sound", "SoundEffects.def")
+                          "src", "play", "SoundEffects.def")
 with open(SOUND_LIST, encoding="utf-8") as sound_list:
     EFFECT_FILES = re.findall(r'^SOUND_EFFECT\(\w+, "([^"]+)"\)', sound_list.read(),
                               re.MULTILINE)
@@ -53,10 +54,6 @@ CHECKS = {}
 def check(fn):
     CHECKS[fn.__name__] = fn
     return fn
-
-
-def log(message):
-    print("  %s" % message, flush=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -662,14 +659,6 @@ def wheel(game_dir, work_dir):
         log("a rope drawn through notches of the wheel goes on to the left release")
 
 
-def cpu_seconds(pid):
-    """The CPU time a process has used so far, all its threads, user and system."""
-    with open("/proc/%d/stat" % pid, encoding="ascii") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    # utime and stime are the 14th and 15th fields; fields[0] here is the 3rd (the state).
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
 @check
 def hidden_window(game_dir, work_dir):
     """An unmapped window waits: no world steps, no sound, almost no CPU; mapped, play goes on."""
@@ -717,17 +706,6 @@ def hidden_window(game_dir, work_dir):
         shown = thickness(screen)
         player.wait_play("the rope to thin", lambda screen: thickness(screen) < shown - 4, 30)
         log("the world runs again: the rope thins from %d px" % shown)
-
-
-def black_bands(shown):
-    """Whether the window shows nothing but black round the stage (sampled every 8 pixels)."""
-    x0, y0, w, h = fit_stage(shown.width, shown.height)
-    for y in range(0, shown.height, 8):
-        for x in range(0, shown.width, 8):
-            inside = x0 <= x < x0 + w and y0 <= y < y0 + h
-            if not inside and shown.pixel(x, y) != (0, 0, 0):
-                return False
-    return True
 
 
 @check
@@ -916,6 +894,10 @@ font_failure("broken_font", "With a font file that is no font the game ends the 
 
 
 # ---------------------------------------------------------------------------------------------
+
+
+for desktop_check in desktop_checks.DESKTOP_CHECKS:
+    check(desktop_check)
 
 
 def main(argv):

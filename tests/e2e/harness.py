@@ -60,6 +60,10 @@ def stage_to_window(stage, sx, sy):
             y + int(math.ceil(sy * h / float(STAGE_HEIGHT))))
 
 
+def log(message):
+    print("  %s" % message, flush=True)
+
+
 def wait_for(what, probe, timeout, interval=0.05):
     """Calls probe until it returns something truthy and returns that; fails after `timeout`
     seconds, naming `what` it waited for."""
@@ -92,19 +96,29 @@ class Image:
         return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
 
     def stage(self, box):
-        """The part (x, y, w, h) of this picture resampled to the 1024 x 768 stage, each stage
-        pixel from the window pixel that shows it; the picture itself when it is the stage."""
-        x0, y0, w, h = box
-        if (x0, y0, w, h) == (0, 0, self.width, self.height) == (0, 0, STAGE_WIDTH,
-                                                                  STAGE_HEIGHT):
+        """The part (x, y, w, h) of this picture seen as the 1024 x 768 stage, each stage
+        pixel read from the window pixel that shows it; the picture itself when it is the
+        stage."""
+        if tuple(box) == (0, 0, self.width, self.height) == (0, 0, STAGE_WIDTH, STAGE_HEIGHT):
             return self
-        columns = [min(self.width - 1, x0 + (sx * w) // STAGE_WIDTH) for sx in range(STAGE_WIDTH)]
-        rows = []
-        for sy in range(STAGE_HEIGHT):
-            y = min(self.height - 1, y0 + (sy * h) // STAGE_HEIGHT)
-            line = self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
-            rows.append(b"".join(line[c * 3:c * 3 + 3] for c in columns))
-        return Image(STAGE_WIDTH, STAGE_HEIGHT, b"".join(rows))
+        return StageView(self, box)
+
+
+class StageView:
+    """The stage as a window of another size shows it: pixel(x, y) in stage pixels, read from
+    the window pixel that shows it. Only the pixels asked for are read."""
+
+    def __init__(self, shown, box):
+        self.shown = shown
+        self.box = box
+        self.width = STAGE_WIDTH
+        self.height = STAGE_HEIGHT
+
+    def pixel(self, x, y):
+        x0, y0, w, h = self.box
+        x = min(max(int(x), 0), STAGE_WIDTH - 1)
+        y = min(max(int(y), 0), STAGE_HEIGHT - 1)
+        return self.shown.pixel(x0 + x * w // STAGE_WIDTH, y0 + y * h // STAGE_HEIGHT)
 
 
 def decode_xwd(data):
@@ -223,6 +237,25 @@ def white_fraction(screen, box=None, step=8):
     return white / float(n)
 
 
+def black_bands(shown):
+    """Whether the window shows nothing but black round the stage (sampled every 8 pixels)."""
+    x0, y0, w, h = fit_stage(shown.width, shown.height)
+    for y in range(0, shown.height, 8):
+        for x in range(0, shown.width, 8):
+            inside = x0 <= x < x0 + w and y0 <= y < y0 + h
+            if not inside and shown.pixel(x, y) != (0, 0, 0):
+                return False
+    return True
+
+
+def cpu_seconds(pid):
+    """The CPU time a process has used so far, all its threads, user and system."""
+    with open("/proc/%d/stat" % pid, encoding="ascii") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    # utime and stime are the 14th and 15th fields; fields[0] here is the 3rd (the state).
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 # ---------------------------------------------------------------------------------------------
 # The X server and the game.
 
@@ -272,7 +305,8 @@ class XServer:
 
 
 class Game:
-    """One run of the game binary in `game_dir`, with its own X server and audio file.
+    """One run of the game binary in `game_dir`, with its own X server (or desktop) and audio
+    file.
 
     audio: "disk" writes the mixed output to self.audio_file; any other value is passed as
     SDL_AUDIODRIVER unchanged. data_home: the XDG_DATA_HOME the game keeps its table of past
@@ -286,7 +320,7 @@ class Game:
     started = []
 
     def __init__(self, game_dir, work_dir, audio="disk", data_home=None, args=(),
-                 game_env=None):
+                 game_env=None, desktop=None):
         game_dir = os.path.abspath(game_dir)
         Game.started.append(self)
         self.work_dir = work_dir
@@ -294,7 +328,8 @@ class Game:
         self.stderr_path = os.path.join(work_dir, "stderr.txt")
         self.audio_file = os.path.join(work_dir, "audio.raw")
         self.window = None
-        self.x = XServer()
+        # A desktop (desktops.py) or, by default, a bare X server of our own; the game stops it.
+        self.x = desktop or XServer()
         env = self.x.env()
         env["SDL_AUDIODRIVER"] = audio
         if audio == "disk":
@@ -397,8 +432,17 @@ class Game:
         return found
 
     def window_screen(self):
-        """The window's contents as the X server shows them, bands and all."""
-        return decode_xwd(self._x("xwd", "-silent", "-id", self.window))
+        """The window's contents as the X server shows them, bands and all. A window that a
+        window manager is just mapping again cannot be read for a moment: that is waited out."""
+        return wait_for("the window to be readable", self._read_window, 10)
+
+    def _read_window(self):
+        result = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        if result.returncode != 0:
+            expect(b"BadMatch" in result.stderr, "xwd failed: %s" % result.stderr.decode())
+            return None
+        return decode_xwd(result.stdout)
 
     def screen(self):
         """The stage as the window shows it, at its own 1024 x 768 pixels whatever the window's
@@ -486,43 +530,73 @@ def pointer_path(points):
     return path
 
 
+class XConnection:
+    """A bare X protocol connection over the server's local socket, for the few requests that
+    no tool of the test packages makes: client messages as a window manager or a pager sends
+    them. (Our X servers have no access control.)"""
+
+    def __init__(self, display):
+        number = display.lstrip(":").split(".")[0]
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.connect("/tmp/.X11-unix/X" + number)
+        self.sock.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+        setup = self._receive(8)
+        expect(setup[0] == 1, "the X server refused the connection")
+        body = self._receive(struct.unpack("<H", setup[6:8])[0] * 4)
+        vendor_length, = struct.unpack("<H", body[16:18])
+        formats = body[21]
+        screens_at = 32 + (vendor_length + 3) // 4 * 4 + 8 * formats
+        self.root, = struct.unpack("<I", body[screens_at:screens_at + 4])
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.sock.close()
+
+    def _receive(self, n):
+        data = b""
+        while len(data) < n:
+            chunk = self.sock.recv(n - len(data))
+            if not chunk:
+                raise CheckFailed("the X server closed the connection")
+            data += chunk
+        return data
+
+    def intern(self, name):
+        """The atom of name; also a round trip: every request before it has been handled."""
+        name = name.encode()
+        pad = (4 - len(name) % 4) % 4
+        self.sock.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(name) + pad) // 4, len(name))
+                          + name + b"\0" * pad)
+        reply = self._receive(32)
+        expect(reply[0] == 1, "InternAtom %s failed" % name)
+        return struct.unpack("<I", reply[8:12])[0]
+
+    def client_message(self, destination, window, message_type, data, mask=0):
+        """Sends a 32-bit ClientMessage about window to destination with the event mask."""
+        values = (list(data) + [0] * 5)[:5]
+        event = struct.pack("<BBHII5I", 33, 32, 0, window, message_type, *values)
+        self.sock.sendall(struct.pack("<BBHII", 25, 0, 11, destination, mask) + event)
+        self.intern("WM_PROTOCOLS")
+
+
 def close_window(display, window):
     """Asks a window to close, as a window manager's close button does: a WM_DELETE_WINDOW
-    client message under WM_PROTOCOLS, spoken in the X protocol over the server's local
-    socket (our Xvfb has no window manager and no access control)."""
-    number = display.lstrip(":").split(".")[0]
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as x:
-        x.connect("/tmp/.X11-unix/X" + number)
-        x.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
-
-        def receive(n):
-            data = b""
-            while len(data) < n:
-                chunk = x.recv(n - len(data))
-                if not chunk:
-                    raise CheckFailed("the X server closed the connection")
-                data += chunk
-            return data
-
-        setup = receive(8)
-        expect(setup[0] == 1, "the X server refused the connection")
-        receive(struct.unpack("<H", setup[6:8])[0] * 4)
-
-        def intern(name):
-            name = name.encode()
-            pad = (4 - len(name) % 4) % 4
-            x.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(name) + pad) // 4, len(name))
-                      + name + b"\0" * pad)
-            reply = receive(32)
-            expect(reply[0] == 1, "InternAtom %s failed" % name)
-            return struct.unpack("<I", reply[8:12])[0]
-
-        protocols = intern("WM_PROTOCOLS")
-        delete = intern("WM_DELETE_WINDOW")
+    client message under WM_PROTOCOLS."""
+    with XConnection(display) as x:
         target = int(window, 0)
-        event = struct.pack("<BBHII5I", 33, 32, 0, target, protocols, delete, 0, 0, 0, 0)
-        x.sendall(struct.pack("<BBHII", 25, 0, 11, target, 0) + event)
-        intern("WM_PROTOCOLS")  # a round trip: the event has been sent when this returns
+        x.client_message(target, target, x.intern("WM_PROTOCOLS"), [x.intern("WM_DELETE_WINDOW")])
+
+
+def ask_window_state(display, window, add, *states):
+    """Asks the window manager to add (or remove) _NET_WM_STATE_<state> for each of states
+    (FULLSCREEN, MAXIMIZED_VERT...), as a pager or a window's menu does."""
+    with XConnection(display) as x:
+        atoms = [x.intern("_NET_WM_STATE_" + state) for state in states] + [0]
+        substructure = 0x80000 | 0x100000  # SubstructureNotify | SubstructureRedirect
+        x.client_message(x.root, int(window, 0), x.intern("_NET_WM_STATE"),
+                         [1 if add else 0, atoms[0], atoms[1], 1], substructure)
 
 
 def scratch_game_dir(game_dir, work_dir, remove=()):

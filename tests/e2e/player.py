@@ -112,6 +112,9 @@ def meter_fill_units(screen):
     """Length of the meter's red fill in world units, read along the middle of the well."""
     x = int(METER_LEFT_PX) + 1
     end = int(METER_RIGHT_PX)
+    # On a stage scaled down and read back, the well's edge may take a pixel or two more.
+    while x < METER_LEFT_PX + 4 and not is_meter_red(screen.pixel(x, METER_ROW_PX)):
+        x += 1
     while x < end and is_meter_red(screen.pixel(x, METER_ROW_PX)):
         x += 1
     return (x - METER_LEFT_PX) / PIXELS_PER_UNIT

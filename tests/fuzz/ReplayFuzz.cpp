@@ -7,7 +7,7 @@
 // every 60 frames, events in frame order, no more frames than the bytes can hold; written again
 // and read back, the same recording. Runs set -malloc_limit_mb=2, and inputs are a few KiB, so
 // an allocation sized by a count in the file rather than by its bytes is a finding.
-#include "app/FrameClock.h"
+#include "play/FrameClock.h"
 #include "play/World.h"
 #include "replay/ReplayFile.h"
 

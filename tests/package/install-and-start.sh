@@ -1,28 +1,19 @@
 #!/usr/bin/env bash
-# Packs the game as a .deb and checks it as Debian's own tools would: lintian, the desktop
-# entry's and the AppStream metadata's validators, the hardening of the binary and the manual
-# page. Then unpacks it into a scratch root, checks the installed files and the command line
-# without a display, and starts the installed launcher from an unrelated folder under the
-# test's X server.
-# Usage: install-and-start.sh BUILD_DIR SCRATCH_DIR
+# Checks the package (tests/package/pack.sh) as a player's machine would see it: the desktop
+# entry's and the AppStream metadata's validators, the hardening and stripping of the binary
+# and the manual page. Then unpacks it into a scratch root, checks the installed files and the
+# command line without a display, and starts the installed launcher from an unrelated folder
+# under the test's X server. Debian's own tools have checks of their own beside this one
+# (lintian.sh, appstream-compose.sh, piuparts.sh, reprotest.sh).
+# Usage: install-and-start.sh DEB SCRATCH_DIR
 set -euo pipefail
-build=$1
+deb=$1
 scratch=$2
-rm -rf "$scratch" && mkdir -p "$scratch/packages" "$scratch/root" "$scratch/elsewhere"
-
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/packages" >"$scratch/cpack.log" 2>&1 ||
-    { cat "$scratch/cpack.log"; exit 1; }
-deb=$(ls "$scratch"/packages/zorvane_*.deb)
+rm -rf "$scratch" && mkdir -p "$scratch/root" "$scratch/elsewhere"
 dpkg-deb -x "$deb" "$scratch/root"
 root=$scratch/root/usr
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Debian's package checker: no errors and no warnings at its default level.
-lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 ||
-    { cat "$scratch/lintian.log"; fail "lintian reports errors or warnings"; }
-echo "lintian: no errors or warnings; what else it says:"
-cat "$scratch/lintian.log"
 
 # The package names the libraries the game links against, and the font package.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -64,6 +55,9 @@ hardening-check --nocfprotection "$game" >"$scratch/hardening.log" 2>&1 ||
     { cat "$scratch/hardening.log"; fail "hardening-check"; }
 cat "$scratch/hardening.log"
 file -b "$game" | grep -q ', stripped' || fail "the game binary is not stripped: $(file -b "$game")"
+# Stripped as Debian strips it: the compiler's .comment and the .note section are gone too.
+! readelf -SW "$game" | grep -E ' \.(comment|note) ' ||
+    fail "the game binary keeps the sections above, which Debian's strip removes"
 
 # Desktop entry and AppStream metadata, valid, tied together by the desktop id and the window
 # class.

@@ -1,11 +1,13 @@
 #include "play/BallField.h"
-#include "app/GameState.h"
+#include "play/GameState.h"
 #include "play/MathUtil.h"
 #include "play/PlayWorld.h"
 #include "play/Rope.h"
 #include "support/TgaFiles.h"
 #include "text/Score.h"
 #include "view/Textures.h"
+
+#include "play/WorldState.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
@@ -74,7 +76,7 @@ TEST_F(BallFieldTest, ContactWithThePlayerCountsUpToFiveInclusive) {
         }
         EXPECT_EQ(playedSounds(), wantSounds);
         EXPECT_EQ(gameState, c.touches && c.kind == Enemy ? GameOver : Playing);
-        EXPECT_EQ(Score::instance()->points, c.touches && c.kind == Bonus ? 200 : 0);
+        EXPECT_EQ(world.points, c.touches && c.kind == Bonus ? 200 : 0);
         EXPECT_EQ(ballField.balls.size(), c.touches && c.kind == Bonus ? 0u : 1u);
     }
 }
@@ -103,7 +105,7 @@ TEST_F(BallFieldTest, ListOrderDecidesWhenEnemyAndBonusTouchInTheSameFrame) {
         }
         ballField.update(0.01f);
         EXPECT_EQ(gameState, GameOver);
-        EXPECT_EQ(Score::instance()->points, c.points);
+        EXPECT_EQ(world.points, c.points);
         EXPECT_EQ(playedSounds(), c.sounds);
         EXPECT_EQ(ballField.balls.size(), c.ballsLeft);
     }
@@ -121,7 +123,7 @@ TEST_F(BallFieldTest, RemovalInTheMiddleOfTheWalkSkipsNoBall) {
     EXPECT_FLOAT_EQ(a->getX(), -29);
     EXPECT_FLOAT_EQ(c->getX(), -29);
     EXPECT_TRUE(playedSounds().empty()); // expiry is silent
-    EXPECT_EQ(Score::instance()->points, 0);
+    EXPECT_EQ(world.points, 0);
 }
 
 TEST_F(BallFieldTest, GameEndingContactFreezesTheRestOfTheField) {
@@ -186,14 +188,14 @@ TEST_F(BallFieldTest, BonusOfSevenSecondsLeavesSilentlyWhenItsLifetimeRunsOut) {
     ballField.update(0.5f);
     EXPECT_TRUE(ballField.balls.empty());
     EXPECT_TRUE(playedSounds().empty());
-    EXPECT_EQ(Score::instance()->points, 0);
+    EXPECT_EQ(world.points, 0);
 }
 
 TEST_F(BallFieldTest, ExpiringBonusThatTouchesThePlayerIsCollected) {
     addBall(Bonus, 0, 36.5f, 0, 0, 0.05f);
     ballField.update(0.1f);
     EXPECT_TRUE(ballField.balls.empty());
-    EXPECT_EQ(Score::instance()->points, 200);
+    EXPECT_EQ(world.points, 200);
     EXPECT_EQ(playedSounds(), std::vector<SoundId>{Bonus1});
 }
 

@@ -1,7 +1,7 @@
 #include "play/PlayWorld.h"
 
-#include "app/GameState.h"
 #include "play/BallField.h"
+#include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/MathUtil.h"
 #include "play/Rope.h"
@@ -37,7 +37,7 @@ void resetPlayWorld(unsigned seed) {
     seedRandom(seed);
     soundLog.clear();
     ballCountLog.clear();
-    SoundBank::instance()->setPlayObserver(recordSound);
+    setEffectListener(recordSound);
 }
 
 const std::vector<SoundId>& playedSounds() {

@@ -1,15 +1,15 @@
 #pragma once
 #include "play/Ball.h"
-#include "sound/SoundBank.h"
+#include "play/Effects.h"
 #include "support/GlWindow.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
-// Puts every play-field global back to its start-up state (no balls, no ropes, no ink, no rope
-// in progress, score 0), sets the arena bounds and the player's ball as start-up does, enters
-// Playing, seeds the random generator with a fixed value and starts a fresh sound log. Each
+// Starts the world as play begins (startWorld: a fresh World, the player's ball in place,
+// Playing) with no enemies and no bonus due, seeds the random generator with a fixed value and
+// starts a fresh sound log. Each
 // test case may run alone or in one process with all the others, so every fixture calls it.
 void resetPlayWorld(unsigned seed = 1);
 

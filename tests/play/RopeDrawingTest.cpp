@@ -1,6 +1,6 @@
 #include "play/RopeDrawing.h"
-#include "app/GameState.h"
 #include "play/BallField.h"
+#include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/PlayWorld.h"
 

@@ -1,5 +1,5 @@
-#include "app/GameState.h"
 #include "play/BallField.h"
+#include "play/GameState.h"
 #include "play/MathUtil.h"
 #include "play/PlayWorld.h"
 #include "play/Rope.h"
@@ -81,7 +81,7 @@ TEST_F(WorldFrameTest, FrameWithoutNewOrRemovedThingsAllocatesNothing) {
     }
     ballField.bonusTimer = 1000;
     // Sounds reach no observer here: the test log would allocate.
-    SoundBank::instance()->setPlayObserver(nullptr);
+    setEffectListener(nullptr);
     const size_t ballsBefore = ballField.balls.size();
     startCountingAllocations();
     for (int frame = 0; frame < 200; ++frame) {

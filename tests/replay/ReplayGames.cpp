@@ -1,8 +1,8 @@
 #include "ReplayGames.h"
 
-#include "app/FrameClock.h"
-#include "app/GameState.h"
 #include "app/Mouse.h"
+#include "play/FrameClock.h"
+#include "play/GameState.h"
 #include "play/WorldReset.h"
 #include "replay/Recorder.h"
 #include "soak/ScriptedPlayer.h"

@@ -2,12 +2,13 @@
 // again: the same build must reach the same state, frame for frame, and anything else must be
 // named (the frame that differs, or what is wrong with the file).
 #include "ReplayGames.h"
+#include "play/WorldState.h"
 #include "support/AllocationCounter.h"
 
-#include "app/GameState.h"
 #include "app/ScoreKeeper.h"
 #include "play/Arithmetic.h"
 #include "play/BallField.h"
+#include "play/GameState.h"
 #include "play/MathUtil.h"
 #include "play/RulesVersion.h"
 #include "play/WorldReset.h"
@@ -205,10 +206,8 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
     }
     EXPECT_EQ(gameState, GameOver);
     EXPECT_GE(elapsed, total);
-    EXPECT_EQ(Score::instance()->points, played->finalScore);
+    EXPECT_EQ(world.points, played->finalScore);
     EXPECT_EQ(worldStateHash(), played->finalHash);
-    // A replay keeps no game of its own in the table.
-    EXPECT_TRUE(ScoreKeeper::instance()->recorded);
 }
 
 TEST(Replay, RecordingAPlayFrameAllocatesNothing) {

@@ -2,7 +2,7 @@
 
 #include "app/Mouse.h"
 #include "play/BallField.h"
-#include "play/RopeDrawing.h"
+#include "play/Input.h"
 #include "play/World.h"
 
 #include <GL/freeglut.h>
@@ -43,36 +43,34 @@ void ScriptedPlayer::act(double time) {
     while (!events.empty() && events.front().time <= time) {
         const Event e = events.front();
         events.pop_front();
-        if (viaMouse) {
-            sendToMouse(e);
-            continue;
-        }
-        switch (e.action) {
-        case Action::Press:
-            beginRope(e.x, e.y);
-            break;
-        case Action::Move:
-            dragRope(e.x, e.y);
-            break;
-        case Action::Release:
-            endRope(e.x, e.y);
-            break;
-        }
+        send(e);
     }
 }
 
-// The pixel of the world point, the inverse of the mouse's mapping: 10.24 pixels a unit, the
-// window's top row at y = 75. The press and the release come at the point of a movement, since
-// the game starts and ends a rope where the pointer last moved.
-void ScriptedPlayer::sendToMouse(const Event& e) const {
+// The pixel of the world point, the inverse of the stage's mapping: 10.24 pixels a unit, the
+// top row at y = 75. The press and the release come at the point of a movement, since the game
+// starts and ends a rope where the pointer last moved.
+void ScriptedPlayer::send(const Event& e) const {
     const int px = static_cast<int>(std::lround((e.x + 50) * pixelsPerUnit));
     const int py = static_cast<int>(std::lround((arenaTop - e.y) * pixelsPerUnit));
-    Mouse* mouse = Mouse::instance();
-    mouse->onMotion(px, py);
+    input(InputKind::Motion, px, py);
     if (e.action == Action::Press) {
-        mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, px, py);
+        input(InputKind::Press, px, py);
     } else if (e.action == Action::Release) {
-        mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, px, py);
+        input(InputKind::Release, px, py);
+    }
+}
+
+// Through the game's mouse handler, which records the event and then applies it, or straight
+// to the rules' one way in.
+void ScriptedPlayer::input(InputKind kind, int px, int py) const {
+    if (!viaMouse) {
+        applyInput(kind, leftButton, px, py);
+    } else if (kind == InputKind::Motion) {
+        Mouse::instance()->onMotion(px, py);
+    } else {
+        Mouse::instance()->onButton(GLUT_LEFT_BUTTON,
+                                    kind == InputKind::Press ? GLUT_DOWN : GLUT_UP, px, py);
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "play/Input.h"
+
 #include <deque>
 #include <random>
 
@@ -20,8 +22,9 @@ class ScriptedPlayer {
         long droppedLines = 0;
     };
 
-    // By default the hand calls rope drawing directly with world points; throughMouse sends
-    // each event to the game's Mouse instead, as window pixels, as a player's mouse does.
+    // The hand's events go as stage pixels to the rules' one way in (play/Input.h);
+    // throughMouse sends them to the game's Mouse instead, which records each one for the
+    // game's replay before it applies it.
     explicit ScriptedPlayer(unsigned seed, bool throughMouse = false)
         : random(seed), viaMouse(throughMouse) {}
 
@@ -48,7 +51,8 @@ class ScriptedPlayer {
     void planScribble(double start);
     void planClick(double start);
     void planDroppedLine(double start);
-    void sendToMouse(const Event& e) const;
+    void send(const Event& e) const;
+    void input(InputKind kind, int px, int py) const;
     // Moves from the last planned event's point to (x, y) at the hand's speed.
     void moveTo(float x, float y);
     double uniform(double lo, double hi) {

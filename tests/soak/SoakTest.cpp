@@ -9,8 +9,8 @@
 #include "ScriptedPlayer.h"
 #include "WorldLedger.h"
 
-#include "app/GameState.h"
 #include "play/BallField.h"
+#include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/MathUtil.h"
 #include "play/Rope.h"

@@ -1,11 +1,12 @@
 #include "WorldLedger.h"
 
-#include "app/GameState.h"
 #include "play/BallField.h"
+#include "play/Effects.h"
+#include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
 #include "play/World.h"
-#include "sound/SoundBank.h"
+#include "play/WorldState.h"
 #include "text/Score.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ float lifetimeAfter(float lifetime, float dt) {
 
 WorldLedger::WorldLedger() {
     played.fill(0);
-    SoundBank::instance()->setPlayObserver(countEffect);
+    setEffectListener(countEffect);
     for (const auto& b : ballField.balls) {
         balls.push_back({b.get(), b->getKind(), b->getX(), b->getY(), b->getVx(), b->getVy(),
                          b->getSpeed(), b->getLifetime(), b->getRadius(), b->getSpeed()});
@@ -91,11 +92,11 @@ WorldLedger::WorldLedger() {
     }
     ink = inkMeter.ink;
     bonusTimer = ballField.bonusTimer;
-    points = Score::instance()->points;
+    points = world.points;
 }
 
 WorldLedger::~WorldLedger() {
-    SoundBank::instance()->setPlayObserver(nullptr);
+    setEffectListener(nullptr);
 }
 
 ::testing::AssertionResult WorldLedger::checkInput() {
@@ -245,10 +246,10 @@ WorldLedger::~WorldLedger() {
                     << played[Bonus1] << " were collected");
     counts.bonusesCollected += played[Bonus1];
     counts.bonusesExpired += removed - played[Bonus1];
-    REQUIRE(Score::instance()->points == points + 200 * played[Bonus1],
-            "score " << Score::instance()->points << " after " << played[Bonus1]
-                     << " collections from " << points);
-    points = Score::instance()->points;
+    REQUIRE(world.points == points + 200 * played[Bonus1],
+            "score " << world.points << " after " << played[Bonus1] << " collections from "
+                     << points);
+    points = world.points;
 
     // The bonus timer fires once it is at or below 0, and otherwise counts down.
     if (played[Pop1] == 1) {

@@ -1,11 +1,12 @@
 #include "support/FreshGameState.h"
 
 #include "app/Game.h"
-#include "app/GameState.h"
 #include "app/Mouse.h"
 #include "app/ScoreKeeper.h"
 #include "play/Ball.h"
 #include "play/BallField.h"
+#include "play/Effects.h"
+#include "play/GameState.h"
 #include "play/MathUtil.h"
 #include "play/WorldReset.h"
 #include "replay/Playback.h"
@@ -27,6 +28,7 @@ void resetGameState() {
     ScoreKeeper::instance()->standing = Standing();
     SoundBank::instance()->close(); // stops every sound and closes the output
     SoundBank::instance()->setPlayObserver(nullptr);
+    setEffectListener(nullptr);
 
     // The font's glyphs stay in the GL context; the font only forgets them.
     Font* font = Font::instance();
@@ -36,8 +38,11 @@ void resetGameState() {
     font->listBase = 0;
 
     textureCache = TextureCache();
-    ballField = BallField(); // forgets the ball sprite lists
-    resetWorld();            // the world itself, the score and the mouse's point included
+    for (int32_t& list : ballSpriteLists) {
+        list = -1; // forgets the ball sprite lists
+    }
+    resetWorld(); // the world itself, the points and the pointer's point included
+    *Mouse::instance() = Mouse();
     seedPending = true;
     recorder.clear();
     playback = Playback();

@@ -4,6 +4,8 @@
 #include "text/Font.h"
 #include "view/Camera.h"
 
+#include "play/WorldState.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,14 +33,6 @@ void drawLiteralAt(float x, float y, float scale, const std::string& text) {
     glPopMatrix();
 }
 
-TEST(Score, AddChangesThePointsByAnySignedAmount) {
-    Score score;
-    score.add(200);
-    score.add(200);
-    score.add(-500);
-    EXPECT_EQ(score.points, -100);
-}
-
 TEST(Score, InitLoadsTheGameFontFromTheWorkingFolder) {
     initScoreFromGameFolder();
     const Font* font = Font::instance();
@@ -59,8 +53,7 @@ TEST(Score, BothScoresShowThePointsAsNumbers) {
                           {-200, "Score: -200", "Your Score: -200"}};
     Score* score = Score::instance();
     for (const Case& c : cases) {
-        score->points = 0;
-        score->add(c.points);
+        world.points = c.points;
 
         const Image hud = drawnImage([&] { score->drawHud(); });
         EXPECT_TRUE(hud == drawnImage([&] { drawLiteralAt(19, 2.5f, 0.085f, c.hud); })) << c.hud;
@@ -71,15 +64,15 @@ TEST(Score, BothScoresShowThePointsAsNumbers) {
         EXPECT_FALSE(inkBox(final).empty());
     }
     // And the number really shows: another number draws another picture.
-    score->points = 600;
+    world.points = 600;
     const Image six = drawnImage([&] { score->drawHud(); });
-    score->points = 800;
+    world.points = 800;
     EXPECT_FALSE(six == drawnImage([&] { score->drawHud(); }));
 }
 
 TEST(Score, TheRunningScoreFitsTheBottomStripRightOfCentre) {
     initScoreFromGameFolder();
-    Score::instance()->points = 123456;
+    world.points = 123456;
     const InkBox box = inkBox(drawnImage([] { Score::instance()->drawHud(); }));
     ASSERT_FALSE(box.empty());
     // World y 0..7.5 is window rows 0..76.8; world x 19 is window column 706.6.

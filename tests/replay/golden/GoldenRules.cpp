@@ -1,13 +1,12 @@
 #include "GoldenRules.h"
 
-#include "app/GameState.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
+#include "play/WorldState.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
-#include "text/Score.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,14 +85,14 @@ RulesReached observe(const Recording& game) {
             released = released || game.events[event].kind == InputKind::Release;
             ++event;
         }
-        const int32_t points = Score::instance()->points;
+        const int32_t points = world.points;
         const long enemiesBefore = enemies();
         const long inksBefore = fullInks(inkMeter.totalInk);
         const std::set<const Rope*> before = committedRopes();
 
         run.stepFrame();
 
-        seen.bonusesCaught += (Score::instance()->points - points) / bonusPoints;
+        seen.bonusesCaught += (world.points - points) / bonusPoints;
         const long newEnemies = enemies() - enemiesBefore;
         if (newEnemies > 0 && newEnemies == fullInks(inkMeter.totalInk) - inksBefore) {
             seen.enemiesForInk += newEnemies;

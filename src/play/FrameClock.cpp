@@ -1,4 +1,4 @@
-#include "app/FrameClock.h"
+#include "play/FrameClock.h"
 
 FrameStep frameStepBetween(uint32_t lastMs, uint32_t nowMs) {
     const uint32_t elapsedMs = nowMs - lastMs;

@@ -11,4 +11,4 @@ enum GameState : int32_t {
 
 // The current screen. A mouse press advances it through the first three; an enemy reaching the
 // player sets GameOver. A frame reads it once, at its start.
-extern GameState gameState;
+extern GameState& gameState; // world.gameState (play/WorldState.h)

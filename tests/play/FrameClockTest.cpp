@@ -1,4 +1,4 @@
-#include "app/FrameClock.h"
+#include "play/FrameClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,64 @@
+#include "play/Input.h"
+
+#include "play/RopeDrawing.h"
+#include "play/World.h"
+#include "play/WorldState.h"
+
+WorldPoint stageToWorld(double px, double py) {
+    if (px < 0) {
+        px = 0;
+    } else if (px > windowWidth) {
+        px = windowWidth;
+    }
+    if (py < 0) {
+        py = 0;
+    } else if (py > windowHeight) {
+        py = windowHeight;
+    }
+    // The stage shows the arena exactly: its centre at the stage's, both axes scaled by the
+    // vertical half-size (the stage's aspect is the arena's).
+    constexpr int halfW = windowWidth / 2;
+    constexpr int halfH = windowHeight / 2;
+    constexpr double halfHeight = (arenaTop - arenaBottom) * 0.5;
+    constexpr double centreX = (arenaLeft + arenaRight) * 0.5;
+    constexpr double centreY = (arenaBottom + arenaTop) * 0.5;
+    const float sx = static_cast<float>(px - halfW);
+    const float sy = static_cast<float>(py - halfH);
+    const double k = 1.0 / halfH;
+    return {static_cast<float>(halfHeight * (sx * k) + centreX),
+            static_cast<float>(halfHeight * -(sy * k) + centreY)};
+}
+
+InputOutcome applyInput(InputKind kind, int button, int stageX, int stageY) {
+    PointerPoint& pointer = world.pointer;
+    switch (kind) {
+    case InputKind::Motion: {
+        const WorldPoint p = stageToWorld(stageX, stageY);
+        pointer.worldX = p.x;
+        pointer.worldY = p.y;
+        dragRope(pointer.worldX, pointer.worldY);
+        return InputOutcome::Nothing;
+    }
+    case InputKind::Press:
+        switch (world.gameState) {
+        case TitleScreen:
+            world.gameState = Instructions;
+            return InputOutcome::Nothing;
+        case Instructions:
+            world.gameState = Playing;
+            return InputOutcome::PlayStarted;
+        case GameOver:
+            return InputOutcome::Nothing;
+        case Playing:
+            break;
+        }
+        if (button == leftButton) {
+            beginRope(pointer.worldX, pointer.worldY);
+        }
+        return InputOutcome::Nothing;
+    case InputKind::Release:
+        endRope(pointer.worldX, pointer.worldY);
+        return InputOutcome::Nothing;
+    }
+    return InputOutcome::Nothing;
+}

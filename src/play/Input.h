@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+// The one way mouse input reaches the world. The game's mouse handler records each event and
+// then applies it here; a replay only applies the recorded events here; tests and the scripted
+// player come in the same way. Pixels are the stage's: 0..windowWidth x 0..windowHeight with
+// (0, 0) at the top-left corner, clamped to that range.
+
+enum class InputKind : uint8_t { Motion = 0, Press = 1, Release = 2 };
+
+// The three buttons that play; others are never applied.
+constexpr int leftButton = 0;
+constexpr int middleButton = 1;
+constexpr int rightButton = 2;
+
+// What applying an event did beyond the world, for the caller to follow up.
+enum class InputOutcome { Nothing, PlayStarted };
+
+// A movement maps the pixel to the pointer's world point and feeds rope drawing. A press of any
+// button moves the title to the instructions and the instructions into play (PlayStarted);
+// during play a left press begins a rope at the pointer's point; on the game-over screen a press
+// does nothing. A release, of any button on any screen, ends the rope being drawn. A button
+// event does not move the pointer: ropes start and end where it last moved.
+InputOutcome applyInput(InputKind kind, int button, int stageX, int stageY);
+
+// The world point under a stage pixel, clamped to the stage: x from -50 (left edge) to 50,
+// y from 75 (top edge) to 0.
+struct WorldPoint {
+    float x;
+    float y;
+};
+WorldPoint stageToWorld(double px, double py);

@@ -1,0 +1,158 @@
+"""End-to-end checks of the game on real desktops (desktops.py): where its window opens, what
+it shows at the sizes the desktop gives it, where a rope lands, and how little it does while
+no one can see it."""
+
+import subprocess
+import time
+
+from desktops import Openbox, Weston
+from harness import (Game, _die_with_parent, ask_window_state, black_bands, cpu_seconds,
+                     expect, fit_stage, log, wait_for)
+from player import Player, meter_fill_units
+
+# Most of a core while covered was the fault; a sleeping loop wakes only for X events.
+COVERED_CPU_SHARE = 0.02
+
+
+def frame_corner(game):
+    """The window's frame's top-left corner: its own corner less _NET_FRAME_EXTENTS."""
+    x, y, _w, _h = game.geometry()
+    extents = game.properties("_NET_FRAME_EXTENTS").get("_NET_FRAME_EXTENTS")
+    left, _right, top, _bottom = [int(v) for v in extents.split(",")] if extents else [0] * 4
+    return x - left, y - top
+
+
+def on_screen(game, width, height):
+    """Whether the window with its frame lies wholly on a width x height screen."""
+    x, y, w, h = game.geometry()
+    fx, fy = frame_corner(game)
+    return fx >= 0 and fy >= 0 and x + w <= width and y + h <= height
+
+
+def rope_lands(player, points, what):
+    """Draws a rope and waits until it shows where it was drawn, read from the screen."""
+    player.draw(points)
+    player.wait_rope(points)
+    expect(black_bands(player.game.window_screen()), "%s: the bands are not black" % what)
+    log("%s: %s x %s window, the rope lands under the pointer"
+        % (what, *player.game.geometry()[2:]))
+
+
+def wait_size(game, what, test, timeout=15):
+    return wait_for(what, lambda: test(game.geometry()), timeout)
+
+
+def sleeps_unseen(game, player, how, seconds=3):
+    """The game, unseen by `how`, uses almost no processor and sends only silence, measured
+    over `seconds` after a second for it to hear of it."""
+    time.sleep(1)
+    audio_before = len(game.audio_bytes())
+    cpu_before, started = cpu_seconds(game.process.pid), time.monotonic()
+    time.sleep(seconds)
+    share = (cpu_seconds(game.process.pid) - cpu_before) / (time.monotonic() - started)
+    held = game.audio_bytes()[audio_before:]
+    player.check_running()
+    expect(share < COVERED_CPU_SHARE, "%s, the game used %.1f %% of a core" % (how, share * 100))
+    expect(not held.strip(b"\0"), "%s, the game sent sound, not silence" % how)
+    log("%s, the game used %.1f %% of a core and sent only silence" % (how, share * 100))
+
+
+def openbox_desktop(game_dir, work_dir):
+    """Under Openbox: the window at (100, 100); maximise, fullscreen and back, minimise, cover
+    and uncover; a rope lands under the pointer each time and the game sleeps unseen."""
+    with Game(game_dir, work_dir, desktop=Openbox()) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        wait_for("the frame at (100, 100)", lambda: frame_corner(game) == (100, 100), 10)
+        expect(game.geometry()[2:] == (1024, 768), "the window is %d x %d" % game.geometry()[2:])
+        rope_lands(player, [(-40, 66), (-15, 66)], "opened")
+
+        # Openbox refuses to maximise a window of fixed size, and keeps its fullscreen at the
+        # fixed size too: either way the stage is the window.
+        ask_window_state(game.x.display, game.window, True, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
+        time.sleep(0.5)
+        rope_lands(player, [(15, 66), (40, 60)], "maximise asked")
+        ask_window_state(game.x.display, game.window, False, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
+
+        place = game.geometry()
+        ask_window_state(game.x.display, game.window, True, "FULLSCREEN")
+        wait_size(game, "the window at the screen's corner", lambda g: g[:2] == (0, 0))
+        rope_lands(player, [(-40, 20), (-15, 20)], "fullscreen")
+        ask_window_state(game.x.display, game.window, False, "FULLSCREEN")
+        wait_size(game, "the window back where it was", lambda g: g == place)
+        rope_lands(player, [(15, 20), (40, 20)], "back from fullscreen")
+
+        game.xdotool("windowminimize", "--sync", game.window)
+        sleeps_unseen(game, player, "minimised")
+        game.xdotool("windowactivate", game.window)
+        wait_for("the window shown again", lambda: game.window.encode() in game._x(
+            "xdotool", "search", "--onlyvisible", "--name", "Zorvane", check=False).split(), 10)
+        rope_lands(player, [(-40, 66), (-15, 66)], "shown again")
+
+        # Another window over the whole screen: the game's is fully covered.
+        cover = subprocess.Popen(["xlogo", "-geometry", "1280x1024+0+0"], env=game.x.env(),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 preexec_fn=_die_with_parent)
+        try:
+            wait_for("the covering window", lambda: game._x(
+                "xdotool", "search", "--onlyvisible", "--class", "xlogo", check=False).strip(), 10)
+            sleeps_unseen(game, player, "covered")
+        finally:
+            cover.terminate()
+            cover.wait()
+        rope_lands(player, [(15, 66), (40, 60)], "uncovered")
+
+
+def openbox_fullscreen(game_dir, work_dir):
+    """--fullscreen under Openbox: the stage fills the screen's width between black bands, a
+    rope lands under the pointer; leaving fullscreen puts a 1024 x 768 window at (100, 100)."""
+    with Game(game_dir, work_dir, desktop=Openbox(), args=["--fullscreen"]) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        wait_size(game, "the window over the screen", lambda g: g == (0, 0, 1280, 1024))
+        rope_lands(player, [(-40, 66), (-15, 66)], "--fullscreen")
+        ask_window_state(game.x.display, game.window, False, "FULLSCREEN")
+        wait_size(game, "a 1024 x 768 window", lambda g: g[2:] == (1024, 768))
+        wait_for("the frame at (100, 100)", lambda: frame_corner(game) == (100, 100), 10)
+        rope_lands(player, [(15, 66), (40, 60)], "left fullscreen")
+
+
+def small_screen(game_dir, work_dir):
+    """On a 1366 x 768 laptop screen under Openbox: the window opens as large as fits, 4:3,
+    wholly on the screen, and a rope lands under the pointer on the scaled stage."""
+    with Game(game_dir, work_dir, desktop=Openbox("1366x768")) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        _x, _y, width, height = game.geometry()
+        expect(width * 3 == height * 4 and 900 <= width < 1024,
+               "the window is %d x %d, not the largest 4:3 that fits" % (width, height))
+        expect(on_screen(game, 1366, 768), "the window lies off the screen: %s, frame at %s"
+               % (game.geometry(), frame_corner(game)))
+        expect(fit_stage(width, height)[2:] == (width, height), "the stage leaves bands")
+        log("the window opens at %d x %d, wholly on the screen" % (width, height))
+        rope_lands(player, [(-40, 66), (-15, 66)], "small screen")
+        # The bottom strip is on the screen: the ink meter's fill is read back from it.
+        expect(meter_fill_units(player.screen()) > 1, "no ink shows in the meter")
+        log("the ink meter shows at the bottom of the window")
+
+
+def weston_desktop(game_dir, work_dir):
+    """Under Weston through Xwayland: fullscreen gives 1280 x 1024, the stage letterboxed
+    between black bands with ropes under the pointer; back, 1024 x 768 on the screen."""
+    with Game(game_dir, work_dir, desktop=Weston()) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        expect(game.geometry()[2:] == (1024, 768), "the window is %d x %d" % game.geometry()[2:])
+        rope_lands(player, [(-40, 66), (-15, 66)], "opened")
+        for turn in (1, 2):
+            ask_window_state(game.x.display, game.window, True, "FULLSCREEN")
+            wait_size(game, "the window over the screen", lambda g: g == (0, 0, 1280, 1024))
+            rope_lands(player, [(-40, 20), (-15, 20)], "fullscreen, turn %d" % turn)
+            ask_window_state(game.x.display, game.window, False, "FULLSCREEN")
+            wait_size(game, "a 1024 x 768 window", lambda g: g[2:] == (1024, 768))
+            expect(on_screen(game, 1280, 1024), "back from fullscreen the window lies off the "
+                   "screen: %s" % (game.geometry(),))
+            rope_lands(player, [(15, 20), (40, 20)], "back from fullscreen, turn %d" % turn)
+
+
+DESKTOP_CHECKS = [openbox_desktop, openbox_fullscreen, small_screen, weston_desktop]

@@ -1,0 +1,121 @@
+"""Real desktops for the end-to-end checks, each started and stopped by the check itself.
+
+- Openbox: a plain X window manager, on an Xvfb of the size asked for.
+- Weston: a Wayland compositor that runs the game through Xwayland, as GNOME and KDE sessions
+  run X11 programs. It runs nested, as a window on an Xvfb with its x11 backend: the headless
+  backend's Xwayland crashes on XTest input.
+
+Each one looks like harness.XServer to harness.Game: display, env() and stop().
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+from harness import CheckFailed, XServer, _die_with_parent, wait_for
+
+
+def _root_property(env, name):
+    out = subprocess.run(["xprop", "-root", name], env=env, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, timeout=10).stdout.decode()
+    return out.startswith(name) and "not found" not in out and "no such atom" not in out
+
+
+class Openbox:
+    """Openbox on a private Xvfb of `size` pixels."""
+
+    def __init__(self, size="1280x1024"):
+        self.xvfb = XServer(size)
+        self.display = self.xvfb.display
+        self.config = tempfile.mkdtemp(prefix="zorvane-openbox-")
+        try:
+            self.process = subprocess.Popen(
+                ["openbox", "--sm-disable"], env=dict(self.env(), HOME=self.config,
+                                                      XDG_CONFIG_HOME=self.config),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+            # The window manager is up once it has named itself on the root window.
+            wait_for("Openbox to manage the screen",
+                     lambda: _root_property(self.env(), "_NET_SUPPORTING_WM_CHECK"), 20)
+        except BaseException:
+            self.stop()
+            raise
+
+    def env(self):
+        return self.xvfb.env()
+
+    def stop(self):
+        if getattr(self, "process", None) and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.xvfb.stop()
+        shutil.rmtree(self.config, ignore_errors=True)
+
+
+class Weston:
+    """Weston nested on a private Xvfb, its outputs `size` pixels, with Xwayland; the game's
+    DISPLAY is Xwayland's."""
+
+    def __init__(self, size="1280x1024"):
+        self.xvfb = XServer(size)
+        width, height = size.split("x")
+        self.runtime = tempfile.mkdtemp(prefix="zorvane-weston-")
+        os.chmod(self.runtime, 0o700)
+        self.log = os.path.join(self.runtime, "weston.log")
+        env = dict(self.xvfb.env(), XDG_RUNTIME_DIR=self.runtime)
+        env.pop("WAYLAND_DISPLAY", None)
+        try:
+            self.process = subprocess.Popen(
+                ["weston", "--backend=x11-backend.so", "--xwayland", "--width=" + width,
+                 "--height=" + height, "--socket=wayland-zorvane", "--idle-time=0",
+                 "--log=" + self.log],
+                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                preexec_fn=_die_with_parent)
+            self.display = wait_for("Weston's Xwayland", self._xwayland_display, 30)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _xwayland_display(self):
+        if self.process.poll() is not None:
+            raise CheckFailed("weston exited: %s" % self._log_tail())
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except FileNotFoundError:
+            return None
+        marker = "xserver listening on display "
+        at = text.rfind(marker)
+        if at < 0:
+            return None
+        return text[at + len(marker):].split()[0]
+
+    def _log_tail(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return f.read()[-600:]
+        except FileNotFoundError:
+            return "(no log)"
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def stop(self):
+        if getattr(self, "process", None) and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.xvfb.stop()
+        shutil.rmtree(self.runtime, ignore_errors=True)
