@@ -20,8 +20,8 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from checks import log, run_without_display  # noqa: E402
-from harness import CheckFailed, Game, expect, scratch_game_dir, wait_for  # noqa: E402
+from checks import log, play_and_keep, run_without_display  # noqa: E402
+from harness import CheckFailed, Game, expect, scratch_game_dir  # noqa: E402
 from player import Player  # noqa: E402
 from score import FINAL_BOX, ScoreReader  # noqa: E402
 
@@ -29,16 +29,7 @@ from score import FINAL_BOX, ScoreReader  # noqa: E402
 def upgrade(game_dir, other_binary, work_dir):
     data_home = os.path.join(work_dir, "data")
     reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
-    play_dir = os.path.join(work_dir, "play")
-    os.makedirs(play_dir)
-    with Game(game_dir, play_dir, data_home=data_home) as game:
-        player = Player(game, game_dir)
-        player.start_play()
-        screen, ropes = player.play_until_game_over()
-        final = reader.read(screen, FINAL_BOX, player.pictures["gameover"], "Your Score:")[0]
-        wait_for("the game to be kept", lambda: run_without_display(
-            game_dir, data_home, "--scores").stdout.count(b"\n") == 2, 20)
-    log("the first build played a game of %d ropes to %d points and kept it" % (ropes, final))
+    final = play_and_keep(game_dir, work_dir, data_home, reader)
     listed_before = run_without_display(game_dir, data_home, "--scores")
 
     upgraded = scratch_game_dir(game_dir, work_dir)
