@@ -29,6 +29,7 @@ from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 import desktop_checks  # noqa: E402
+import sound_checks  # noqa: E402
 
 # Keys a player might try; the game has no keyboard control at all.
 SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
@@ -896,8 +897,8 @@ font_failure("broken_font", "With a font file that is no font the game ends the 
 # ---------------------------------------------------------------------------------------------
 
 
-for desktop_check in desktop_checks.DESKTOP_CHECKS:
-    check(desktop_check)
+for more in desktop_checks.DESKTOP_CHECKS + sound_checks.SOUND_CHECKS:
+    check(more)
 
 
 def main(argv):
