@@ -436,8 +436,8 @@ def replays(game_dir, work_dir):
             game_dir, data_home, "--scores").stdout.count(b"\n") == 2, 20)
 
     listed = run_without_display(game_dir, data_home, "--scores").stdout.decode()
-    expect(listed.splitlines()[1].split()[-1] == "yes",
-           "--scores does not mark the game's replay:\n%s" % listed)
+    expect(listed.splitlines()[1].split()[-1] == "checked",
+           "--scores does not mark the game's replay checked:\n%s" % listed)
     verified = run_without_display(game_dir, data_home, "--verify", "1")
     expect(verified.returncode == 0 and
            verified.stdout.decode() == "rank 1: score %d: ok\n" % final,
