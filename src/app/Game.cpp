@@ -2,7 +2,7 @@
 
 #include "app/Activity.h"
 #include "app/Callbacks.h"
-#include "app/ScoreKeeper.h"
+#include "app/GameKeeper.h"
 #include "play/BallField.h"
 #include "play/Effects.h"
 #include "play/FrameClock.h"
@@ -171,7 +171,7 @@ void Game::display() {
         } else {
             // Each game-over frame gives the keeper a turn before the standing is drawn: the
             // first keeps the finished game, never waiting on the table's lock.
-            ScoreKeeper* keeper = ScoreKeeper::instance();
+            GameKeeper* keeper = GameKeeper::instance();
             keeper->gameEnded();
             arena->drawGameOver();
             Score::instance()->drawFinalScore();

@@ -2,6 +2,7 @@
 // folder of the executable, then the installed data folder; the real binary started from
 // folders without its data.
 #include "app/DataFolder.h"
+#include "support/FreshFolder.h"
 #include "support/TgaFiles.h"
 
 #include <algorithm>
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string freshFolder(const char* name) {
-    std::string pattern = std::string(ZORVANE_TEST_TMP) + "/" + name + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    return mkdtemp(buffer.data());
-}
 
 std::string workingFolder() {
     char cwd[4096];

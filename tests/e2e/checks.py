@@ -29,6 +29,7 @@ from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 import desktop_checks  # noqa: E402
+import sound_checks  # noqa: E402
 
 # Keys a player might try; the game has no keyboard control at all.
 SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
@@ -442,8 +443,8 @@ def replays(game_dir, work_dir):
     final = play_and_keep(game_dir, work_dir, data_home, reader)
 
     listed = run_without_display(game_dir, data_home, "--scores").stdout.decode()
-    expect(listed.splitlines()[1].split()[-1] == "yes",
-           "--scores does not mark the game's replay:\n%s" % listed)
+    expect(listed.splitlines()[1].split()[-1] == "checked",
+           "--scores does not mark the game's replay checked:\n%s" % listed)
     verified = run_without_display(game_dir, data_home, "--verify", "1")
     expect(verified.returncode == 0 and
            verified.stdout.decode() == "rank 1: score %d: ok\n" % final,
@@ -903,8 +904,8 @@ font_failure("broken_font", "With a font file that is no font the game ends the 
 # ---------------------------------------------------------------------------------------------
 
 
-for desktop_check in desktop_checks.DESKTOP_CHECKS:
-    check(desktop_check)
+for more in desktop_checks.DESKTOP_CHECKS + sound_checks.SOUND_CHECKS:
+    check(more)
 
 
 def main(argv):

@@ -1,6 +1,7 @@
 // The real game binary started where its font cannot be loaded, or where FreeType runs out of
 // memory on one of its glyphs: start-up must end with status 1 and one true line on standard
 // error, and nothing else.
+#include "support/FreshFolder.h"
 #include "support/TgaFiles.h"
 
 #include <cstdlib>
@@ -34,13 +35,6 @@ GameRun runGameIn(const std::string& folder, const std::string& environment = ""
     run.out = readWholeFile(folder + "/stdout.txt");
     run.err = readWholeFile(folder + "/stderr.txt");
     return run;
-}
-
-std::string freshFolder(const char* name) {
-    std::string pattern = std::string(ZORVANE_TEST_TMP) + "/" + name + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    return mkdtemp(buffer.data());
 }
 
 TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
