@@ -39,7 +39,7 @@ def upgrade(game_dir, other_binary, work_dir):
     expect(listed.returncode == 0 and listed.stdout == listed_before.stdout,
            "the other build lists the table as %r (status %d), the first as %r"
            % (listed.stdout, listed.returncode, listed_before.stdout))
-    expect(listed.stdout.decode().splitlines()[1].split()[-1] == "yes",
+    expect(listed.stdout.decode().splitlines()[1].split()[-1] == "checked",
            "the other build does not mark the game's replay:\n%s" % listed.stdout.decode())
     log("--scores by the other build: %s" % listed.stdout.decode().splitlines()[1].strip())
 

@@ -3,6 +3,7 @@
 #include "replay/golden/GoldenRules.h"
 #include "ReplayGames.h"
 
+#include "files/Files.h"
 #include "replay/ReplayFile.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // real X input is recorded beside them by record-real-game.
 //
 // Usage: record_goldens FOLDER
+#include "files/Files.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayGames.h"
 
