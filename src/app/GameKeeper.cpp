@@ -4,6 +4,7 @@
 #include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayRun.h"
 #include "text/Score.h"
 
 #include <cstdio>
@@ -30,9 +31,18 @@ void GameKeeper::gameEnded(Clock::time_point now) {
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         game.seconds = std::chrono::duration<double>(now - playStart).count();
         game.ink = inkMeter.totalInk;
-        // The game's recording is kept with its row.
+        // The game's recording is kept with its row, once a re-run has shown that it reaches
+        // the very state the game ended in; one that does not is left out.
         if (recorder.finished) {
-            game.replay = encodeReplay(recorder.game);
+            const VerifyOutcome check = verifyAside(recorder.game);
+            if (check.matches) {
+                game.replay = encodeReplay(recorder.game);
+            } else {
+                std::fprintf(stderr,
+                             "zorvane: the game's replay does not re-run to its end (frame %u: "
+                             "%s); the game is kept without it\n",
+                             check.frame, check.what.c_str());
+            }
         }
         pending = true;
         firstTry = now;

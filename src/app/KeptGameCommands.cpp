@@ -95,18 +95,45 @@ int failed(const std::string& problem, int status) {
     return status;
 }
 
+// What --scores says of each listed game's kept replay: "checked" when it re-runs here to the
+// state its game ended in, "other build" when another build's rules or arithmetic must re-run
+// it, "differs" or "damaged" when it does not re-run or cannot be read. Empty for a game whose
+// replay is not kept.
+std::vector<std::string> replayMarks(const std::string& path, size_t listed) {
+    std::vector<std::string> marks(listed);
+    const KeptReplays kept = keptReplays(path, 0);
+    for (const RankedReplay& ranked : kept.games) {
+        const size_t at = static_cast<size_t>(ranked.rank - 1);
+        if (at >= listed) {
+            continue;
+        }
+        const std::vector<uint8_t>& bytes = ranked.game.replay;
+        const DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
+        if (replay.otherBuild) {
+            marks[at] = "other build";
+        } else if (!replay.ok) {
+            marks[at] = "damaged";
+        } else {
+            marks[at] = verifyRecording(replay.recording).matches ? "checked" : "differs";
+        }
+    }
+    return marks;
+}
+
 } // namespace
 
 int listBestGames(std::FILE* out) {
-    const BestGames best = bestGames(historyPathFromEnvironment(), bestListed);
+    const std::string path = historyPathFromEnvironment();
+    const BestGames best = bestGames(path, bestListed);
     if (!best.problem.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", best.problem.c_str());
     }
-    std::fputs(formatBestGames(best.games).c_str(), out);
+    std::fputs(formatBestGames(best.games, replayMarks(path, best.games.size())).c_str(), out);
     return best.problem.empty() ? 0 : 1;
 }
 
-std::string formatBestGames(const std::vector<FinishedGame>& games) {
+std::string formatBestGames(const std::vector<FinishedGame>& games,
+                            const std::vector<std::string>& replayMarks) {
     if (games.empty()) {
         return "No games kept yet.\n";
     }
@@ -122,9 +149,14 @@ std::string formatBestGames(const std::vector<FinishedGame>& games) {
         if (gmtime_r(&when, &utc) != nullptr) {
             std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
         }
-        char line[128];
-        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f%s\n", rank, game.score, date,
-                      game.seconds, game.ink, game.hasReplay ? "  yes" : "");
+        const size_t at = static_cast<size_t>(rank - 1);
+        std::string mark = game.hasReplay ? "yes" : "";
+        if (at < replayMarks.size() && !replayMarks[at].empty()) {
+            mark = replayMarks[at];
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f%s%.40s\n", rank, game.score,
+                      date, game.seconds, game.ink, mark.empty() ? "" : "  ", mark.c_str());
         text += line;
         ++rank;
     }

@@ -19,9 +19,12 @@ constexpr int bestListed = 10;
 int listBestGames(std::FILE* out);
 
 // The list as `--scores` prints it: a heading and one line per game (rank, score, the date it
-// ended in UTC, seconds of play, ink used, and "yes" when its replay is kept), or a line saying
-// no game is kept yet.
-std::string formatBestGames(const std::vector<FinishedGame>& games);
+// ended in UTC, seconds of play, ink used, and what is known of its replay), or a line saying
+// no game is kept yet. The replay's column holds replayMarks[i] for games[i] where the caller
+// gives one, else "yes" when its replay is kept. `--scores` re-runs each kept replay and marks
+// it "checked", "other build", "differs" or "damaged".
+std::string formatBestGames(const std::vector<FinishedGame>& games,
+                            const std::vector<std::string>& replayMarks = {});
 
 // `--verify RANK|FILE|all` re-runs games with no window and prints one line each to out.
 // Returns 0 when all match, 1 when a game differs, 2 when an input could not be read. With

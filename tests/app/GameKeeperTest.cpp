@@ -1,11 +1,15 @@
 #include "app/GameKeeper.h"
 #include "history/HistoryRows.h"
 #include "play/InkMeter.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayFile.h"
 #include "support/FaultyVfs.h"
+#include "support/ShortGame.h"
 #include "text/Score.h"
 
 #include "play/WorldState.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -63,6 +67,51 @@ TEST(GameKeeper, KeepsEachGameOnceAndTellsItsStanding) {
         EXPECT_LT(game.seconds, 60);
         EXPECT_GT(game.endedAt, 1700000000);
     }
+}
+
+// The finished game's recording is re-run before it is kept: one that reaches the game's end is
+// kept with the row; one that does not leaves the row without it, with one line saying so. The
+// re-run leaves the world as the game ended it.
+TEST(GameKeeper, KeepsAReplayOnlyWhenItReRunsToTheGamesEnd) {
+    const std::string home = freshDataHome("checked-replay");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string path = home + "/zorvane/scores.db";
+    const Recording game = shortGame();
+    Recording astray = game;
+    astray.stepsMs[2] += 1; // one frame a millisecond longer: the balls end elsewhere
+    GameKeeper* keeper = GameKeeper::instance();
+
+    const Recording* const played_games[] = {&game, &astray};
+    for (const Recording* played : played_games) {
+        recorder.game = *played;
+        recorder.finished = true;
+        keeper->done = false;
+        keeper->pending = false;
+        const uint64_t ended = worldStateHash();
+        testing::internal::CaptureStderr();
+        keeper->gameEnded();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(worldStateHash(), ended);
+        EXPECT_EQ(world.points, game.finalScore);
+        if (played == &game) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(
+                said.rfind("zorvane: the game's replay does not re-run to its end (frame ", 0), 0u)
+                << said;
+            EXPECT_NE(said.find("); the game is kept without it\n"), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+        }
+    }
+    recorder.clear();
+
+    const BestGames best = bestGames(path, 10);
+    ASSERT_EQ(best.games.size(), 2u); // both rows are kept
+    EXPECT_TRUE(best.games[0].hasReplay);
+    EXPECT_FALSE(best.games[1].hasReplay);
+    const KeptReplays kept = keptReplays(path, 0);
+    ASSERT_EQ(kept.games.size(), 1u);
+    EXPECT_EQ(kept.games[0].game.replay, encodeReplay(game));
 }
 
 TEST(GameKeeper, WithNoPlaceForTheTableSaysOneLineAndShowsNoStanding) {

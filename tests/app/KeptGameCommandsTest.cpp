@@ -6,6 +6,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 #include "support/CommandLineAnswer.h"
+#include "support/ShortGame.h"
 
 #include "app/Mouse.h"
 #include "play/GameState.h"
@@ -21,32 +22,6 @@
 #include <vector>
 
 namespace {
-
-// A short game through the game's Mouse and world update: a few frames, a line drawn, then
-// frames until an enemy ends it.
-Recording shortGame() {
-    startWorld(99);
-    gameState = Instructions;
-    Mouse* mouse = Mouse::instance();
-    mouse->onMotion(400, 300);
-    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
-    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 400, 300);
-    for (int frame = 0; frame < 20000 && recorder.recording; ++frame) {
-        if (frame == 5) {
-            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
-        } else if (frame > 5 && frame < 30) {
-            mouse->onMotion(400 + 8 * (frame - 5), 300);
-        } else if (frame == 30) {
-            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 592, 300);
-        }
-        stepWorld(0.017f);
-        recorder.frameStepped(17);
-    }
-    EXPECT_TRUE(recorder.finished);
-    Recording game = recorder.game;
-    recorder.clear();
-    return game;
-}
 
 int run(std::vector<std::string> args) {
     const Answer a = answer(std::move(args));
@@ -148,6 +123,14 @@ TEST(KeptGameCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
                            "; a replay re-runs only with its own rules and arithmetic\n");
     EXPECT_EQ(all.err, "");
 
+    // --scores re-runs each kept replay: ours is checked, theirs is another build's.
+    const Answer scores = answer({"--scores"});
+    EXPECT_EQ(scores.status, 0);
+    const std::string& listed = scores.out;
+    EXPECT_NE(listed.find("  checked\n   2 "), std::string::npos) << listed;
+    ASSERT_GE(listed.size(), 14u);
+    EXPECT_EQ(listed.substr(listed.size() - 14), "  other build\n") << listed;
+
     // Its line goes to the process's standard error.
     const Answer alone = answer({"--verify", "2"});
     EXPECT_EQ(alone.status, 2);
@@ -171,4 +154,9 @@ TEST(KeptGameCommands, ScoresPrintsRankScoreDateSecondsInkAndWhetherAReplayIsKep
                     "   1    1400  2026-06-16 05:30:56     63.2     812  yes\n"
                     "   2     200  1970-01-01 00:00:00      5.0       0\n");
     EXPECT_EQ(formatBestGames({}), "No games kept yet.\n");
+    // What the caller knows of a kept replay takes the place of "yes".
+    EXPECT_EQ(formatBestGames({withReplay, withReplay}, {"checked", ""}),
+              "Rank   Score  Ended (UTC)          Seconds     Ink  Replay\n"
+              "   1    1400  2026-06-16 05:30:56     63.2     812  checked\n"
+              "   2    1400  2026-06-16 05:30:56     63.2     812  yes\n");
 }
