@@ -5,7 +5,6 @@
 #include "app/Mouse.h"
 #include "app/StagePixels.h"
 #include "replay/Playback.h"
-#include "replay/Recorder.h"
 #include "view/Camera.h"
 
 #include <GL/freeglut.h>
@@ -23,10 +22,8 @@ void displayCallback() {
     Game::instance()->finishStart();
 }
 
-// No frame limit: every idle turn asks for the next frame. Between frames, the recording of
-// the game gets the room the next frames need.
+// No frame limit: every idle turn asks for the next frame.
 void idleCallback() {
-    recorder.keepRoom();
     glutPostRedisplay();
 }
 

@@ -3,8 +3,7 @@
 #include "app/Activity.h"
 #include "app/DataFolder.h"
 #include "app/GameWindow.h"
-#include "app/ReplayCommands.h"
-#include "app/ScoreKeeper.h"
+#include "app/KeptGameCommands.h"
 #include "play/Arithmetic.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
@@ -37,8 +36,8 @@ std::optional<int> answerVersion(const Values&, std::FILE* out) {
     return 0;
 }
 
-std::optional<int> answerScores(const Values&, std::FILE*) {
-    return printBestScores();
+std::optional<int> answerScores(const Values&, std::FILE* out) {
+    return listBestGames(out);
 }
 
 std::optional<int> answerFullscreen(const Values&, std::FILE*) {
@@ -176,13 +175,15 @@ int usageError(std::FILE* err, const std::string& line) {
 } // namespace
 
 const std::vector<GameOption>& gameOptions() {
+    static const std::string scoresHelp =
+        "show the " + std::to_string(bestListed) + " best past games and exit";
     static const std::vector<GameOption> options = {
         {"--help", "-h", nullptr, 0, false, "show this help and exit", "showing the help",
          answerHelp},
         {"--version", "-v", nullptr, 0, false, "show the version, rules and build, and exit",
          "showing the version", answerVersion},
-        {"--scores", nullptr, nullptr, 0, false, "show the ten best past games and exit",
-         "listing the best games", answerScores},
+        {"--scores", nullptr, nullptr, 0, false, scoresHelp.c_str(), "listing the best games",
+         answerScores},
         {"--fullscreen", nullptr, nullptr, 0, false,
          "play fullscreen, the field scaled to fit the screen", "going fullscreen",
          answerFullscreen},

@@ -2,7 +2,8 @@
 
 #include "app/Activity.h"
 #include "app/Callbacks.h"
-#include "app/ScoreKeeper.h"
+#include "app/GameKeeper.h"
+#include "files/GameData.h"
 #include "play/BallField.h"
 #include "play/Effects.h"
 #include "play/FrameClock.h"
@@ -65,7 +66,7 @@ void openSound() {
 }
 
 void startMusic() {
-    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+    SoundBank::instance()->playMusic(DATA_FILE(AUDIO_FOLDER, "backgroundmusic.mp3"));
 }
 
 const StartStep firstFrameSteps[] = {
@@ -171,7 +172,7 @@ void Game::display() {
         } else {
             // Each game-over frame gives the keeper a turn before the standing is drawn: the
             // first keeps the finished game, never waiting on the table's lock.
-            ScoreKeeper* keeper = ScoreKeeper::instance();
+            GameKeeper* keeper = GameKeeper::instance();
             keeper->gameEnded();
             arena->drawGameOver();
             Score::instance()->drawFinalScore();

@@ -1,6 +1,6 @@
 #include "app/Mouse.h"
 
-#include "app/ScoreKeeper.h"
+#include "app/GameKeeper.h"
 #include "play/Input.h"
 #include "play/MathUtil.h"
 #include "play/World.h"
@@ -45,7 +45,7 @@ void Mouse::onButton(int button, int state, int x, int y) {
     recorder.input(kind, button, x, y);
     if (applyInput(kind, button, x, y) == InputOutcome::PlayStarted) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ScoreKeeper::instance()->playStarted();
+        GameKeeper::instance()->playStarted();
         recorder.begin(randomSeed, pointerMoved, lastPixelX, lastPixelY);
     }
 }

@@ -4,8 +4,8 @@
 
 #include "app/Callbacks.h"
 #include "app/Game.h"
+#include "app/GameKeeper.h"
 #include "app/GameWindow.h"
-#include "app/ScoreKeeper.h"
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
 #include "play/Arithmetic.h"
@@ -74,7 +74,7 @@ int runGame(int argc, char** argv) {
     playback.begin();
     // A game shown again is not a new game: the table keeps nothing of it.
     if (playback.active) {
-        ScoreKeeper::instance()->recorded = true;
+        GameKeeper::instance()->done = true;
     }
     glutMainLoop();
     return 0;

@@ -4,8 +4,10 @@ namespace {
 EffectListener listener = nullptr;
 } // namespace
 
-void setEffectListener(EffectListener l) {
+EffectListener setEffectListener(EffectListener l) {
+    const EffectListener before = listener;
     listener = l;
+    return before;
 }
 
 void playEffect(SoundId id) {

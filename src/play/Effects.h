@@ -17,7 +17,8 @@ constexpr int soundCount = 0
 // The world's effects leave it through one listener: the game sends them to its sound bank; a
 // replay checked with no window sends them nowhere, and tests listen to count them.
 using EffectListener = void (*)(SoundId id);
-void setEffectListener(EffectListener listener);
+// Returns the listener it replaces.
+EffectListener setEffectListener(EffectListener listener);
 
 // Hands the effect to the listener, if there is one.
 void playEffect(SoundId id);

@@ -9,28 +9,10 @@
 
 Recorder recorder;
 
-namespace {
-// Reserved at the start of play: ten minutes at 100 frames a second, a hundred events a
-// second. keepRoom doubles a list once fewer than the headroom entries are left.
-constexpr size_t framesAhead = 60000;
-constexpr size_t eventsAhead = 60000;
-constexpr size_t frameHeadroom = 4096;
-constexpr size_t eventHeadroom = 1024;
-
-template <typename T> void widen(std::vector<T>& list, size_t headroom) {
-    if (list.capacity() - list.size() < headroom) {
-        list.reserve(std::max(list.capacity() * 2, list.size() + headroom));
-    }
-}
-} // namespace
-
 void Recorder::begin(uint32_t seed, bool pointerMoved, int lastX, int lastY) {
     clear();
     recording = true;
     game.seed = seed;
-    game.stepsMs.reserve(framesAhead);
-    game.events.reserve(eventsAhead);
-    game.stateHashes.reserve(framesAhead / framesPerStateCheck);
     if (pointerMoved) {
         input(InputKind::Motion, 0, lastX, lastY);
     }
@@ -47,7 +29,6 @@ void Recorder::input(InputKind kind, int button, int x, int y) {
     e.x = static_cast<uint16_t>(std::clamp(x, 0, windowWidth));
     e.y = static_cast<uint16_t>(std::clamp(y, 0, windowHeight));
     game.events.push_back(e);
-    keepRoom();
 }
 
 void Recorder::frameStepped(uint32_t stepMs) {
@@ -64,15 +45,6 @@ void Recorder::frameStepped(uint32_t stepMs) {
         recording = false;
         finished = true;
     }
-}
-
-void Recorder::keepRoom() {
-    if (!recording) {
-        return;
-    }
-    widen(game.stepsMs, frameHeadroom);
-    widen(game.stateHashes, frameHeadroom / framesPerStateCheck + 1);
-    widen(game.events, eventHeadroom);
 }
 
 void Recorder::clear() {

@@ -2,9 +2,9 @@
 #include "replay/Recording.h"
 
 // Records the game being played: started by the press that begins play, fed each play frame's
-// step and every mouse event, finished by the frame that ends the game. Play frames append
-// into room reserved ahead; the room is widened only between frames (keepRoom), so a play
-// frame allocates nothing.
+// step and every mouse event, finished by the frame that ends the game. The recording grows as
+// a vector does: a play frame that fills a list moves it to one twice as large, a few
+// kilobytes at most, as seldom as the game's length allows.
 class Recorder {
   public:
     bool recording = false; // between the start of play and the end of the game
@@ -21,9 +21,6 @@ class Recorder {
     // A play frame has stepped the world by `stepMs` milliseconds. Keeps a state check every
     // framesPerStateCheck frames; the frame that ends the game finishes the recording.
     void frameStepped(uint32_t stepMs);
-
-    // Widens the reserved room when little is left. Runs between frames.
-    void keepRoom();
 
     // Forgets the game held.
     void clear();

@@ -9,9 +9,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -493,54 +490,4 @@ DecodedReplay readReplayFile(const std::string& path) {
         decoded.problem = path + ": " + decoded.problem;
     }
     return decoded;
-}
-
-std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return path + ": cannot create a temporary file in " + folder + ": " + std::strerror(errno);
-    }
-    const auto fail = [&](const char* step) {
-        const std::string line = path + ": " + step + ": " + std::strerror(errno);
-        close(fd);
-        unlink(temporary.c_str());
-        return line;
-    };
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return fail("cannot write");
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (fchmod(fd, 0644) != 0) {
-        return fail("cannot set permissions");
-    }
-    if (fsync(fd) != 0) {
-        return fail("cannot flush to disk");
-    }
-    if (close(fd) != 0) {
-        const std::string line = path + ": cannot close: " + std::strerror(errno);
-        unlink(temporary.c_str());
-        return line;
-    }
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string line = path + ": cannot rename into place: " + std::strerror(errno);
-        unlink(temporary.c_str());
-        return line;
-    }
-    // The rename itself is kept once the folder is flushed.
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return "";
 }

@@ -38,7 +38,3 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size,
 
 // decodeReplay on a whole file; the problem starts with the file's name.
 DecodedReplay readReplayFile(const std::string& path);
-
-// Writes the bytes to `path` whole or not at all: a temporary file in the same folder, flushed
-// to the disk, then renamed over `path`. Returns an empty string or one line saying what failed.
-std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes);

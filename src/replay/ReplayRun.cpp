@@ -1,7 +1,9 @@
 #include "replay/ReplayRun.h"
 
+#include "play/Effects.h"
 #include "play/FrameClock.h"
 #include "play/GameState.h"
+#include "play/MathUtil.h"
 #include "play/WorldReset.h"
 #include "play/WorldState.h"
 
@@ -24,6 +26,19 @@ void ReplayRun::stepFrame() {
     stepWorld(static_cast<float>(frameStepBetween(0, stepMs).dt));
     elapsedMs += stepMs;
     ++frame;
+}
+
+VerifyOutcome verifyAside(const Recording& game) {
+    World standing = std::move(world);
+    const bool wasPending = seedPending;
+    const uint32_t seed = randomSeed;
+    const EffectListener listener = setEffectListener(nullptr);
+    const VerifyOutcome outcome = verifyRecording(game);
+    setEffectListener(listener);
+    seedPending = wasPending;
+    randomSeed = seed;
+    world = std::move(standing);
+    return outcome;
 }
 
 VerifyOutcome verifyRecording(const Recording& game) {

@@ -35,3 +35,9 @@ struct VerifyOutcome {
 // Re-runs the whole game and compares each state check, the end of the game at its last frame,
 // the final state and the final score.
 VerifyOutcome verifyRecording(const Recording& game);
+
+// verifyRecording beside a world in use: the world as it stands, the generator's seed and the
+// effects' listener are put back afterwards, and the re-run sounds nothing. The generator's
+// place in its sequence is not: the game checks its recording once the game is over, when
+// nothing draws from it again.
+VerifyOutcome verifyAside(const Recording& game);

@@ -6,14 +6,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
 // Samples per mixing buffer: about 23 ms at 44100 Hz, short enough for effects to feel direct.
 constexpr int bufferSamples = 1024;
 
-// The name the output goes by in the desktop's sound settings.
+// The name the output goes by in the desktop's sound settings, the name of its one stream,
+// and the icon beside it: the installed icon's name, as the desktop entry's Icon= names it.
 constexpr const char* appName = "Zorvane";
+constexpr const char* streamName = "Music and effects";
+constexpr const char* iconName = "zorvane";
+
+// SDL has no hint for the icon or the kind of sound. PulseAudio's client library (which
+// PipeWire's PulseAudio server serves too) adds PULSE_PROP_<property> to every stream it
+// makes, and PipeWire's own (SDL's pipewire driver) the properties in PIPEWIRE_PROPS. A value
+// the user set is kept.
+void nameTheStreamsProperties() {
+    setenv("PULSE_PROP_application.icon_name", iconName, 0);
+    setenv("PULSE_PROP_media.role", "game", 0);
+    const std::string pipewireProps = std::string("{ application.icon-name = ") + iconName + " }";
+    setenv("PIPEWIRE_PROPS", pipewireProps.c_str(), 0);
+}
 
 // More than SDL_mixer keeps for one channel (a little over 100 bytes in 2.6).
 constexpr size_t channelBytesAtMost = 512;
@@ -136,6 +151,8 @@ bool AudioDevice::open(int device, int frequency, int channels) {
     // The desktop's volume mixer lists the output under the game's name.
     SDL_SetHint(SDL_HINT_APP_NAME, appName);
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, appName);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, streamName);
+    nameTheStreamsProperties();
     QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         channelStarts.clear();

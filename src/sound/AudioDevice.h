@@ -6,8 +6,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 // The level the music file peaks at, in dB below full scale: the tool that makes the music
-// normalizes it to this, well under the effects (which peak at -6 dBFS).
-constexpr double musicPeakDb = -12.5;
+// normalizes it to this, under the effects' files (which peak at -6 dBFS).
+constexpr double musicPeakDb = -10;
 
 // The game's small audio layer over SDL_mixer: one output device, short effects that each
 // sound on a few channels of their own, and one looping music stream. Effect handles are
@@ -28,11 +28,13 @@ class AudioDevice {
     std::vector<uint64_t> channelStarts; // by mixer channel: when it last started, in plays
     uint64_t plays = 0;
 
-    // The game's sound files carry their own balance, the music (musicPeakDb) well under the
-    // effects. Both play at the same gain, low enough that four playbacks of one effect landing
-    // at once over the music stay under full scale.
-    static constexpr int effectVolume = 52; // of SDL_mixer's 128
-    static constexpr int musicVolume = 52;
+    // The mix: the music alone about -24 LUFS, a bed that is heard on every screen, and play,
+    // with the effects over it, about -19 LUFS, between the home (-24) and portable (-18)
+    // loudness of game audio. The music plays at full gain; the effects, whose files are
+    // louder, lower, so that four playbacks of one effect landing at once over the music's peak
+    // stay under full scale.
+    static constexpr int effectVolume = 40; // of SDL_mixer's 128
+    static constexpr int musicVolume = 128;
 
     // A device starts closed. Only one device is open at a time: SDL_mixer's output is one per
     // process. Destroying an open device stops its sounds, frees them and closes the output;

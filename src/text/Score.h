@@ -1,5 +1,5 @@
 #pragma once
-#include "scores/Standing.h"
+#include "history/Standing.h"
 
 #include <cstdint>
 

@@ -219,7 +219,7 @@ TEST_F(BackgroundMusic, DecodesToAudibleMusicQuieterThanTheEffects) {
     EXPECT_GE(channels[0].size() / 44100.0, 30.0);
     for (const Channel& c : channels) {
         EXPECT_GT(rms(c, 0, c.size()), dbfs(-40.0));
-        // Peak about -12 dBFS: clearly below the effects' -6 dBFS.
+        // Peak about -10 dBFS: below the effects' -6 dBFS.
         EXPECT_LT(peak(c), dbfs(-9.0));
         EXPECT_GT(peak(c), dbfs(-18.0));
     }

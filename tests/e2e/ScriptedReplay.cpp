@@ -10,6 +10,7 @@
 // Prints "score N", "seconds S", "frames F", "rules R" and "arithmetic A", one a line.
 #include "replay/ReplayGames.h"
 
+#include "files/Files.h"
 #include "play/Arithmetic.h"
 #include "replay/ReplayFile.h"
 

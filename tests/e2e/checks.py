@@ -29,6 +29,7 @@ from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 import desktop_checks  # noqa: E402
+import sound_checks  # noqa: E402
 
 # Keys a player might try; the game has no keyboard control at all.
 SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
@@ -310,8 +311,8 @@ def best_scores(game_dir, work_dir):
 
 
 @check
-def locked_scores(game_dir, work_dir):
-    """Another program holds the table's write lock when the game ends: the game-over screen
+def locked_history(game_dir, work_dir):
+    """Another program holds the game history's write lock when the game ends: the game-over screen
     shows with its line, the game waits without a word past SQLite's usual 5 s, and it is kept
     once the lock goes."""
     data_home = os.path.join(work_dir, "data")
@@ -374,9 +375,9 @@ def rows_in(table):
 
 
 @check
-def damaged_scores(game_dir, work_dir):
-    """A damaged table is set aside with one line on standard error; the game plays on and
-    starts a new one."""
+def damaged_history(game_dir, work_dir):
+    """A damaged game history is set aside with one line on standard error; the game plays on
+    and starts a new one."""
     data_home = os.path.join(work_dir, "data")
     folder = os.path.join(data_home, "zorvane")
     os.makedirs(folder)
@@ -416,12 +417,9 @@ def run_without_display(game_dir, data_home, *args):
                           env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
 
 
-@check
-def replays(game_dir, work_dir):
-    """A game played with real X input verifies from the table, exports, and --replay shows
-    it to the same final score while the mouse changes nothing."""
-    data_home = os.path.join(work_dir, "data")
-    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+def play_and_keep(game_dir, work_dir, data_home, reader):
+    """Plays one game with real X input to its end, in work_dir/play, and waits until the
+    table under data_home keeps it. Returns its final score, read off the screen."""
     play_dir = os.path.join(work_dir, "play")
     os.makedirs(play_dir)
     with Game(game_dir, play_dir, data_home=data_home) as game:
@@ -433,10 +431,20 @@ def replays(game_dir, work_dir):
         # The game-over frame has kept it once the screen shows its standing.
         wait_for("the game to be kept", lambda: run_without_display(
             game_dir, data_home, "--scores").stdout.count(b"\n") == 2, 20)
+    return final
+
+
+@check
+def replays(game_dir, work_dir):
+    """A game played with real X input verifies from the table, exports, and --replay shows
+    it to the same final score while the mouse changes nothing."""
+    data_home = os.path.join(work_dir, "data")
+    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+    final = play_and_keep(game_dir, work_dir, data_home, reader)
 
     listed = run_without_display(game_dir, data_home, "--scores").stdout.decode()
-    expect(listed.splitlines()[1].split()[-1] == "yes",
-           "--scores does not mark the game's replay:\n%s" % listed)
+    expect(listed.splitlines()[1].split()[-1] == "checked",
+           "--scores does not mark the game's replay checked:\n%s" % listed)
     verified = run_without_display(game_dir, data_home, "--verify", "1")
     expect(verified.returncode == 0 and
            verified.stdout.decode() == "rank 1: score %d: ok\n" % final,
@@ -896,8 +904,8 @@ font_failure("broken_font", "With a font file that is no font the game ends the 
 # ---------------------------------------------------------------------------------------------
 
 
-for desktop_check in desktop_checks.DESKTOP_CHECKS:
-    check(desktop_check)
+for more in desktop_checks.DESKTOP_CHECKS + sound_checks.SOUND_CHECKS:
+    check(more)
 
 
 def main(argv):

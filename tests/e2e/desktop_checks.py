@@ -2,16 +2,21 @@
 it shows at the sizes the desktop gives it, where a rope lands, and how little it does while
 no one can see it."""
 
+import os
 import subprocess
 import time
 
-from desktops import Openbox, Weston
+from desktops import Openbox, PipeWire, Weston
 from harness import (Game, _die_with_parent, ask_window_state, black_bands, cpu_seconds,
                      expect, fit_stage, log, wait_for)
 from player import Player, meter_fill_units
 
 # Most of a core while covered was the fault; a sleeping loop wakes only for X events.
 COVERED_CPU_SHARE = 0.02
+
+# The desktop entry, whose Icon= names the installed icon.
+DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                             "packaging", "zorvane.desktop")
 
 
 def frame_corner(game):
@@ -155,4 +160,67 @@ def weston_desktop(game_dir, work_dir):
             rope_lands(player, [(15, 20), (40, 20)], "back from fullscreen, turn %d" % turn)
 
 
-DESKTOP_CHECKS = [openbox_desktop, openbox_fullscreen, small_screen, weston_desktop]
+def sink_inputs(server):
+    """The streams playing into the sound server: a list of {property: value}."""
+    streams = []
+    for line in server.pactl("list", "sink-inputs").splitlines():
+        line = line.strip()
+        if line.startswith("Sink Input #"):
+            streams.append({})
+        elif " = " in line and streams:
+            key, _, value = line.partition(" = ")
+            streams[-1][key] = value.strip('"')
+    return streams
+
+
+def sink_hears_sound(server, seconds=2.0):
+    """Whether what reaches the speakers' sink (read from its monitor) holds sound."""
+    record = subprocess.Popen(["parec", "--raw", "--format=s16le", "--channels=2",
+                               "--latency-msec=50", "-d", server.SINK + ".monitor"],
+                              env=server.env(),
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              preexec_fn=_die_with_parent)
+    time.sleep(seconds)
+    record.terminate()
+    data = record.communicate(timeout=10)[0]
+    return len(data) > 0 and data.strip(b"\0") != b""
+
+
+def sound_server(game_dir, work_dir):
+    """Under a PipeWire server: the game's stream is named "Zorvane", says what plays, carries
+    the installed icon's name, and its sound reaches the speakers, with SDL's own choice of
+    driver (PulseAudio's protocol) and with its pipewire driver."""
+    with open(DESKTOP_ENTRY, encoding="utf-8") as f:
+        icon = [line.strip().split("=", 1)[1] for line in f if line.startswith("Icon=")][0]
+    server = PipeWire()
+    try:
+        for driver in ("", "pipewire"):
+            label = "SDL's %s driver" % (driver or "default")
+            run_dir = os.path.join(work_dir, driver or "default")
+            os.makedirs(run_dir)
+            with Game(game_dir, run_dir, audio=driver, game_env={
+                    name: server.env()[name]
+                    for name in ("XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS")}) as game:
+                game.wait_for_window()
+                # The server is the check's own: the game's is its one stream.
+                streams = wait_for("the game's stream", lambda: sink_inputs(server), 20)
+                expect(len(streams) == 1, "%s: %d streams play" % (label, len(streams)))
+                stream = streams[0]
+                expect(stream.get("application.name") == "Zorvane",
+                       "%s: the stream's application is %r" % (label, stream.get(
+                           "application.name")))
+                expect(stream.get("media.name") == "Music and effects",
+                       "%s: the stream is named %r" % (label, stream.get("media.name")))
+                expect(stream.get("application.icon_name") == icon,
+                       "%s: the stream's icon is %r, the installed icon %r"
+                       % (label, stream.get("application.icon_name"), icon))
+                log("%s: the mixer shows \"Zorvane\", \"Music and effects\", icon %s"
+                    % (label, icon))
+                wait_for("sound at the speakers' sink", lambda: sink_hears_sound(server), 20)
+                log("%s: the music reaches the speakers' sink" % label)
+    finally:
+        server.stop()
+
+
+DESKTOP_CHECKS = [openbox_desktop, openbox_fullscreen, small_screen, weston_desktop,
+                  sound_server]

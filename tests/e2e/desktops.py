@@ -119,3 +119,75 @@ class Weston:
                 self.process.wait()
         self.xvfb.stop()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class PipeWire:
+    """A PipeWire sound server of our own, as a desktop session runs it: pipewire, its session
+    manager wireplumber (which needs a session bus: a private dbus-daemon) and its PulseAudio
+    server pipewire-pulse, in a private XDG_RUNTIME_DIR, no systemd, with one null sink that
+    stands for the speakers. env() is what a program needs to play into it."""
+
+    SINK = "zorvane_speakers"
+
+    def __init__(self):
+        self.runtime = tempfile.mkdtemp(prefix="zorvane-pipewire-")
+        os.chmod(self.runtime, 0o700)
+        self.processes = []
+        self.bus = os.path.join(self.runtime, "bus")
+        try:
+            for command in (["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                             "--address=unix:path=" + self.bus],
+                            ["pipewire"], ["wireplumber"], ["pipewire-pulse"]):
+                program = command[0]
+                with open(os.path.join(self.runtime, program + ".log"), "wb") as log:
+                    self.processes.append(subprocess.Popen(
+                        command, env=self.env(), stdout=log, stderr=log,
+                        preexec_fn=_die_with_parent))
+                if program == "dbus-daemon":
+                    wait_for("the session bus", lambda: os.path.exists(self.bus), 20)
+                if program == "pipewire":
+                    wait_for("the PipeWire socket", lambda: os.path.exists(
+                        os.path.join(self.runtime, "pipewire-0")), 20)
+            wait_for("the PulseAudio server of PipeWire",
+                     lambda: self.pactl("info", check=False) is not None, 20)
+            self.pactl("load-module", "module-null-sink", "sink_name=" + self.SINK)
+        except BaseException:
+            self.stop()
+            raise
+
+    def env(self):
+        env = dict(os.environ)
+        env["XDG_RUNTIME_DIR"] = self.runtime
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.runtime, "bus")
+        for name in ("PULSE_SERVER", "PIPEWIRE_REMOTE"):
+            env.pop(name, None)
+        return env
+
+    def pactl(self, *args, check=True):
+        """pactl's output as text; None (or a failed check) when it fails."""
+        for process in self.processes:
+            if process.poll() is not None:
+                raise CheckFailed("%s exited: %s" % (process.args[0], self.log(process.args[0])))
+        result = subprocess.run(["pactl"] + list(args), env=self.env(), stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=20)
+        if result.returncode != 0:
+            if check:
+                raise CheckFailed("pactl %s failed: %s" % (" ".join(args),
+                                                           result.stderr.decode().strip()))
+            return None
+        return result.stdout.decode()
+
+    def log(self, program):
+        with open(os.path.join(self.runtime, program + ".log"), "rb") as f:
+            return f.read()[-600:].decode(errors="replace")
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)

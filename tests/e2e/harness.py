@@ -334,7 +334,7 @@ class Game:
         env["SDL_AUDIODRIVER"] = audio
         if audio == "disk":
             env["SDL_DISKAUDIOFILE"] = self.audio_file
-        # The table of past games goes into the check's own folder, never the user's.
+        # The game history goes into the check's own folder, never the user's.
         env["XDG_DATA_HOME"] = data_home or os.path.join(work_dir, "data")
         self.env = env
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:

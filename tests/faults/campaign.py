@@ -57,7 +57,7 @@ SEEDED_IN_FILE = [(7001, 1765000000, 61.5, 320.0), (5003, 1765000100, 40.25, 210
 SEEDED_IN_LOG = [(6007, 1765000300, 55.0, 300.0), (1009, 1765000400, 12.0, 40.0)]
 SEEDED_SCORES = sorted(row[0] for row in SEEDED_IN_FILE + SEEDED_IN_LOG)
 
-# The table as the game makes it (src/scores/ScoreTable.cpp): the same statement, application
+# The table as the game makes it (src/history/HistoryFile.cpp): the same statement, application
 # id and version, or the game takes the file for someone else's.
 CREATE_TABLE = ("CREATE TABLE games (id INTEGER PRIMARY KEY, score INTEGER NOT NULL, ended_at "
                 "INTEGER NOT NULL, seconds REAL NOT NULL, ink REAL NOT NULL)")

@@ -57,7 +57,6 @@ std::optional<Recording> playScriptedGame(uint32_t seed, unsigned handSeed, doub
         // As Game::update steps the world for a frame of that many milliseconds.
         stepWorld(static_cast<float>(frameStepBetween(0, stepMs).dt));
         recorder.frameStepped(stepMs);
-        recorder.keepRoom(); // the idle callback, between frames
         time += stepMs * 0.001;
     }
     std::optional<Recording> game;

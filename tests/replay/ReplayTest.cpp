@@ -3,11 +3,13 @@
 // named (the frame that differs, or what is wrong with the file).
 #include "ReplayGames.h"
 #include "play/WorldState.h"
-#include "support/AllocationCounter.h"
+#include "support/FreshFolder.h"
 
-#include "app/ScoreKeeper.h"
+#include "app/GameKeeper.h"
+#include "files/Files.h"
 #include "play/Arithmetic.h"
 #include "play/BallField.h"
+#include "play/FrameClock.h"
 #include "play/GameState.h"
 #include "play/MathUtil.h"
 #include "play/RulesVersion.h"
@@ -210,20 +212,17 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
     EXPECT_EQ(worldStateHash(), played->finalHash);
 }
 
-TEST(Replay, RecordingAPlayFrameAllocatesNothing) {
+TEST(Replay, RecordingKeepsEveryFrameAndAStateCheckEveryFewFrames) {
     worldAtInstructions(5);
     recorder.begin(5, true, 100, 100);
-    // Ten thousand frames, the room widened between frames as the idle callback does.
-    uint64_t news = 0;
     for (int i = 0; i < 10000; ++i) {
-        startCountingAllocations();
         recorder.frameStepped(static_cast<uint32_t>(i % 121));
-        news += stopCountingAllocations().news;
-        recorder.keepRoom();
     }
-    EXPECT_EQ(news, 0u);
-    EXPECT_EQ(recorder.game.frameCount(), 10000u);
+    ASSERT_EQ(recorder.game.frameCount(), 10000u);
     EXPECT_EQ(recorder.game.stateHashes.size(), 10000u / framesPerStateCheck);
+    // Steps beyond the longest frame are kept as the longest.
+    EXPECT_EQ(recorder.game.stepsMs[120], std::min(120u, maxFrameStepMs));
+    EXPECT_EQ(recorder.game.stepsMs[9999], std::min(9999u % 121, maxFrameStepMs));
 }
 
 // ---- The file format, byte by byte (docs/REPLAY.md).
@@ -458,25 +457,16 @@ TEST(ReplayFile, ThisBuildIsNamedByItsRulesArithmeticAndBuildId) {
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
 }
 
-TEST(ReplayFile, ExportedFileIsWrittenWholeOrNotAtAll) {
-    const std::string folder = ZORVANE_TEST_TMP "/replay-export";
-    std::string command = "rm -rf " + folder + " && mkdir -p " + folder;
-    ASSERT_EQ(std::system(command.c_str()), 0);
+TEST(ReplayFile, ReadsWhatIsNoReplayAsOneLineAndNeverWithoutEnd) {
+    const std::string folder = freshFolder("replay-read");
     const std::vector<uint8_t> bytes(5000, 7);
-    EXPECT_EQ(writeFileWhole(folder + "/game.zrp", bytes), "");
+    ASSERT_EQ(writeFileWhole(folder + "/game.zrp", bytes), "");
     const DecodedReplay read = readReplayFile(folder + "/game.zrp");
     EXPECT_NE(read.problem.find("wrong magic"), std::string::npos) << read.problem;
     // A device that never ends is refused, not read forever.
     const DecodedReplay endless = readReplayFile("/dev/zero");
     EXPECT_NE(endless.problem.find("/dev/zero: more than 64 MiB"), std::string::npos)
         << endless.problem;
-    // A folder that does not exist: nothing is written, one line says so.
-    const std::string problem = writeFileWhole(folder + "/none/game.zrp", bytes);
-    EXPECT_NE(problem.find("none/game.zrp: cannot create a temporary file"), std::string::npos)
-        << problem;
-    // Only the one file is left in the folder: no temporary file stays behind.
-    command = "test $(ls -A " + folder + " | wc -l) -eq 1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 } // namespace

@@ -37,13 +37,6 @@ std::vector<SoundId> allSounds() {
     return all;
 }
 
-std::string freshFolder(const char* name) {
-    std::string pattern = std::string(ZORVANE_TEST_TMP) + "/" + name + "-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    return mkdtemp(buffer.data());
-}
-
 void writeToneWav(const std::string& path, double hz, int ms) {
     const uint32_t frames = static_cast<uint32_t>(rate * ms / 1000);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

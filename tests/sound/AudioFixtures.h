@@ -1,5 +1,6 @@
 #pragma once
 #include "sound/SoundBank.h"
+#include "support/FreshFolder.h"
 
 #include <string>
 #include <vector>
@@ -17,9 +18,6 @@ int effectMs(SoundId id);
 // The fixture music: a low tone, short so that the output shows it loop.
 constexpr double musicHz = 220;
 constexpr int musicMs = 400;
-
-// A new empty folder under the tests' scratch folder.
-std::string freshFolder(const char* name);
 
 // A 16-bit mono 44100 Hz PCM WAV file holding a sine tone.
 void writeToneWav(const std::string& path, double hz, int ms);

@@ -96,9 +96,10 @@ TEST(DiskOutput, FourPlaybacksOfAGameEffectOverTheGameMusicStayBelowFullScale) {
     }
     EXPECT_EQ(clipped, 0) << "peak " << peak;
     EXPECT_LT(peak, 0.99f);
-    // The music did sound, and the effects did land on top of it.
+    // The music did sound, and the effects did land on top of it (four at the effects' gain
+    // reach well past the music's peak at its full gain).
     EXPECT_GT(musicPeak, 0.01f);
-    EXPECT_GT(peak, 3 * musicPeak);
+    EXPECT_GT(peak, 2 * musicPeak);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 // Kills the process with SIGKILL at the n-th file operation that changes something on disk (a
 // write, a sync, a truncation or a deletion), counting from 1. Called in a child process,
-// before it opens the score table.
+// before it opens the game history.
 void killAtFileOperation(int n);
 
 // From now on the n-th read of any file (counting from 1) fails with SQLITE_IOERR_READ and EIO,

@@ -2,7 +2,7 @@
 
 #include "app/Game.h"
 #include "app/Mouse.h"
-#include "app/ScoreKeeper.h"
+#include "app/GameKeeper.h"
 #include "play/Ball.h"
 #include "play/BallField.h"
 #include "play/Effects.h"
@@ -23,9 +23,9 @@ void resetGameState() {
     *Arena::instance() = Arena();
     *Camera::instance() = Camera();
     *Score::instance() = Score();
-    ScoreKeeper::instance()->recorded = false;
-    ScoreKeeper::instance()->pending = false;
-    ScoreKeeper::instance()->standing = Standing();
+    GameKeeper::instance()->done = false;
+    GameKeeper::instance()->pending = false;
+    GameKeeper::instance()->standing = Standing();
     SoundBank::instance()->close(); // stops every sound and closes the output
     SoundBank::instance()->setPlayObserver(nullptr);
     setEffectListener(nullptr);

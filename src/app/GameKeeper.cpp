@@ -1,39 +1,48 @@
-#include "app/ScoreKeeper.h"
+#include "app/GameKeeper.h"
 
 #include "play/InkMeter.h"
 #include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayRun.h"
 #include "text/Score.h"
 
 #include <cstdio>
 #include <ctime>
 
 namespace {
-constexpr int bestListed = 10;
-// A game-over frame takes the table's lock only when it is free at once.
+// A game-over frame takes the history's lock only when it is free at once.
 constexpr int frameLockWaitMs = 0;
 } // namespace
 
-ScoreKeeper* ScoreKeeper::instance() {
-    static ScoreKeeper* keeper = new ScoreKeeper();
+GameKeeper* GameKeeper::instance() {
+    static GameKeeper* keeper = new GameKeeper();
     return keeper;
 }
 
-void ScoreKeeper::playStarted() {
+void GameKeeper::playStarted() {
     playStart = Clock::now();
 }
 
-void ScoreKeeper::gameEnded(Clock::time_point now) {
-    if (!recorded && !pending) {
+void GameKeeper::gameEnded(Clock::time_point now) {
+    if (!done && !pending) {
         game = FinishedGame();
         game.score = world.points;
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         game.seconds = std::chrono::duration<double>(now - playStart).count();
         game.ink = inkMeter.totalInk;
-        // The game's recording goes into the table with its row.
+        // The game's recording is kept with its row, once a re-run has shown that it reaches
+        // the very state the game ended in; one that does not is left out.
         if (recorder.finished) {
-            game.replay = encodeReplay(recorder.game);
+            const VerifyOutcome check = verifyAside(recorder.game);
+            if (check.matches) {
+                game.replay = encodeReplay(recorder.game);
+            } else {
+                std::fprintf(stderr,
+                             "zorvane: the game's replay does not re-run to its end (frame %u: "
+                             "%s); the game is kept without it\n",
+                             check.frame, check.what.c_str());
+            }
         }
         pending = true;
         firstTry = now;
@@ -44,9 +53,9 @@ void ScoreKeeper::gameEnded(Clock::time_point now) {
     }
 }
 
-void ScoreKeeper::tryToKeep(Clock::time_point now) {
-    const std::string path = scoreTablePathFromEnvironment();
-    const RecordResult result = recordGame(path, game, frameLockWaitMs);
+void GameKeeper::tryToKeep(Clock::time_point now) {
+    const std::string path = historyPathFromEnvironment();
+    const KeepResult result = keepGame(path, game, frameLockWaitMs);
     if (result.earlierKnown) {
         standing =
             standingAfter(game.score, result.earlierKnown, result.hadEarlier, result.earlierBest);
@@ -56,7 +65,7 @@ void ScoreKeeper::tryToKeep(Clock::time_point now) {
         return;
     }
     pending = false;
-    recorded = true;
+    done = true;
     if (result.busy) {
         const long seconds =
             static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(keepTrying).count());
@@ -67,13 +76,4 @@ void ScoreKeeper::tryToKeep(Clock::time_point now) {
     } else if (!result.problem.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", result.problem.c_str());
     }
-}
-
-int printBestScores() {
-    const BestGames best = bestGames(scoreTablePathFromEnvironment(), bestListed);
-    if (!best.problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", best.problem.c_str());
-    }
-    std::fputs(formatBestGames(best.games).c_str(), stdout);
-    return best.problem.empty() ? 0 : 1;
 }

@@ -1,10 +1,12 @@
-// --verify and --export on real files and a real score table: the exit status tells a game
+// --verify and --export on real files and a real game history: the exit status tells a game
 // that matches (0), one that differs (1) and an input that cannot be read (2).
+#include "app/KeptGameCommands.h"
+#include "history/HistoryRows.h"
 #include "play/Arithmetic.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
-#include "scores/ScoreTable.h"
 #include "support/CommandLineAnswer.h"
+#include "support/ShortGame.h"
 
 #include "app/Mouse.h"
 #include "play/GameState.h"
@@ -21,32 +23,6 @@
 
 namespace {
 
-// A short game through the game's Mouse and world update: a few frames, a line drawn, then
-// frames until an enemy ends it.
-Recording shortGame() {
-    startWorld(99);
-    gameState = Instructions;
-    Mouse* mouse = Mouse::instance();
-    mouse->onMotion(400, 300);
-    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
-    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 400, 300);
-    for (int frame = 0; frame < 20000 && recorder.recording; ++frame) {
-        if (frame == 5) {
-            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
-        } else if (frame > 5 && frame < 30) {
-            mouse->onMotion(400 + 8 * (frame - 5), 300);
-        } else if (frame == 30) {
-            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 592, 300);
-        }
-        stepWorld(0.017f);
-        recorder.frameStepped(17);
-    }
-    EXPECT_TRUE(recorder.finished);
-    Recording game = recorder.game;
-    recorder.clear();
-    return game;
-}
-
 int run(std::vector<std::string> args) {
     const Answer a = answer(std::move(args));
     EXPECT_TRUE(a.status.has_value());
@@ -59,7 +35,7 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
                static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST(ReplayCommands, VerifyAndExportAnswerWithTheirStatus) {
+TEST(KeptGameCommands, VerifyAndExportAnswerWithTheirStatus) {
     const std::string dir = ZORVANE_TEST_TMP "/replay-commands";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -77,7 +53,7 @@ TEST(ReplayCommands, VerifyAndExportAnswerWithTheirStatus) {
     kept.score = game.finalScore;
     kept.endedAt = 1700000000;
     kept.replay = bytes;
-    ASSERT_TRUE(recordGame(scoreTablePathFromEnvironment(), kept).saved);
+    ASSERT_TRUE(keepGame(historyPathFromEnvironment(), kept).kept);
 
     struct Case {
         std::vector<std::string> args;
@@ -113,7 +89,7 @@ TEST(ReplayCommands, VerifyAndExportAnswerWithTheirStatus) {
 
 // A kept game played by other rules is listed by `--verify all` as made by another build, with
 // its score, and leaves the status as the other games make it; named alone, it is refused.
-TEST(ReplayCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
+TEST(KeptGameCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
     const std::string dir = ZORVANE_TEST_TMP "/replay-commands-other-rules";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -131,8 +107,8 @@ TEST(ReplayCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
     FinishedGame theirs = ours;
     theirs.endedAt = 1700000100;
     theirs.replay = encodeReplay(game, later);
-    ASSERT_TRUE(recordGame(scoreTablePathFromEnvironment(), ours).saved);
-    ASSERT_TRUE(recordGame(scoreTablePathFromEnvironment(), theirs).saved);
+    ASSERT_TRUE(keepGame(historyPathFromEnvironment(), ours).kept);
+    ASSERT_TRUE(keepGame(historyPathFromEnvironment(), theirs).kept);
 
     const Answer all = answer({"--verify", "all"});
     EXPECT_EQ(all.status, 0);
@@ -147,6 +123,14 @@ TEST(ReplayCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
                            "; a replay re-runs only with its own rules and arithmetic\n");
     EXPECT_EQ(all.err, "");
 
+    // --scores re-runs each kept replay: ours is checked, theirs is another build's.
+    const Answer scores = answer({"--scores"});
+    EXPECT_EQ(scores.status, 0);
+    const std::string& listed = scores.out;
+    EXPECT_NE(listed.find("  checked\n   2 "), std::string::npos) << listed;
+    ASSERT_GE(listed.size(), 14u);
+    EXPECT_EQ(listed.substr(listed.size() - 14), "  other build\n") << listed;
+
     // Its line goes to the process's standard error.
     const Answer alone = answer({"--verify", "2"});
     EXPECT_EQ(alone.status, 2);
@@ -154,3 +138,25 @@ TEST(ReplayCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
 }
 
 } // namespace
+
+TEST(KeptGameCommands, ScoresPrintsRankScoreDateSecondsInkAndWhetherAReplayIsKept) {
+    FinishedGame withReplay;
+    withReplay.score = 1400;
+    withReplay.endedAt = 1781587856;
+    withReplay.seconds = 63.25;
+    withReplay.ink = 812.4;
+    withReplay.hasReplay = true;
+    FinishedGame without;
+    without.score = 200;
+    without.seconds = 5;
+    const std::string text = formatBestGames({withReplay, without});
+    EXPECT_EQ(text, "Rank   Score  Ended (UTC)          Seconds     Ink  Replay\n"
+                    "   1    1400  2026-06-16 05:30:56     63.2     812  yes\n"
+                    "   2     200  1970-01-01 00:00:00      5.0       0\n");
+    EXPECT_EQ(formatBestGames({}), "No games kept yet.\n");
+    // What the caller knows of a kept replay takes the place of "yes".
+    EXPECT_EQ(formatBestGames({withReplay, withReplay}, {"checked", ""}),
+              "Rank   Score  Ended (UTC)          Seconds     Ink  Replay\n"
+              "   1    1400  2026-06-16 05:30:56     63.2     812  checked\n"
+              "   2    1400  2026-06-16 05:30:56     63.2     812  yes\n");
+}

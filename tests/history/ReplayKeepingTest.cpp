@@ -1,6 +1,6 @@
-// Replays kept in the score table: a table from before replays keeps every row and gains them,
-// and the table keeps the recordings of the best games and of the last one, never fewer.
-#include "scores/ScoreTable.h"
+// Replays kept in the game history: a history from before replays keeps every row and gains
+// them, and the history keeps the recordings of the best games and of the last one, never fewer.
+#include "history/HistoryRows.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -100,8 +100,8 @@ TEST(ReplayKeeping, ATableFromBeforeReplaysKeepsEveryRowAndGainsThem) {
     EXPECT_TRUE(keptReplays(path, 0).games.empty());
 
     // The next game moves it on, in its own transaction, with every row kept.
-    const RecordResult result = recordGame(path, gameWithReplay(800, 1700000300, "game four"));
-    EXPECT_TRUE(result.saved);
+    const KeepResult result = keepGame(path, gameWithReplay(800, 1700000300, "game four"));
+    EXPECT_TRUE(result.kept);
     EXPECT_EQ(result.problem, "");
     EXPECT_EQ(result.earlierBest, 1200);
     EXPECT_EQ(userVersionOf(path), 2);
@@ -117,7 +117,11 @@ TEST(ReplayKeeping, ATableFromBeforeReplaysKeepsEveryRowAndGainsThem) {
     EXPECT_EQ(kept.games[0].rank, 2); // after the 1200
     EXPECT_EQ(std::string(kept.games[0].game.replay.begin(), kept.games[0].game.replay.end()),
               "game four");
-    EXPECT_EQ(formatBestGames(bestGames(path, 10).games).find("  yes") != std::string::npos, true);
+    const BestGames listedAfter = bestGames(path, 10);
+    ASSERT_EQ(listedAfter.games.size(), 4u);
+    for (size_t i = 0; i < listedAfter.games.size(); ++i) {
+        EXPECT_EQ(listedAfter.games[i].hasReplay, i == 1) << "rank " << i + 1;
+    }
 }
 
 // Thirty games of random scores: after each, the recordings kept are exactly those of the ten
@@ -135,7 +139,7 @@ TEST(ReplayKeeping, KeepsTheRecordingsOfTheTenBestAndOfTheLastGame) {
         const int32_t score = static_cast<int32_t>(random() % 8) * 200;
         const int64_t endedAt = 1700000000 + i;
         ASSERT_TRUE(
-            recordGame(path, gameWithReplay(score, endedAt, "replay " + std::to_string(i))).saved);
+            keepGame(path, gameWithReplay(score, endedAt, "replay " + std::to_string(i))).kept);
         played.push_back({i, score, endedAt});
 
         // The listing's order: best first, ties by the earlier game.

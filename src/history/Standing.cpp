@@ -1,4 +1,4 @@
-#include "scores/Standing.h"
+#include "history/Standing.h"
 
 Standing standingAfter(int32_t score, bool earlierKnown, bool hadEarlier, int32_t earlierBest) {
     Standing standing;

@@ -1,9 +1,10 @@
-// The score table on a real SQLite file, with real faults: a writer killed at every file
+// The game history on a real SQLite file, with real faults: a writer killed at every file
 // operation of its write, a failed read at every read, damaged files, a folder or file it may
 // not write, no HOME, a full disk, another program holding the lock, and several games writing
 // at the same moment.
-#include "scores/ScoreTable.h"
+#include "history/HistoryRows.h"
 #include "support/FaultyVfs.h"
+#include "support/FreshFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -25,23 +26,6 @@
 #include <vector>
 
 namespace {
-
-// A fresh, empty folder of its own for each test.
-std::string freshFolder(const std::string& name) {
-    const std::string dir = std::string(ZORVANE_TEST_TMP) + "/scores-" + name;
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (fs::exists(dir, ignored)) {
-        // A test may have left the folder read-only: give the owner write again to empty it.
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir, ignored)) {
-            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
-        }
-    }
-    fs::remove_all(dir, ignored);
-    mkdir(dir.c_str(), 0755);
-    return dir;
-}
 
 FinishedGame game(int32_t score, int64_t endedAt = 1700000000, double seconds = 30,
                   double ink = 300) {
@@ -114,7 +98,7 @@ void runSql(const std::string& path, const char* sql) {
 
 // A table of `rows` games, written in one go.
 void fillTable(const std::string& path, int rows) {
-    ASSERT_TRUE(recordGame(path, game(0)).saved);
+    ASSERT_TRUE(keepGame(path, game(0)).kept);
     const std::string sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                             "WHERE i < " +
                             std::to_string(rows - 1) +
@@ -162,7 +146,7 @@ template <typename Body> int inChild(Body body) {
 
 } // namespace
 
-TEST(ScoreTablePath, FollowsXdgDataHomeThenHome) {
+TEST(HistoryPath, FollowsXdgDataHomeThenHome) {
     struct Case {
         const char* xdg;
         const char* home;
@@ -178,28 +162,28 @@ TEST(ScoreTablePath, FollowsXdgDataHomeThenHome) {
         {nullptr, "not/absolute", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(scoreTablePath(c.xdg, c.home), c.path)
+        EXPECT_EQ(historyPath(c.xdg, c.home), c.path)
             << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
     }
 }
 
-TEST(ScoreTable, KeepsEveryGameAndListsTheBestFirst) {
+TEST(History, KeepsEveryGameAndListsTheBestFirst) {
     const std::string dir = freshFolder("keeps");
     const std::string path = dir + "/deep/down/zorvane/scores.db";
 
-    RecordResult first = recordGame(path, game(600, 1700000100, 41.5, 512));
+    KeepResult first = keepGame(path, game(600, 1700000100, 41.5, 512));
     EXPECT_TRUE(first.problem.empty()) << first.problem;
-    EXPECT_TRUE(first.saved);
+    EXPECT_TRUE(first.kept);
     EXPECT_TRUE(first.earlierKnown);
     EXPECT_FALSE(first.hadEarlier);
 
-    RecordResult second = recordGame(path, game(200, 1700000200));
-    EXPECT_TRUE(second.saved);
+    KeepResult second = keepGame(path, game(200, 1700000200));
+    EXPECT_TRUE(second.kept);
     EXPECT_TRUE(second.hadEarlier);
     EXPECT_EQ(second.earlierBest, 600);
 
     for (int i = 0; i < 12; ++i) {
-        recordGame(path, game(i * 200, 1700001000 + i));
+        keepGame(path, game(i * 200, 1700001000 + i));
     }
     const BestGames best = bestGames(path, 10);
     EXPECT_TRUE(best.problem.empty()) << best.problem;
@@ -225,7 +209,7 @@ TEST(ScoreTable, KeepsEveryGameAndListsTheBestFirst) {
     EXPECT_EQ(integrityOf(path), "ok");
 }
 
-TEST(ScoreTable, ListsAMissingFileAsEmptyWithoutMakingIt) {
+TEST(History, ListsAMissingFileAsEmptyWithoutMakingIt) {
     const std::string dir = freshFolder("missing");
     const BestGames best = bestGames(dir + "/zorvane/scores.db", 10);
     EXPECT_TRUE(best.problem.empty()) << best.problem;
@@ -233,22 +217,12 @@ TEST(ScoreTable, ListsAMissingFileAsEmptyWithoutMakingIt) {
     EXPECT_TRUE(filesStartingWith(dir, "zorvane").empty());
 }
 
-TEST(ScoreTable, PrintsRankScoreDateSecondsInkAndWhetherAReplayIsKept) {
-    FinishedGame withReplay = game(1400, 1781587856, 63.25, 812.4);
-    withReplay.hasReplay = true;
-    const std::string text = formatBestGames({withReplay, game(200, 0, 5, 0)});
-    EXPECT_EQ(text, "Rank   Score  Ended (UTC)          Seconds     Ink  Replay\n"
-                    "   1    1400  2026-06-16 05:30:56     63.2     812  yes\n"
-                    "   2     200  1970-01-01 00:00:00      5.0       0\n");
-    EXPECT_EQ(formatBestGames({}), "No games kept yet.\n");
-}
-
 // Values this game never writes, put there by some other hand: they are neither listed nor
 // taken for the best score, and the table is kept, not set aside.
-TEST(ScoreTable, SkipsValuesTheGameNeverWrites) {
+TEST(History, SkipsValuesTheGameNeverWrites) {
     const std::string dir = freshFolder("strange");
     const std::string path = dir + "/scores.db";
-    recordGame(path, game(400));
+    keepGame(path, game(400));
     runSql(path, "INSERT INTO games (score, ended_at, seconds, ink) VALUES"
                  " (-200, 1700000000, 10, 10), (9000000000000, 1700000000, 10, 10),"
                  " ('lots', 1700000000, 10, 10), (5.5e12, 1700000000, 10, 10),"
@@ -260,16 +234,16 @@ TEST(ScoreTable, SkipsValuesTheGameNeverWrites) {
     ASSERT_EQ(best.games.size(), 1u);
     EXPECT_EQ(best.games[0].score, 400);
 
-    const RecordResult next = recordGame(path, game(200));
+    const KeepResult next = keepGame(path, game(200));
     EXPECT_TRUE(next.problem.empty()) << next.problem;
     EXPECT_TRUE(next.hadEarlier);
     EXPECT_EQ(next.earlierBest, 400);
     EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
 }
 
-// A damaged file, or one that is no score table, is renamed aside with its bytes unchanged,
+// A damaged file, or one that is no game history, is renamed aside with its bytes unchanged,
 // and a new table holds the game.
-TEST(ScoreTable, SetsADamagedFileAsideAndStartsANewTable) {
+TEST(History, SetsADamagedFileAsideAndStartsANewTable) {
     struct Case {
         const char* name;
         void (*make)(const std::string& path);
@@ -318,8 +292,8 @@ TEST(ScoreTable, SetsADamagedFileAsideAndStartsANewTable) {
         c.make(path);
         const std::string before = contentOf(path);
 
-        const RecordResult result = recordGame(path, game(800));
-        EXPECT_TRUE(result.saved);
+        const KeepResult result = keepGame(path, game(800));
+        EXPECT_TRUE(result.kept);
         EXPECT_TRUE(result.earlierKnown);
         EXPECT_FALSE(result.hadEarlier);
         EXPECT_NE(result.problem.find("set aside as"), std::string::npos) << result.problem;
@@ -341,7 +315,7 @@ TEST(ScoreTable, SetsADamagedFileAsideAndStartsANewTable) {
 }
 
 // Listing a damaged file sets it aside too; the next game starts the new table.
-TEST(ScoreTable, ListingADamagedFileSetsItAside) {
+TEST(History, ListingADamagedFileSetsItAside) {
     const std::string dir = freshFolder("list-damaged");
     const std::string path = dir + "/scores.db";
     writeFile(path, std::string(3000, 'x'));
@@ -349,20 +323,20 @@ TEST(ScoreTable, ListingADamagedFileSetsItAside) {
     EXPECT_TRUE(best.games.empty());
     EXPECT_NE(best.problem.find("set aside as"), std::string::npos) << best.problem;
     EXPECT_EQ(filesStartingWith(dir, "scores.db.damaged-").size(), 1u);
-    EXPECT_TRUE(recordGame(path, game(200)).problem.empty());
+    EXPECT_TRUE(keepGame(path, game(200)).problem.empty());
 }
 
 // A writer killed with SIGKILL at each file operation of its write in turn (every write, sync,
 // truncation and deletion SQLite makes), on a new file and on a table that already holds
 // games. After every kill the file opens and checks sound, every earlier game is there, and
 // the killed game is there whole or not at all.
-TEST(ScoreTable, AWriterKilledAtAnyPointLosesNothingEarlier) {
+TEST(History, AWriterKilledAtAnyPointLosesNothingEarlier) {
     for (int earlierGames : {0, 5}) {
         SCOPED_TRACE(std::to_string(earlierGames) + " earlier games");
         const std::string dir = freshFolder("killed-" + std::to_string(earlierGames));
         const std::string path = dir + "/zorvane/scores.db";
         for (int i = 0; i < earlierGames; ++i) {
-            ASSERT_TRUE(recordGame(path, game(1000 + i)).saved);
+            ASSERT_TRUE(keepGame(path, game(1000 + i)).kept);
         }
         std::multiset<int64_t> kept = earlierGames ? scoresIn(path) : std::multiset<int64_t>{};
 
@@ -373,7 +347,7 @@ TEST(ScoreTable, AWriterKilledAtAnyPointLosesNothingEarlier) {
             const int32_t score = 50000 + op;
             const int status = inChild([&] {
                 killAtFileOperation(op);
-                return recordGame(path, game(score)).saved ? 0 : 3;
+                return keepGame(path, game(score)).kept ? 0 : 3;
             });
             if (WIFEXITED(status)) {
                 ASSERT_EQ(WEXITSTATUS(status), 0) << "at operation " << op;
@@ -384,8 +358,8 @@ TEST(ScoreTable, AWriterKilledAtAnyPointLosesNothingEarlier) {
                 ++kills;
             }
             // The next game in finds the file as the kill left it.
-            const RecordResult next = recordGame(path, game(7));
-            ASSERT_TRUE(next.saved) << "after a kill at operation " << op << ": " << next.problem;
+            const KeepResult next = keepGame(path, game(7));
+            ASSERT_TRUE(next.kept) << "after a kill at operation " << op << ": " << next.problem;
             EXPECT_TRUE(next.problem.empty()) << next.problem;
             EXPECT_EQ(integrityOf(path), "ok");
             std::multiset<int64_t> now = scoresIn(path);
@@ -405,7 +379,7 @@ TEST(ScoreTable, AWriterKilledAtAnyPointLosesNothingEarlier) {
 }
 
 // Several games end at the same moment: each keeps every one of its rows.
-TEST(ScoreTable, GamesEndingAtTheSameMomentAllKeepTheirRows) {
+TEST(History, GamesEndingAtTheSameMomentAllKeepTheirRows) {
     const std::string dir = freshFolder("together");
     const std::string path = dir + "/zorvane/scores.db";
     constexpr int writers = 4;
@@ -423,7 +397,7 @@ TEST(ScoreTable, GamesEndingAtTheSameMomentAllKeepTheirRows) {
             (void)!read(go[0], &c, 1); // all start when the pipe closes
             int failed = 0;
             for (int i = 0; i < gamesEach; ++i) {
-                failed += recordGame(path, game(10000 * (w + 1) + i)).saved ? 0 : 1;
+                failed += keepGame(path, game(10000 * (w + 1) + i)).kept ? 0 : 1;
             }
             _exit(failed);
         }
@@ -449,7 +423,7 @@ TEST(ScoreTable, GamesEndingAtTheSameMomentAllKeepTheirRows) {
 // A folder or a file the game may not write: the game is not kept, one line says why, and
 // the earlier best is still read and listed, whether or not the table's log was left beside
 // it. Root may write anywhere, so the writer runs as nobody then.
-TEST(ScoreTable, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
+TEST(History, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
     struct Case {
         const char* what;
         bool folderWritable;
@@ -469,7 +443,7 @@ TEST(ScoreTable, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
         chmod(dir.c_str(), 0755);
         const std::string folder = dir + "/zorvane";
         const std::string path = folder + "/scores.db";
-        ASSERT_TRUE(recordGame(path, game(1600)).saved);
+        ASSERT_TRUE(keepGame(path, game(1600)).kept);
         if (!c.logLeft) {
             runSql(path, "PRAGMA wal_checkpoint(TRUNCATE)"); // its close removes the log
             ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
@@ -482,7 +456,7 @@ TEST(ScoreTable, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
                 return 100;
             }
-            const RecordResult result = recordGame(path, game(400));
+            const KeepResult result = keepGame(path, game(400));
             const bool oneTrueLine =
                 !result.problem.empty() && result.problem.find('\n') == std::string::npos &&
                 result.problem.find("readonly database") == std::string::npos &&
@@ -494,15 +468,15 @@ TEST(ScoreTable, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
             const bool knowsBest =
                 result.earlierKnown && result.hadEarlier && result.earlierBest == 1600;
             // A new table in a folder that cannot be made.
-            const RecordResult elsewhere = recordGame(dir + "/other/scores.db", game(400));
-            const bool cannotMake = !elsewhere.saved && !elsewhere.earlierKnown &&
+            const KeepResult elsewhere = keepGame(dir + "/other/scores.db", game(400));
+            const bool cannotMake = !elsewhere.kept && !elsewhere.earlierKnown &&
                                     elsewhere.problem.find("cannot make the folder") == 0;
             const BestGames best = bestGames(path, 10);
             const bool listed = best.problem.empty() && best.games.size() == 1;
             if (!listed) {
                 std::fprintf(stderr, "listing: %s\n", best.problem.c_str());
             }
-            return (result.saved ? 1 : 0) | (oneTrueLine ? 0 : 2) | (knowsBest ? 0 : 4) |
+            return (result.kept ? 1 : 0) | (oneTrueLine ? 0 : 2) | (knowsBest ? 0 : 4) |
                    (cannotMake ? 0 : 8) | (listed ? 0 : 16);
         });
         chmod(dir.c_str(), 0755);
@@ -515,22 +489,22 @@ TEST(ScoreTable, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
     }
 }
 
-TEST(ScoreTable, NoHomeMeansNoTableAndOneLine) {
-    const RecordResult result = recordGame(scoreTablePath(nullptr, nullptr), game(400));
-    EXPECT_FALSE(result.saved);
+TEST(History, NoHomeMeansNoTableAndOneLine) {
+    const KeepResult result = keepGame(historyPath(nullptr, nullptr), game(400));
+    EXPECT_FALSE(result.kept);
     EXPECT_FALSE(result.earlierKnown);
     EXPECT_EQ(result.problem,
-              "no place for the score table: neither XDG_DATA_HOME nor HOME is set");
+              "no place for the game history: neither XDG_DATA_HOME nor HOME is set");
     EXPECT_FALSE(bestGames("", 10).problem.empty());
 }
 
 // A disk that fills up in the middle of the write: the file size limit stands in for it. The
 // game is not kept, the earlier games are, and the table opens.
-TEST(ScoreTable, AFullDiskKeepsTheEarlierGames) {
+TEST(History, AFullDiskKeepsTheEarlierGames) {
     const std::string dir = freshFolder("full");
     const std::string path = dir + "/scores.db";
     for (int i = 0; i < 50; ++i) {
-        ASSERT_TRUE(recordGame(path, game(200 * i)).saved);
+        ASSERT_TRUE(keepGame(path, game(200 * i)).kept);
     }
     const std::multiset<int64_t> before = scoresIn(path);
     struct stat st;
@@ -544,8 +518,8 @@ TEST(ScoreTable, AFullDiskKeepsTheEarlierGames) {
         std::string problem;
         // Rows enough to need a new page, which the limit refuses.
         for (int i = 0; i < 400 && problem.empty(); ++i) {
-            const RecordResult r = recordGame(path, game(100000 + i, 1700000000, 1, 1));
-            saved += r.saved ? 1 : 0;
+            const KeepResult r = keepGame(path, game(100000 + i, 1700000000, 1, 1));
+            saved += r.kept ? 1 : 0;
             problem = r.problem;
         }
         const bool oneLine = !problem.empty() && problem.find('\n') == std::string::npos;
@@ -562,41 +536,41 @@ TEST(ScoreTable, AFullDiskKeepsTheEarlierGames) {
     EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
 }
 
-// A read that fails with an I/O error, as a failing disk gives, at each read of a record and a
-// listing in turn, on a table whose newest games are still in its log. A failed read is no
+// A read that fails with an I/O error, as a failing disk gives, at each read of keeping a game
+// and of a listing in turn, on a table whose newest games are still in its log. A failed read is no
 // damage: nothing is ever set aside, each call works or says one line, and every game kept
 // before is still there.
-TEST(ScoreTable, AFailedReadIsNoDamage) {
+TEST(History, AFailedReadIsNoDamage) {
     const std::string dir = freshFolder("failed-read");
     const std::string path = dir + "/scores.db";
     fillTable(path, 300);
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(recordGame(path, game(90000 + i)).saved);
+        ASSERT_TRUE(keepGame(path, game(90000 + i)).kept);
     }
     ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
     std::multiset<int64_t> kept = scoresIn(path);
 
-    int failedRecords = 0;
+    int failedKeeps = 0;
     int failedListings = 0;
     bool reachedTheEnd = false;
     for (int n = 1; n < 1000 && !reachedTheEnd; ++n) {
         SCOPED_TRACE("read " + std::to_string(n) + " failed");
         const int32_t score = 100000 + n;
         failReadNumber(n);
-        const RecordResult recorded = recordGame(path, game(score));
+        const KeepResult keeping = keepGame(path, game(score));
         const BestGames listed = bestGames(path, 10);
         reachedTheEnd = readsSeen() < n;
         useRealFileLayer();
 
         EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
-        if (recorded.saved) {
+        if (keeping.kept) {
             kept.insert(score);
         } else {
-            ++failedRecords;
-            EXPECT_FALSE(recorded.problem.empty());
+            ++failedKeeps;
+            EXPECT_FALSE(keeping.problem.empty());
         }
-        EXPECT_EQ(recorded.problem.find('\n'), std::string::npos) << recorded.problem;
-        EXPECT_EQ(recorded.problem.find("damaged"), std::string::npos) << recorded.problem;
+        EXPECT_EQ(keeping.problem.find('\n'), std::string::npos) << keeping.problem;
+        EXPECT_EQ(keeping.problem.find("damaged"), std::string::npos) << keeping.problem;
         if (listed.problem.empty()) {
             EXPECT_EQ(listed.games.size(), 10u);
         } else {
@@ -610,7 +584,7 @@ TEST(ScoreTable, AFailedReadIsNoDamage) {
         }
     }
     EXPECT_TRUE(reachedTheEnd);
-    EXPECT_GT(failedRecords, 0);
+    EXPECT_GT(failedKeeps, 0);
     EXPECT_GT(failedListings, 0);
     EXPECT_EQ(integrityOf(path), "ok");
 }
@@ -619,14 +593,14 @@ TEST(ScoreTable, AFailedReadIsNoDamage) {
 // aside, so the copy holds every committed row. When the log cannot be moved (its new name is
 // taken), nothing is set aside: the new table would find the old log beside an empty file, and
 // SQLite deletes such a log.
-TEST(ScoreTable, ATableSetAsideTakesItsLog) {
+TEST(History, ATableSetAsideTakesItsLog) {
     for (const bool logCanMove : {true, false}) {
         SCOPED_TRACE(logCanMove ? "the log can move" : "the log's new name is taken");
         const std::string dir = freshFolder(std::string("aside-log-") + (logCanMove ? "1" : "0"));
         const std::string path = dir + "/scores.db";
         fillTable(path, 1000);
         for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(recordGame(path, game(70000 + i)).saved);
+            ASSERT_TRUE(keepGame(path, game(70000 + i)).kept);
         }
         ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
         // Damage one page of early rows in the file itself; the log holds the pages of the
@@ -651,7 +625,7 @@ TEST(ScoreTable, ATableSetAsideTakesItsLog) {
             }
         }
 
-        const RecordResult result = recordGame(path, game(800));
+        const KeepResult result = keepGame(path, game(800));
         EXPECT_EQ(result.problem.find('\n'), std::string::npos);
         std::vector<std::string> aside;
         for (const std::string& name : filesStartingWith(dir, "scores.db.damaged-")) {
@@ -662,13 +636,13 @@ TEST(ScoreTable, ATableSetAsideTakesItsLog) {
         }
         const std::multiset<int64_t> newest{70000, 70001, 70002};
         if (logCanMove) {
-            EXPECT_TRUE(result.saved);
+            EXPECT_TRUE(result.kept);
             EXPECT_NE(result.problem.find("set aside as"), std::string::npos) << result.problem;
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(scoresPast(dir + "/" + aside[0], 1000), newest);
             EXPECT_EQ(scoresIn(path), std::multiset<int64_t>{800});
         } else {
-            EXPECT_FALSE(result.saved);
+            EXPECT_FALSE(result.kept);
             EXPECT_NE(result.problem.find("cannot be set aside"), std::string::npos)
                 << result.problem;
             EXPECT_TRUE(aside.empty());
@@ -679,27 +653,27 @@ TEST(ScoreTable, ATableSetAsideTakesItsLog) {
 
 // Another program holds the table's write lock: a call that may not wait returns at once,
 // without sleeping on the lock, with `busy` set and the earlier best read beside the lock.
-TEST(ScoreTable, ALockedTableIsBusyAndStillTellsTheBest) {
+TEST(History, ALockedTableIsBusyAndStillTellsTheBest) {
     const std::string dir = freshFolder("locked");
     const std::string path = dir + "/scores.db";
-    ASSERT_TRUE(recordGame(path, game(1200)).saved);
+    ASSERT_TRUE(keepGame(path, game(1200)).kept);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     takeSleepCount();
-    const RecordResult locked = recordGame(path, game(400), 0);
+    const KeepResult locked = keepGame(path, game(400), 0);
     EXPECT_EQ(takeSleepCount(), 0);
     useRealFileLayer();
-    EXPECT_FALSE(locked.saved);
+    EXPECT_FALSE(locked.kept);
     EXPECT_TRUE(locked.busy);
     EXPECT_TRUE(locked.earlierKnown);
     EXPECT_EQ(locked.earlierBest, 1200);
 
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
-    const RecordResult free = recordGame(path, game(400), 0);
-    EXPECT_TRUE(free.saved);
+    const KeepResult free = keepGame(path, game(400), 0);
+    EXPECT_TRUE(free.kept);
     EXPECT_FALSE(free.busy);
     EXPECT_EQ(scoresIn(path), (std::multiset<int64_t>{1200, 400}));
 }

@@ -1,8 +1,8 @@
-// The write at game over: ScoreKeeper::gameEnded as the first game-over frame runs it (the
+// The write at game over: GameKeeper::gameEnded as the first game-over frame runs it (the
 // table's path, the folder, opening the file, checking it, reading the best earlier score,
 // adding the row and the synced commit), on a table that already holds a run's worth of games
 // and on one that holds years of them. Target: under 20 ms.
-#include "app/ScoreKeeper.h"
+#include "app/GameKeeper.h"
 #include "play/WorldState.h"
 #include "text/Score.h"
 
@@ -19,8 +19,8 @@ std::string tableWith(int games) {
     const std::string home = std::string(ZORVANE_BENCH_TMP) + "/scores-" + std::to_string(games);
     std::filesystem::remove_all(home);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    ScoreKeeper* keeper = ScoreKeeper::instance();
-    keeper->recorded = false;
+    GameKeeper* keeper = GameKeeper::instance();
+    keeper->done = false;
     keeper->gameEnded(); // makes the folder and the table
     const std::string path = home + "/zorvane/scores.db";
     sqlite3* db = nullptr;
@@ -37,15 +37,15 @@ std::string tableWith(int games) {
 
 void GameOverWrite(benchmark::State& state) {
     tableWith(static_cast<int>(state.range(0)));
-    ScoreKeeper* keeper = ScoreKeeper::instance();
+    GameKeeper* keeper = GameKeeper::instance();
     world.points = 1400;
     for (auto _ : state) {
-        keeper->recorded = false;
+        keeper->done = false;
         keeper->gameEnded();
     }
     state.SetLabel(keeper->standing.known ? "target < 20 ms" : "the table was not written");
     if (!keeper->standing.known) {
-        state.SkipWithError("the score table could not be written");
+        state.SkipWithError("the game history could not be written");
     }
 }
 BENCHMARK(GameOverWrite)

@@ -1,5 +1,5 @@
 // How a finished game stands against the games kept before it.
-#include "scores/Standing.h"
+#include "history/Standing.h"
 
 #include <gtest/gtest.h>
 

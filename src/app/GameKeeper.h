@@ -1,29 +1,30 @@
 #pragma once
-#include "scores/ScoreTable.h"
-#include "scores/Standing.h"
+#include "history/HistoryRows.h"
+#include "history/Standing.h"
 
 #include <chrono>
 #include <string>
 
-// Keeps each finished game in the score table (scores/ScoreTable.h) and remembers how it stood
-// against the games kept before it, for the game-over screen.
+// Keeps each finished game, its score and its recording, in the game history
+// (history/HistoryRows.h) and remembers how it stood against the games kept before it, for the
+// game-over screen.
 //
-// A game-over frame never waits for the table: each try takes the lock only if it is free at
-// once. While another program holds the table the game stays pending and is tried again on
+// A game-over frame never waits for the history: each try takes the lock only if it is free at
+// once. While another program holds the history the game stays pending and is tried again on
 // later frames, every `retryEvery`, for `keepTrying`; one that could not be kept by then says
 // so in one line on standard error.
-class ScoreKeeper {
+class GameKeeper {
   public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration retryEvery = std::chrono::milliseconds(100);
     static constexpr Clock::duration keepTrying = std::chrono::seconds(10);
 
-    bool recorded = false; // this run's game is done with: kept, or tried and given up
-    bool pending = false;  // the game is finished but waits for the table to come free
-    Standing standing;     // what the game-over screen says under the final score
+    bool done = false;    // this run's game is done with: kept, or tried and given up
+    bool pending = false; // the game is finished but waits for the history to come free
+    Standing standing;    // what the game-over screen says under the final score
 
     // Creates the keeper on first call.
-    static ScoreKeeper* instance();
+    static GameKeeper* instance();
 
     // Notes the moment play began.
     void playStarted();
@@ -35,7 +36,7 @@ class ScoreKeeper {
     void gameEnded(Clock::time_point now = Clock::now());
 
   private:
-    ScoreKeeper() = default;
+    GameKeeper() = default;
     void tryToKeep(Clock::time_point now);
 
     Clock::time_point playStart = Clock::now();
@@ -43,7 +44,3 @@ class ScoreKeeper {
     Clock::time_point firstTry;
     Clock::time_point nextTry;
 };
-
-// `zorvane --scores`: prints the ten best games kept to standard output. Returns the exit
-// status: 0, or 1 when the table could not be read (with one line on standard error).
-int printBestScores();

@@ -1,11 +1,15 @@
-#include "app/ScoreKeeper.h"
+#include "app/GameKeeper.h"
+#include "history/HistoryRows.h"
 #include "play/InkMeter.h"
-#include "scores/ScoreTable.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayFile.h"
 #include "support/FaultyVfs.h"
+#include "support/ShortGame.h"
 #include "text/Score.h"
 
 #include "play/WorldState.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -21,8 +25,8 @@ std::string freshDataHome(const std::string& name) {
 
 // One finished game as the game-over frame sees it.
 void finishGame(int32_t points, float ropeLength) {
-    ScoreKeeper* keeper = ScoreKeeper::instance();
-    keeper->recorded = false;
+    GameKeeper* keeper = GameKeeper::instance();
+    keeper->done = false;
     keeper->pending = false;
     keeper->playStarted();
     world.points = points;
@@ -32,10 +36,10 @@ void finishGame(int32_t points, float ropeLength) {
     keeper->gameEnded();
 }
 
-TEST(ScoreKeeper, KeepsEachGameOnceAndTellsItsStanding) {
+TEST(GameKeeper, KeepsEachGameOnceAndTellsItsStanding) {
     const std::string home = freshDataHome("standing");
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    ScoreKeeper* keeper = ScoreKeeper::instance();
+    GameKeeper* keeper = GameKeeper::instance();
 
     testing::internal::CaptureStderr();
     finishGame(400, 100);
@@ -65,15 +69,60 @@ TEST(ScoreKeeper, KeepsEachGameOnceAndTellsItsStanding) {
     }
 }
 
-TEST(ScoreKeeper, WithNoPlaceForTheTableSaysOneLineAndShowsNoStanding) {
+// The finished game's recording is re-run before it is kept: one that reaches the game's end is
+// kept with the row; one that does not leaves the row without it, with one line saying so. The
+// re-run leaves the world as the game ended it.
+TEST(GameKeeper, KeepsAReplayOnlyWhenItReRunsToTheGamesEnd) {
+    const std::string home = freshDataHome("checked-replay");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string path = home + "/zorvane/scores.db";
+    const Recording game = shortGame();
+    Recording astray = game;
+    astray.stepsMs[2] += 1; // one frame a millisecond longer: the balls end elsewhere
+    GameKeeper* keeper = GameKeeper::instance();
+
+    const Recording* const played_games[] = {&game, &astray};
+    for (const Recording* played : played_games) {
+        recorder.game = *played;
+        recorder.finished = true;
+        keeper->done = false;
+        keeper->pending = false;
+        const uint64_t ended = worldStateHash();
+        testing::internal::CaptureStderr();
+        keeper->gameEnded();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(worldStateHash(), ended);
+        EXPECT_EQ(world.points, game.finalScore);
+        if (played == &game) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(
+                said.rfind("zorvane: the game's replay does not re-run to its end (frame ", 0), 0u)
+                << said;
+            EXPECT_NE(said.find("); the game is kept without it\n"), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+        }
+    }
+    recorder.clear();
+
+    const BestGames best = bestGames(path, 10);
+    ASSERT_EQ(best.games.size(), 2u); // both rows are kept
+    EXPECT_TRUE(best.games[0].hasReplay);
+    EXPECT_FALSE(best.games[1].hasReplay);
+    const KeptReplays kept = keptReplays(path, 0);
+    ASSERT_EQ(kept.games.size(), 1u);
+    EXPECT_EQ(kept.games[0].game.replay, encodeReplay(game));
+}
+
+TEST(GameKeeper, WithNoPlaceForTheTableSaysOneLineAndShowsNoStanding) {
     unsetenv("XDG_DATA_HOME");
     unsetenv("HOME");
     testing::internal::CaptureStderr();
     finishGame(400, 10);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "zorvane: no place for the score table: neither XDG_DATA_HOME nor HOME is "
+    EXPECT_EQ(said, "zorvane: no place for the game history: neither XDG_DATA_HOME nor HOME is "
                     "set\n");
-    EXPECT_FALSE(ScoreKeeper::instance()->standing.known);
+    EXPECT_FALSE(GameKeeper::instance()->standing.known);
 }
 
 // A table that holds one game of 400 points and whose write lock another program holds:
@@ -90,8 +139,8 @@ struct LockedTable {
         finishGame(400, 10);
         EXPECT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
         EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        ScoreKeeper* keeper = ScoreKeeper::instance();
-        keeper->recorded = false;
+        GameKeeper* keeper = GameKeeper::instance();
+        keeper->done = false;
         keeper->pending = false;
         world.points = points;
         testing::internal::CaptureStderr();
@@ -112,17 +161,17 @@ struct LockedTable {
 // Each game-over frame takes its turn without waiting on the lock (SQLite never sleeps for it),
 // the standing shows from what can be read beside the lock, and the game is kept on the first
 // frame after the lock goes.
-TEST(ScoreKeeper, ALockedTableHoldsUpNoFrameAndTheGameIsKeptLater) {
+TEST(GameKeeper, ALockedTableHoldsUpNoFrameAndTheGameIsKeptLater) {
     LockedTable table("locked", 200);
-    ScoreKeeper* keeper = ScoreKeeper::instance();
+    GameKeeper* keeper = GameKeeper::instance();
     takeSleepCount();
-    const ScoreKeeper::Clock::time_point start = ScoreKeeper::Clock::now();
+    const GameKeeper::Clock::time_point start = GameKeeper::Clock::now();
     for (int frame = 0; frame < 50; ++frame) {
         keeper->gameEnded(start + frame * std::chrono::milliseconds(16));
     }
     EXPECT_EQ(takeSleepCount(), 0);
     EXPECT_TRUE(keeper->pending);
-    EXPECT_FALSE(keeper->recorded);
+    EXPECT_FALSE(keeper->done);
     EXPECT_TRUE(keeper->standing.known);
     EXPECT_FALSE(keeper->standing.newBest);
     EXPECT_EQ(keeper->standing.best, 400);
@@ -131,26 +180,26 @@ TEST(ScoreKeeper, ALockedTableHoldsUpNoFrameAndTheGameIsKeptLater) {
     keeper->gameEnded(start + std::chrono::seconds(3));
     useRealFileLayer();
     EXPECT_FALSE(keeper->pending);
-    EXPECT_TRUE(keeper->recorded);
+    EXPECT_TRUE(keeper->done);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(bestGames(table.path, 10).games.size(), 2u);
 }
 
 // A table that stays locked past the keeper's patience: the game is given up with one line, and
 // the frames after it try nothing more.
-TEST(ScoreKeeper, AGameTheTableNeverTakesSaysSoInOneLine) {
+TEST(GameKeeper, AGameTheTableNeverTakesSaysSoInOneLine) {
     LockedTable table("locked-long", 600);
-    ScoreKeeper* keeper = ScoreKeeper::instance();
-    const ScoreKeeper::Clock::time_point start = ScoreKeeper::Clock::now();
+    GameKeeper* keeper = GameKeeper::instance();
+    const GameKeeper::Clock::time_point start = GameKeeper::Clock::now();
     keeper->gameEnded(start);
-    keeper->gameEnded(start + ScoreKeeper::keepTrying / 2);
+    keeper->gameEnded(start + GameKeeper::keepTrying / 2);
     EXPECT_TRUE(keeper->pending);
     EXPECT_TRUE(keeper->standing.newBest);
-    keeper->gameEnded(start + ScoreKeeper::keepTrying + std::chrono::milliseconds(1));
+    keeper->gameEnded(start + GameKeeper::keepTrying + std::chrono::milliseconds(1));
     EXPECT_FALSE(keeper->pending);
-    EXPECT_TRUE(keeper->recorded);
+    EXPECT_TRUE(keeper->done);
     table.release();
-    keeper->gameEnded(start + ScoreKeeper::keepTrying * 2);
+    keeper->gameEnded(start + GameKeeper::keepTrying * 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "zorvane: the game was not kept: " + table.path +
                   " stayed locked by another program for 10 s\n");

@@ -1,0 +1,220 @@
+#include "app/KeptGameCommands.h"
+
+#include "files/Files.h"
+#include "replay/Playback.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayRun.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+// One game named on the command line, read and decoded, or why it could not be.
+struct NamedGame {
+    std::string name; // "rank N" or the file's path
+    Recording recording;
+    std::string problem;
+    bool otherBuild = false; // sound, but this build does not re-run it (problem says why)
+};
+
+struct LoadedGames {
+    std::vector<NamedGame> games;
+    std::string problem; // one line when the input as a whole could not be read
+};
+
+NamedGame decoded(std::string name, const std::vector<uint8_t>& bytes) {
+    NamedGame game;
+    game.name = std::move(name);
+    DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
+    game.recording = std::move(replay.recording);
+    game.otherBuild = replay.otherBuild;
+    if (!replay.ok) {
+        game.problem = game.name + ": " + replay.problem;
+    }
+    return game;
+}
+
+// A rank as `--scores` prints it: a whole number from 1.
+int rankOf(const std::string& text) {
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return 0;
+    }
+    return std::atoi(text.c_str());
+}
+
+// RANK, "all" (every game the table keeps a replay of) or a file.
+LoadedGames loadGames(const std::string& which) {
+    LoadedGames loaded;
+    const int rank = rankOf(which);
+    if (rank == 0 && which != "all") {
+        NamedGame game;
+        DecodedReplay replay = readReplayFile(which);
+        game.name = which;
+        game.recording = std::move(replay.recording);
+        game.otherBuild = replay.otherBuild;
+        if (!replay.ok) {
+            game.problem = replay.problem;
+        }
+        loaded.games.push_back(std::move(game));
+        return loaded;
+    }
+    const std::string path = historyPathFromEnvironment();
+    const KeptReplays kept = keptReplays(path, rank);
+    if (!kept.problem.empty()) {
+        loaded.problem = kept.problem;
+        return loaded;
+    }
+    if (rank != 0 && kept.games.empty()) {
+        loaded.problem = "no replay kept for rank " + which + " in " + path;
+        return loaded;
+    }
+    for (const RankedReplay& game : kept.games) {
+        loaded.games.push_back(decoded("rank " + std::to_string(game.rank), game.game.replay));
+    }
+    return loaded;
+}
+
+// Why an option that works on one game has none to work on: the input could not be read, it
+// names no game or several (`refusal`), or its one game could not be read. Empty when it has one.
+std::string oneGameProblem(const LoadedGames& loaded, const std::string& refusal) {
+    if (!loaded.problem.empty()) {
+        return loaded.problem;
+    }
+    return loaded.games.size() == 1 ? loaded.games[0].problem : refusal;
+}
+
+// The status of a command whose input could not be read.
+constexpr int unreadableStatus = 2;
+
+// Says on standard error why a command failed, and returns its status.
+int failed(const std::string& problem, int status) {
+    std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
+    return status;
+}
+
+// What --scores says of each listed game's kept replay: "checked" when it re-runs here to the
+// state its game ended in, "other build" when another build's rules or arithmetic must re-run
+// it, "differs" or "damaged" when it does not re-run or cannot be read. Empty for a game whose
+// replay is not kept.
+std::vector<std::string> replayMarks(const std::string& path, size_t listed) {
+    std::vector<std::string> marks(listed);
+    const KeptReplays kept = keptReplays(path, 0);
+    for (const RankedReplay& ranked : kept.games) {
+        const size_t at = static_cast<size_t>(ranked.rank - 1);
+        if (at >= listed) {
+            continue;
+        }
+        const std::vector<uint8_t>& bytes = ranked.game.replay;
+        const DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
+        if (replay.otherBuild) {
+            marks[at] = "other build";
+        } else if (!replay.ok) {
+            marks[at] = "damaged";
+        } else {
+            marks[at] = verifyRecording(replay.recording).matches ? "checked" : "differs";
+        }
+    }
+    return marks;
+}
+
+} // namespace
+
+int listBestGames(std::FILE* out) {
+    const std::string path = historyPathFromEnvironment();
+    const BestGames best = bestGames(path, bestListed);
+    if (!best.problem.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", best.problem.c_str());
+    }
+    std::fputs(formatBestGames(best.games, replayMarks(path, best.games.size())).c_str(), out);
+    return best.problem.empty() ? 0 : 1;
+}
+
+std::string formatBestGames(const std::vector<FinishedGame>& games,
+                            const std::vector<std::string>& replayMarks) {
+    if (games.empty()) {
+        return "No games kept yet.\n";
+    }
+    char heading[96];
+    std::snprintf(heading, sizeof heading, "%4s %7s  %-19s %8s %7s  %s\n", "Rank", "Score",
+                  "Ended (UTC)", "Seconds", "Ink", "Replay");
+    std::string text = heading;
+    int rank = 1;
+    for (const FinishedGame& game : games) {
+        char date[32] = "?";
+        const std::time_t when = static_cast<std::time_t>(game.endedAt);
+        std::tm utc{};
+        if (gmtime_r(&when, &utc) != nullptr) {
+            std::strftime(date, sizeof date, "%Y-%m-%d %H:%M:%S", &utc);
+        }
+        const size_t at = static_cast<size_t>(rank - 1);
+        std::string mark = game.hasReplay ? "yes" : "";
+        if (at < replayMarks.size() && !replayMarks[at].empty()) {
+            mark = replayMarks[at];
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f%s%.40s\n", rank, game.score,
+                      date, game.seconds, game.ink, mark.empty() ? "" : "  ", mark.c_str());
+        text += line;
+        ++rank;
+    }
+    return text;
+}
+
+int verifyGames(const std::string& which, std::FILE* out) {
+    const LoadedGames loaded = loadGames(which);
+    if (!loaded.problem.empty()) {
+        return failed(loaded.problem, unreadableStatus);
+    }
+    if (loaded.games.empty()) {
+        std::fprintf(out, "No replays kept yet.\n");
+    }
+    int status = 0;
+    for (const NamedGame& game : loaded.games) {
+        // A kept game of another build is listed as such: the table is not at fault, and
+        // another build re-runs it.
+        if (game.otherBuild && which == "all") {
+            std::fprintf(out, "%s: score %d: made by another build, not re-run: %s\n",
+                         game.name.c_str(), game.recording.finalScore,
+                         game.problem.substr(game.name.size() + 2).c_str());
+            continue;
+        }
+        if (!game.problem.empty()) {
+            std::fflush(out);
+            status = failed(game.problem, unreadableStatus);
+            continue;
+        }
+        const VerifyOutcome outcome = verifyRecording(game.recording);
+        if (outcome.matches) {
+            std::fprintf(out, "%s: score %d: ok\n", game.name.c_str(), game.recording.finalScore);
+        } else {
+            std::fprintf(out, "%s: score %d: frame %u differs: %s\n", game.name.c_str(),
+                         game.recording.finalScore, outcome.frame, outcome.what.c_str());
+            status = std::max(status, 1);
+        }
+    }
+    std::fflush(out);
+    return status;
+}
+
+int exportGame(const std::string& which, const std::string& path) {
+    const LoadedGames loaded = loadGames(which);
+    const std::string unread = oneGameProblem(loaded, "--export takes one game, not " + which);
+    if (!unread.empty()) {
+        return failed(unread, unreadableStatus);
+    }
+    const std::string problem = writeFileWhole(path, encodeReplay(loaded.games[0].recording));
+    return problem.empty() ? 0 : failed(problem, 1);
+}
+
+std::optional<int> loadGameToWatch(const std::string& which) {
+    LoadedGames loaded = loadGames(which);
+    const std::string unread = oneGameProblem(loaded, "--replay shows one game, not " + which);
+    if (!unread.empty()) {
+        return failed(unread, unreadableStatus);
+    }
+    playback.load(std::move(loaded.games[0].recording));
+    return std::nullopt;
+}

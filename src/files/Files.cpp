@@ -1,0 +1,133 @@
+#include "files/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool fileHoldsBytes(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+std::string makeFolders(const std::string& folder) {
+    size_t from = 0;
+    while (from <= folder.size()) {
+        size_t slash = folder.find('/', from);
+        if (slash == std::string::npos) {
+            slash = folder.size();
+        }
+        const std::string partial = folder.substr(0, slash);
+        from = slash + 1;
+        if (partial.empty()) {
+            continue;
+        }
+        if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            return "cannot make the folder " + partial + ": " + std::strerror(errno);
+        }
+    }
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return "cannot make the folder " + folder + ": " + std::strerror(ENOTDIR);
+    }
+    return "";
+}
+
+std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::string folder = folderOf(path);
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return path + ": cannot create a temporary file in " + folder + ": " + std::strerror(errno);
+    }
+    const auto fail = [&](const char* step) {
+        const std::string line = path + ": " + step + ": " + std::strerror(errno);
+        close(fd);
+        unlink(temporary.c_str());
+        return line;
+    };
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail("cannot write");
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (fchmod(fd, 0644) != 0) {
+        return fail("cannot set permissions");
+    }
+    if (fsync(fd) != 0) {
+        return fail("cannot flush to disk");
+    }
+    if (close(fd) != 0) {
+        const std::string line = path + ": cannot close: " + std::strerror(errno);
+        unlink(temporary.c_str());
+        return line;
+    }
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string line = path + ": cannot rename into place: " + std::strerror(errno);
+        unlink(temporary.c_str());
+        return line;
+    }
+    // The rename itself is kept once the folder is flushed.
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return "";
+}
+
+SetAside setAside(const std::string& path, const std::vector<std::string>& companions) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string target = path + ".damaged-" + stamp;
+    for (int n = 2; fileExists(target); ++n) {
+        target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    }
+    SetAside result;
+    std::vector<std::string> moved;
+    const auto putBack = [&](const std::string& from, int error) {
+        for (const std::string& companion : moved) {
+            std::rename((target + companion).c_str(), (path + companion).c_str());
+        }
+        result.stuck = from;
+        result.why = std::strerror(error);
+        return result;
+    };
+    for (const std::string& companion : companions) {
+        const std::string from = path + companion;
+        if (!fileExists(from)) {
+            continue;
+        }
+        if (std::rename(from.c_str(), (target + companion).c_str()) != 0) {
+            return putBack(from, errno);
+        }
+        moved.push_back(companion);
+    }
+    if (std::rename(path.c_str(), target.c_str()) != 0) {
+        return putBack(path, errno);
+    }
+    result.movedTo = target;
+    return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Small helpers for the files the game keeps: the game history and exported replays.
+// Nothing here prints or throws; a helper that fails says why in one line without a newline,
+// naming the file.
+
+// The folder that holds `path`: everything before its last slash, or "." when it has none.
+std::string folderOf(const std::string& path);
+
+// Whether anything, of any kind, stands at `path`.
+bool fileExists(const std::string& path);
+
+// Whether `path` is a file with at least one byte in it.
+bool fileHoldsBytes(const std::string& path);
+
+// Makes every missing folder on the way to `folder`. Returns an empty string, or one line:
+// "cannot make the folder F: why".
+std::string makeFolders(const std::string& folder);
+
+// Writes the bytes to `path` whole or not at all: a temporary file in the same folder, flushed
+// to the disk, then renamed over `path`. Returns an empty string or one line saying what failed.
+std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Where a file was set aside, or why it could not be.
+struct SetAside {
+    std::string movedTo; // PATH.damaged-20261216T053056Z, when it was moved; else empty
+    std::string stuck;   // the file that could not be moved, when none was
+    std::string why;     // the system's reason for that
+};
+
+// Moves `path` aside under a name that tells when: PATH.damaged-20261216T053056Z, with a number
+// added when that name is taken. The companions (suffixes such as "-wal") that stand beside it
+// go first, under the same new name with their suffix, so that what is set aside is whole and
+// nothing of it is left beside a new file. When one of them cannot be moved, everything is put
+// back as it was and nothing is set aside.
+SetAside setAside(const std::string& path, const std::vector<std::string>& companions);

@@ -1,0 +1,128 @@
+// The file helpers on a real folder: a file written whole or not at all, folders made on the
+// way, and a file set aside with its companions or, when one cannot move, left as it was.
+#include "files/Files.h"
+#include "support/FreshFolder.h"
+
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.insert(name);
+            }
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(Files, FolderOfIsEverythingBeforeTheLastSlash) {
+    EXPECT_EQ(folderOf("/home/a/.local/share/zorvane/scores.db"), "/home/a/.local/share/zorvane");
+    EXPECT_EQ(folderOf("game.zrp"), ".");
+    EXPECT_EQ(folderOf("/game.zrp"), "");
+}
+
+TEST(Files, WritesAFileWholeOrNotAtAll) {
+    const std::string folder = freshFolder("files-whole");
+    const std::vector<uint8_t> bytes(5000, 7);
+    EXPECT_EQ(writeFileWhole(folder + "/game.zrp", bytes), "");
+    EXPECT_EQ(contentOf(folder + "/game.zrp"), std::string(5000, '\7'));
+    struct stat st;
+    ASSERT_EQ(stat((folder + "/game.zrp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    // Written again, the file is replaced whole.
+    EXPECT_EQ(writeFileWhole(folder + "/game.zrp", {1, 2, 3}), "");
+    EXPECT_EQ(contentOf(folder + "/game.zrp"), std::string("\1\2\3"));
+    // A folder that does not exist: nothing is written, one line says so.
+    const std::string problem = writeFileWhole(folder + "/none/game.zrp", bytes);
+    EXPECT_NE(problem.find("none/game.zrp: cannot create a temporary file"), std::string::npos)
+        << problem;
+    // Only the one file is left in the folder: no temporary file stays behind.
+    EXPECT_EQ(namesIn(folder), std::set<std::string>{"game.zrp"});
+}
+
+TEST(Files, MakesEveryFolderOnTheWayOrSaysWhichItCouldNot) {
+    const std::string folder = freshFolder("files-folders");
+    EXPECT_EQ(makeFolders(folder + "/a/b/c"), "");
+    struct stat st;
+    ASSERT_EQ(stat((folder + "/a/b/c").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(makeFolders(folder + "/a/b/c"), ""); // already there
+    write(folder + "/file", "x");
+    EXPECT_EQ(makeFolders(folder + "/file/d"),
+              "cannot make the folder " + folder + "/file/d: Not a directory");
+    EXPECT_EQ(makeFolders(folder + "/file"),
+              "cannot make the folder " + folder + "/file: Not a directory");
+}
+
+TEST(Files, SetsAFileAsideWithItsCompanions) {
+    const std::string folder = freshFolder("files-aside");
+    const std::string path = folder + "/scores.db";
+    write(path, "table");
+    write(path + "-wal", "log");
+    const SetAside first = setAside(path, {"-wal", "-shm"});
+    ASSERT_NE(first.movedTo, "") << first.stuck << ": " << first.why;
+    EXPECT_EQ(first.movedTo.rfind(path + ".damaged-", 0), 0u) << first.movedTo;
+    EXPECT_EQ(contentOf(first.movedTo), "table");
+    EXPECT_EQ(contentOf(first.movedTo + "-wal"), "log");
+    EXPECT_EQ(namesIn(folder).size(), 2u);
+    // A second file set aside in the same second takes a name of its own.
+    write(path, "again");
+    const SetAside second = setAside(path, {"-wal", "-shm"});
+    ASSERT_NE(second.movedTo, "");
+    EXPECT_NE(second.movedTo, first.movedTo);
+    EXPECT_EQ(contentOf(second.movedTo), "again");
+    EXPECT_EQ(contentOf(first.movedTo), "table");
+}
+
+TEST(Files, ACompanionThatCannotMoveLeavesEverythingAsItWas) {
+    const std::string folder = freshFolder("files-stuck");
+    const std::string path = folder + "/scores.db";
+    write(path, "table");
+    write(path + "-wal", "log");
+    write(path + "-shm", "index");
+    // The index's new name, for each second this test may take, is a folder with something in
+    // it, which no file can be renamed over: the log moves first, then the index cannot.
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t < now + 30; ++t) {
+        char stamp[32];
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+        const std::string blocked = path + ".damaged-" + stamp + "-shm";
+        mkdir(blocked.c_str(), 0755);
+        write(blocked + "/inside", "x");
+    }
+    const std::set<std::string> before = namesIn(folder);
+    const SetAside aside = setAside(path, {"-wal", "-shm", "-journal"});
+    EXPECT_EQ(aside.movedTo, "");
+    EXPECT_EQ(aside.stuck, path + "-shm");
+    EXPECT_NE(aside.why, "");
+    EXPECT_EQ(namesIn(folder), before);
+    EXPECT_EQ(contentOf(path), "table");
+    EXPECT_EQ(contentOf(path + "-wal"), "log");
+    EXPECT_EQ(contentOf(path + "-shm"), "index");
+}
+
+} // namespace

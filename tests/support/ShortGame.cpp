@@ -1,0 +1,33 @@
+#include "support/ShortGame.h"
+
+#include "app/Mouse.h"
+#include "play/GameState.h"
+#include "play/WorldReset.h"
+#include "replay/Recorder.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+Recording shortGame() {
+    startWorld(99);
+    gameState = Instructions;
+    Mouse* mouse = Mouse::instance();
+    mouse->onMotion(400, 300);
+    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
+    mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 400, 300);
+    for (int frame = 0; frame < 20000 && recorder.recording; ++frame) {
+        if (frame == 5) {
+            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
+        } else if (frame > 5 && frame < 30) {
+            mouse->onMotion(400 + 8 * (frame - 5), 300);
+        } else if (frame == 30) {
+            mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 592, 300);
+        }
+        stepWorld(0.017f);
+        recorder.frameStepped(17);
+    }
+    EXPECT_TRUE(recorder.finished);
+    Recording game = recorder.game;
+    recorder.clear();
+    return game;
+}
