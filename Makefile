@@ -53,10 +53,15 @@ run:
 # it, and tests/suites/fuzz.cmake is what that build makes.
 include mk/fuzz.mk
 
+# The golden replays on the clang and arm64 builds, and their re-recording, have a file of
+# their own too: mk/golden.mk.
+include mk/golden.mk
+
 # make test's steps, in order: the unit suites (with the asset checks, the package test, the
-# soak and the end-to-end checks) in the main build, a short fuzz of the Targa reader, and the
-# unit suites again under AddressSanitizer and UBSan.
-test: test-unit test-fuzz test-sanitizers
+# soak, the end-to-end checks and the golden replays) in the main build, a short fuzz of the
+# Targa and replay readers, the unit suites again under AddressSanitizer and UBSan, and the
+# golden replays on clang's build and on the world built for arm64.
+test: test-unit test-fuzz test-sanitizers test-clang test-arm64
 
 test-unit: build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -10,7 +10,6 @@
 namespace {
 constexpr float newRopeThickness = 1.5f;
 constexpr double minPointDistanceSquared = 4; // a new point every 2 units
-constexpr float longestRope = 40;
 
 void setRubberLine(float x1, float y1, float x2, float y2) {
     rubberLine.setX1(x1);

@@ -8,6 +8,9 @@
 // 2 units, and a release, the bottom strip or a length of 40 commits it: the rope goes to the
 // rope list, its length to the ink meter, and every full 150 of ink spawns an enemy.
 
+// A rope that reaches this length while it is drawn is committed there.
+constexpr float longestRope = 40;
+
 // A rope is being drawn. While true, currentRope exists.
 extern bool& isDrawing;
 // The rope in progress, or one that ended without being committed; none before the first press

@@ -9,4 +9,6 @@
 //   2  headings and the camera's half height from our own cosine and sine (play/Trig.h), the
 //      world compiled without floating-point contraction
 //   3  the state checks hash every field of the world (play/WorldState.h), derived ones too
-constexpr uint32_t rulesVersion = 3;
+//   4  gcc builds without the SLP vectorizer, which left out a rounding to float in a rope's
+//      push-out
+constexpr uint32_t rulesVersion = 4;

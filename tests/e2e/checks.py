@@ -417,12 +417,9 @@ def run_without_display(game_dir, data_home, *args):
                           env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
 
 
-@check
-def replays(game_dir, work_dir):
-    """A game played with real X input verifies from the table, exports, and --replay shows
-    it to the same final score while the mouse changes nothing."""
-    data_home = os.path.join(work_dir, "data")
-    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+def play_and_keep(game_dir, work_dir, data_home, reader):
+    """Plays one game with real X input to its end, in work_dir/play, and waits until the
+    table under data_home keeps it. Returns its final score, read off the screen."""
     play_dir = os.path.join(work_dir, "play")
     os.makedirs(play_dir)
     with Game(game_dir, play_dir, data_home=data_home) as game:
@@ -434,6 +431,16 @@ def replays(game_dir, work_dir):
         # The game-over frame has kept it once the screen shows its standing.
         wait_for("the game to be kept", lambda: run_without_display(
             game_dir, data_home, "--scores").stdout.count(b"\n") == 2, 20)
+    return final
+
+
+@check
+def replays(game_dir, work_dir):
+    """A game played with real X input verifies from the table, exports, and --replay shows
+    it to the same final score while the mouse changes nothing."""
+    data_home = os.path.join(work_dir, "data")
+    reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
+    final = play_and_keep(game_dir, work_dir, data_home, reader)
 
     listed = run_without_display(game_dir, data_home, "--scores").stdout.decode()
     expect(listed.splitlines()[1].split()[-1] == "checked",
