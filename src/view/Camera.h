@@ -45,8 +45,8 @@ class Camera {
     // Resets the current (modelview) matrix to the view.
     void applyView();
 
-    // Half the visible height of the plane z = 0 (37.5). The pointer's world point is mapped with
-    // it, so it comes from our own tangent: the same bits on every build.
+    // Half the visible height of the plane z = 0: exactly 37.5 with our own tangent, the arena's
+    // half height with which the rules map the pointer (play/Input.cpp).
     double halfHeight() const;
 
     int getWidth() const { return width; }

@@ -311,8 +311,8 @@ def best_scores(game_dir, work_dir):
 
 
 @check
-def locked_scores(game_dir, work_dir):
-    """Another program holds the table's write lock when the game ends: the game-over screen
+def locked_history(game_dir, work_dir):
+    """Another program holds the game history's write lock when the game ends: the game-over screen
     shows with its line, the game waits without a word past SQLite's usual 5 s, and it is kept
     once the lock goes."""
     data_home = os.path.join(work_dir, "data")
@@ -375,9 +375,9 @@ def rows_in(table):
 
 
 @check
-def damaged_scores(game_dir, work_dir):
-    """A damaged table is set aside with one line on standard error; the game plays on and
-    starts a new one."""
+def damaged_history(game_dir, work_dir):
+    """A damaged game history is set aside with one line on standard error; the game plays on
+    and starts a new one."""
     data_home = os.path.join(work_dir, "data")
     folder = os.path.join(data_home, "zorvane")
     os.makedirs(folder)
