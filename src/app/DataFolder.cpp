@@ -1,12 +1,14 @@
 #include "app/DataFolder.h"
 
+#include "files/GameData.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char* const gameDataSubfolders[3] = {"images", "fonts", "audio"};
+const char* const gameDataSubfolders[3] = {IMAGES_FOLDER, FONTS_FOLDER, AUDIO_FOLDER};
 
 namespace {
 

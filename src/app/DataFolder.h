@@ -3,8 +3,9 @@
 #include <vector>
 
 // The game reads its pictures, font and sounds through paths relative to the working folder
-// ("./images/...", "./fonts/...", "./audio/..."). So that it starts from any folder, start-up
-// picks the folder that holds them and makes it the working folder before anything loads.
+// ("./images/...", "./fonts/...", "./audio/...", named in files/GameData.h). So that it starts
+// from any folder, start-up picks the folder that holds them and makes it the working folder
+// before anything loads.
 
 // The three folders of game data that a data folder holds.
 extern const char* const gameDataSubfolders[3];

@@ -3,6 +3,7 @@
 #include "app/Activity.h"
 #include "app/Callbacks.h"
 #include "app/GameKeeper.h"
+#include "files/GameData.h"
 #include "play/BallField.h"
 #include "play/Effects.h"
 #include "play/FrameClock.h"
@@ -65,7 +66,7 @@ void openSound() {
 }
 
 void startMusic() {
-    SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
+    SoundBank::instance()->playMusic(DATA_FILE(AUDIO_FOLDER, "backgroundmusic.mp3"));
 }
 
 const StartStep firstFrameSteps[] = {

@@ -1,5 +1,7 @@
 #include "sound/SoundBank.h"
 
+#include "files/GameData.h"
+
 #include <cstdio>
 #include <iterator>
 #include <new>
@@ -10,7 +12,7 @@ constexpr int outputFrequency = 44100;
 
 // Each effect's path, by SoundId.
 constexpr const char* effectPaths[soundCount] = {
-#define SOUND_EFFECT(id, file) "./audio/" file,
+#define SOUND_EFFECT(id, file) DATA_FILE(AUDIO_FOLDER, file),
 #include "play/SoundEffects.def"
 #undef SOUND_EFFECT
 };

@@ -1,5 +1,6 @@
 #include "text/Score.h"
 
+#include "files/GameData.h"
 #include "play/WorldState.h"
 #include "text/Font.h"
 
@@ -22,7 +23,7 @@ Score* Score::instance() {
 }
 
 void Score::init() {
-    Font::instance()->init("./fonts/Cookies.ttf", 36);
+    Font::instance()->init(DATA_FILE(FONTS_FOLDER, "Cookies.ttf"), 36);
 }
 
 // At 0.085 a 48-pixel em is about 4 units high, which fits the 7.5-unit bottom strip.

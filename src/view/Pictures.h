@@ -1,4 +1,5 @@
 #pragma once
+#include "files/GameData.h"
 
 // The seven pictures, numbered in the order of Pictures.def.
 enum class Picture : int {
@@ -22,7 +23,7 @@ constexpr const char* pictureFiles[pictureCount] = {
 
 // Each picture's path as the game loads it, relative to the working directory, by Picture.
 constexpr const char* picturePaths[pictureCount] = {
-#define PICTURE(id, file) "./images/" file,
+#define PICTURE(id, file) DATA_FILE(IMAGES_FOLDER, file),
 #include "view/Pictures.def"
 #undef PICTURE
 };

@@ -3,6 +3,7 @@
 // folders without its data.
 #include "app/DataFolder.h"
 #include "support/FreshFolder.h"
+#include "support/GameRun.h"
 #include "support/TgaFiles.h"
 
 #include <algorithm>
@@ -93,11 +94,6 @@ TEST(DataFolder, TheWorkingFolderComesFirstThenTheExecutablesThenTheInstalledOne
               (std::vector<std::string>{elsewhere, executableFolder, "/usr/share/games/zorvane"}));
 }
 
-struct GameRun {
-    int status = -1;
-    std::string err;
-};
-
 // Starts `binary` from `folder` under the test's X display and waits for its window; the game is
 // then stopped. status 0: the window showed; otherwise the game ended first (its status is
 // then the xdotool search's, which gave up when the game was gone) or was still windowless.
@@ -133,16 +129,13 @@ TEST(DataFolder, TheRealGameWithNoDataAnywhereSaysWhichFoldersItTried) {
     if (std::filesystem::exists(installed)) {
         GTEST_SKIP() << "the game is installed on this machine: " << installed;
     }
-    const std::string command = "cd '" + work + "' && SDL_AUDIODRIVER=dummy '" + lonely +
-                                "/zorvane' >stdout.txt 2>stderr.txt </dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(readWholeFile(work + "/stdout.txt"), "");
-    EXPECT_EQ(readWholeFile(work + "/stderr.txt"),
-              "zorvane: the game's data (images/, fonts/ and audio/) is in none of these "
-              "folders: " +
-                  work + ", " + lonely + ", " + installed + "\n");
+    const GameRun run = runGame(work, "", 60, lonely + "/zorvane");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zorvane: the game's data (images/, fonts/ and audio/) is in none of these "
+                       "folders: " +
+                           work + ", " + lonely + ", " + installed + "\n");
 }
 
 } // namespace

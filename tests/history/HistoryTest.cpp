@@ -536,8 +536,8 @@ TEST(History, AFullDiskKeepsTheEarlierGames) {
     EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
 }
 
-// A read that fails with an I/O error, as a failing disk gives, at each read of a record and a
-// listing in turn, on a table whose newest games are still in its log. A failed read is no
+// A read that fails with an I/O error, as a failing disk gives, at each read of keeping a game
+// and of a listing in turn, on a table whose newest games are still in its log. A failed read is no
 // damage: nothing is ever set aside, each call works or says one line, and every game kept
 // before is still there.
 TEST(History, AFailedReadIsNoDamage) {
@@ -550,27 +550,27 @@ TEST(History, AFailedReadIsNoDamage) {
     ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
     std::multiset<int64_t> kept = scoresIn(path);
 
-    int failedRecords = 0;
+    int failedKeeps = 0;
     int failedListings = 0;
     bool reachedTheEnd = false;
     for (int n = 1; n < 1000 && !reachedTheEnd; ++n) {
         SCOPED_TRACE("read " + std::to_string(n) + " failed");
         const int32_t score = 100000 + n;
         failReadNumber(n);
-        const KeepResult recorded = keepGame(path, game(score));
+        const KeepResult keeping = keepGame(path, game(score));
         const BestGames listed = bestGames(path, 10);
         reachedTheEnd = readsSeen() < n;
         useRealFileLayer();
 
         EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
-        if (recorded.kept) {
+        if (keeping.kept) {
             kept.insert(score);
         } else {
-            ++failedRecords;
-            EXPECT_FALSE(recorded.problem.empty());
+            ++failedKeeps;
+            EXPECT_FALSE(keeping.problem.empty());
         }
-        EXPECT_EQ(recorded.problem.find('\n'), std::string::npos) << recorded.problem;
-        EXPECT_EQ(recorded.problem.find("damaged"), std::string::npos) << recorded.problem;
+        EXPECT_EQ(keeping.problem.find('\n'), std::string::npos) << keeping.problem;
+        EXPECT_EQ(keeping.problem.find("damaged"), std::string::npos) << keeping.problem;
         if (listed.problem.empty()) {
             EXPECT_EQ(listed.games.size(), 10u);
         } else {
@@ -584,7 +584,7 @@ TEST(History, AFailedReadIsNoDamage) {
         }
     }
     EXPECT_TRUE(reachedTheEnd);
-    EXPECT_GT(failedRecords, 0);
+    EXPECT_GT(failedKeeps, 0);
     EXPECT_GT(failedListings, 0);
     EXPECT_EQ(integrityOf(path), "ok");
 }

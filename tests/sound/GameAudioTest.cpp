@@ -14,8 +14,7 @@
 namespace {
 
 std::string scriptPath() {
-    const std::string here = __FILE__;
-    return here.substr(0, here.rfind('/')) + "/run-game-briefly.sh";
+    return ZORVANE_SOURCE_DIR "/tests/sound/run-game-briefly.sh";
 }
 
 // A game folder with the real font, the fixture sounds and no pictures.

@@ -2,6 +2,7 @@
 // memory on one of its glyphs: start-up must end with status 1 and one true line on standard
 // error, and nothing else.
 #include "support/FreshFolder.h"
+#include "support/GameRun.h"
 #include "support/TgaFiles.h"
 
 #include <cstdlib>
@@ -15,27 +16,6 @@
 #include <vector>
 
 namespace {
-
-struct GameRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs the game in `folder` with its outputs captured, under the test's X display, with the
-// environment assignments given. A game still running after a minute is killed: a hang then
-// shows as the timeout's status 124; `seconds` sets how long it may run.
-GameRun runGameIn(const std::string& folder, const std::string& environment = "",
-                  int seconds = 60) {
-    const std::string command = "cd '" + folder + "' && " + environment +
-                                " SDL_AUDIODRIVER=dummy timeout -k 10 " + std::to_string(seconds) +
-                                " '" ZORVANE_GAME_DIR
-                                "/zorvane' >stdout.txt 2>stderr.txt </dev/null";
-    GameRun run;
-    run.status = std::system(command.c_str());
-    run.out = readWholeFile(folder + "/stdout.txt");
-    run.err = readWholeFile(folder + "/stderr.txt");
-    return run;
-}
 
 TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run -a";
@@ -61,7 +41,7 @@ TEST(MissingFont, StartUpEndsWithStatusOneAndOneLineNamingTheFile) {
             std::ofstream(folder + "/fonts/Cookies.ttf") << c.fontFileContents;
         }
 
-        const GameRun run = runGameIn(folder);
+        const GameRun run = runGame(folder);
         ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
         EXPECT_EQ(WEXITSTATUS(run.status), 1);
         EXPECT_EQ(run.out, "");
@@ -79,9 +59,9 @@ TEST(MissingFont, FreeTypeOutOfMemoryOnAGlyphEndsStartUpWithOneLineSayingSo) {
 
     // The conversion of 'A' runs out of memory inside FreeType. A sanitized game accepts the
     // preloaded library ahead of its runtime.
-    const GameRun run = runGameIn(folder, "LD_PRELOAD='" ZORVANE_FAILING_GLYPH_PRELOAD
-                                          "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
-                                          "verify_asan_link_order=0\"");
+    const GameRun run = runGame(folder, "LD_PRELOAD='" ZORVANE_FAILING_GLYPH_PRELOAD
+                                        "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}"
+                                        "verify_asan_link_order=0\"");
     ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
     EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.err;
     EXPECT_EQ(run.out, "");
@@ -107,11 +87,13 @@ TEST(MissingFont, FreeTypeOutOfMemoryAtStartIsNeverABrokenFont) {
     // The allocations of the library, the memory manager, the face and the first glyphs.
     for (int n = 1; n <= 20; ++n) {
         SCOPED_TRACE("FreeType's malloc " + std::to_string(n) + " fails");
-        const GameRun run = runGameIn(folder,
-                                      "LD_PRELOAD='" ZORVANE_FAILING_FREETYPE_MALLOC_PRELOAD
-                                      "' ZORVANE_FREETYPE_FAILING_MALLOC=" +
-                                          std::to_string(n),
-                                      3);
+        const GameRun run =
+            runGame(folder,
+                    "LD_PRELOAD='" ZORVANE_FAILING_CALLS_PRELOAD "' ZORVANE_FAULT_CALL=malloc"
+                    " ZORVANE_FAULT_WHERE=object:libfreetype.so.6"
+                    " ZORVANE_FAULT_NTH=" +
+                        std::to_string(n),
+                    3);
         ASSERT_TRUE(WIFEXITED(run.status)) << "ended by a signal, status " << run.status;
         if (WEXITSTATUS(run.status) == 124) {
             ++ranOn;
