@@ -2,6 +2,7 @@
 // glFinish, so the renderer's own work (llvmpipe's threads) is inside the time. Frames that are
 // compared are measured turn about in the same loop, and compared by the median of their
 // per-turn ratios.
+#include "BenchWindow.h"
 #include "PlayScene.h"
 #include "Timing.h"
 #include "support/AllocationCounter.h"
@@ -98,6 +99,62 @@ void PlayFrame(benchmark::State& state) {
     state.counters["update_share"] = medianRatio(update, background);
 }
 BENCHMARK(PlayFrame)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+
+// Gives the bench window width x height pixels, as a desktop would, and lets the camera fit the
+// stage into it. Returns whether the window took that size.
+bool resizeBenchWindow(int width, int height) {
+    glutReshapeWindow(width, height);
+    for (int i = 0;
+         i < 500 && (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height);
+         ++i) {
+        pumpWindowEvents(1);
+    }
+    Camera::instance()->reshape(width, height);
+    return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
+}
+
+// The same play frame in a fullscreen window of 1280 x 1024 (the stage scaled to 1280 x 960
+// between black bands, which every frame paints), turn about with it in the 1024 x 768 window:
+// the window is resized between the two, outside the timing, and settles before a frame counts. Counters: both medians and the
+// fullscreen frame over the windowed one.
+void PlayFrameFullscreen(benchmark::State& state) {
+    const SceneSnapshot snapshot = busyScene();
+    // The first frames after a resize pay for the new buffers: a few go untimed.
+    const auto frameAt = [&snapshot](int width, int height) {
+        resizeBenchWindow(width, height);
+        for (int i = 0; i < 3; ++i) {
+            prepareFrame(snapshot);
+            playFrame();
+        }
+        prepareFrame(snapshot);
+        return timeNs(playFrame);
+    };
+    for (int i = 0; i < warmUpFrames; ++i) {
+        frameAt(1280, 1024);
+        frameAt(Camera::lockedWidth, Camera::lockedHeight);
+    }
+    // The frame really is 1280 x 1024: the corner pixel of the band above the stage is black.
+    frameAt(1280, 1024);
+    GLubyte corner[4] = {255, 255, 255, 255};
+    glReadBuffer(GL_FRONT);
+    glReadPixels(1279, 1023, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    glReadBuffer(GL_BACK);
+    if (corner[0] != 0 || corner[1] != 0 || corner[2] != 0) {
+        state.SkipWithError("the fullscreen frame did not fill 1280 x 1024");
+    }
+    std::vector<double> fullscreen;
+    std::vector<double> windowed;
+    for (auto _ : state) {
+        fullscreen.push_back(frameAt(1280, 1024));
+        windowed.push_back(frameAt(Camera::lockedWidth, Camera::lockedHeight));
+        state.SetIterationTime(fullscreen.back() * 1e-9);
+    }
+    resizeBenchWindow(Camera::lockedWidth, Camera::lockedHeight);
+    state.counters["fullscreen_ms"] = medianOf(fullscreen) * 1e-6;
+    state.counters["windowed_ms"] = medianOf(windowed) * 1e-6;
+    state.counters["fullscreen_ratio"] = medianRatio(fullscreen, windowed);
+}
+BENCHMARK(PlayFrameFullscreen)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // What each part of the play frame's drawing adds to the background frame, turn about with it.
 enum FramePartKind { Ropes, Balls, ScoreText, Meter, PartCount };

@@ -95,6 +95,13 @@ std::string SummaryReporter::summary() const {
     } else {
         out << row("play frame", missing);
     }
+    if (const Result* fullscreen = find("PlayFrameFullscreen")) {
+        const auto& c = fullscreen->counters;
+        out << row("fullscreen play frame (1280 x 1024 window)",
+                   ms(c.at("fullscreen_ms") * 1e6) +
+                       format("  = %.2f x the 1024 x 768 one turn about with it",
+                              c.at("fullscreen_ratio")));
+    }
     if (const Result* parts = find("FrameParts")) {
         const auto& c = parts->counters;
         for (const auto& [name, label] : {std::pair{"ropes_ms", "  ropes add"},

@@ -719,8 +719,10 @@ def hidden_window(game_dir, work_dir):
 @check
 def fullscreen(game_dir, work_dir):
     """--fullscreen without a window manager: the window covers the screen, the stage shows
-    scaled to fit between black bands, and a rope lands under the pointer."""
-    with Game(game_dir, work_dir, args=["--fullscreen"]) as game:
+    scaled to fit between black bands, a rope lands under the pointer, and the game, recorded
+    in stage pixels, verifies as any other."""
+    data_home = os.path.join(work_dir, "data")
+    with Game(game_dir, work_dir, data_home=data_home, args=["--fullscreen"]) as game:
         player = Player(game, game_dir)
         game.wait_for_window()
         wait_for("the window over the whole 1280 x 1024 screen",
@@ -734,6 +736,12 @@ def fullscreen(game_dir, work_dir):
         player.wait_rope(rope)
         expect(black_bands(game.window_screen()), "the bands round the play field are not black")
         log("a rope drawn on the scaled field lands under the pointer")
+        player.play_until_game_over()
+    verified = run_without_display(game_dir, data_home, "--verify", "1")
+    expect(verified.returncode == 0 and verified.stdout.decode().endswith(": ok\n"),
+           "the game played fullscreen does not verify: %r %r"
+           % (verified.stdout, verified.stderr))
+    log("played fullscreen, the game verifies: %s" % verified.stdout.decode().strip())
 
 
 # Failure runs: the real binary from a scratch copy of the game folder with files removed.

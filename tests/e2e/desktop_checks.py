@@ -142,8 +142,9 @@ def small_screen(game_dir, work_dir):
 
 
 def weston_desktop(game_dir, work_dir):
-    """Under Weston through Xwayland: fullscreen gives 1280 x 1024, the stage letterboxed
-    between black bands with ropes under the pointer; back, 1024 x 768 on the screen."""
+    """Under Weston through Xwayland: fullscreen gives 1280 x 1024 and maximise most of the
+    screen, the stage letterboxed between black bands with ropes under the pointer; back,
+    1024 x 768 on the screen."""
     with Game(game_dir, work_dir, desktop=Weston()) as game:
         player = Player(game, game_dir)
         player.start_play()
@@ -158,6 +159,13 @@ def weston_desktop(game_dir, work_dir):
             expect(on_screen(game, 1280, 1024), "back from fullscreen the window lies off the "
                    "screen: %s" % (game.geometry(),))
             rope_lands(player, [(15, 20), (40, 20)], "back from fullscreen, turn %d" % turn)
+        # Weston maximises even a window of fixed size: the stage is letterboxed in it.
+        ask_window_state(game.x.display, game.window, True, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
+        wait_size(game, "a maximised window", lambda g: g[2] > 1024)
+        rope_lands(player, [(-40, 66), (-15, 66)], "maximised")
+        ask_window_state(game.x.display, game.window, False, "MAXIMIZED_VERT", "MAXIMIZED_HORZ")
+        wait_size(game, "a 1024 x 768 window", lambda g: g[2:] == (1024, 768))
+        rope_lands(player, [(15, 66), (40, 60)], "unmaximised")
 
 
 def sink_inputs(server):

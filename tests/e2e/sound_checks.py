@@ -1,6 +1,7 @@
 """The game's loudness, measured from its real output: what SDL's disk audio driver writes,
 through ffmpeg's EBU R 128 meter (ebur128)."""
 
+import os
 import random
 import re
 import subprocess
@@ -35,33 +36,55 @@ def loudness(raw):
     return float(integrated.group(1)), float(peak.group(1))
 
 
+def play_audio(game, player, places, wanted):
+    """Plays on, drawing short ropes for the balls to bounce off, until `wanted` bytes of play's
+    sound are out or the game ends; returns the sound of play up to then."""
+    game.click()
+    player.wait_screen("instructions")
+    player.click_into_guarded_play()
+    player.wait_screen("background")
+    play_from = len(game.audio_bytes())
+    heard_to = play_from
+    while heard_to < play_from + wanted:
+        x, y = places.uniform(-45, 25), places.choice([places.uniform(58, 70),
+                                                       places.uniform(12, 24)])
+        player.draw([(x, y), (x + 8, y + places.uniform(-4, 4))])
+        time.sleep(1.0)
+        screen = player.screen()
+        if player.classify(screen) == "gameover":
+            break
+        # Still playing at this point: the sound so far is play's.
+        heard_to = len(game.audio_bytes())
+    return game.audio_bytes()[play_from:min(heard_to, play_from + wanted)]
+
+
 def loudness_standard(game_dir, work_dir):
     """A minute of play, music and effects, sits between -24 and -16 LUFS integrated with its
     true peak under -1 dBFS; the music alone on the title is a few LU under it."""
-    with Game(game_dir, work_dir) as game:
-        player = Player(game, game_dir)
-        game.wait_for_window()
-        player.wait_screen("titlescreen")
-        title_from = len(game.audio_bytes())
-        wait_for("ten seconds of the title's music",
-                 lambda: len(game.audio_bytes()) >= title_from + 10 * BYTES_PER_SECOND, 30)
-        music = game.audio_bytes()[title_from:]
-
-        game.click()
-        player.wait_screen("instructions")
-        player.click_into_guarded_play()
-        player.wait_screen("background")
-        play_from = len(game.audio_bytes())
-        play_bytes = 60 * BYTES_PER_SECOND
-        # Short ropes across the field, away from the guard: the balls bounce off them.
-        places = random.Random(26)
-        while len(game.audio_bytes()) < play_from + play_bytes:
-            x, y = places.uniform(-45, 25), places.choice([places.uniform(58, 70),
-                                                           places.uniform(12, 24)])
-            player.draw([(x, y), (x + 10, y + places.uniform(-4, 4))])
-            player.wait_play("the field", lambda screen: True)
-            time.sleep(0.8)
-        play = game.audio_bytes()[play_from:play_from + play_bytes]
+    places = random.Random(26)
+    music = b""
+    play = b""
+    # One game is one run: a game that a crash ends early is followed by another until a minute
+    # of play is heard.
+    for run in range(3):
+        run_dir = os.path.join(work_dir, "game%d" % (run + 1))
+        os.makedirs(run_dir)
+        with Game(game_dir, run_dir) as game:
+            player = Player(game, game_dir)
+            game.wait_for_window()
+            player.wait_screen("titlescreen")
+            if not music:
+                title_from = len(game.audio_bytes())
+                wait_for("ten seconds of the title's music", lambda: len(
+                    game.audio_bytes()) >= title_from + 10 * BYTES_PER_SECOND, 30)
+                music = game.audio_bytes()[title_from:]
+            play += play_audio(game, player, places, 60 * BYTES_PER_SECOND - len(play))
+        if len(play) >= 60 * BYTES_PER_SECOND:
+            break
+        log("a crash ended game %d after %.0f s of play in all" % (run + 1,
+                                                                    len(play) / BYTES_PER_SECOND))
+    expect(len(play) >= 60 * BYTES_PER_SECOND,
+           "three games gave only %.0f s of play" % (len(play) / BYTES_PER_SECOND))
 
     music_lufs, music_peak = loudness(music)
     play_lufs, play_peak = loudness(play)

@@ -33,6 +33,7 @@ localedef -i et_EE -f UTF-8 "$LOCPATH/et_EE.UTF-8" ||
     fail "the locale et_EE.UTF-8 could not be compiled (package locales)"
 
 variations=+all,-user_group
+echo "reprotest: user and group are not varied (a second user through sudo is needed)"
 if ! unshare -r --uts true 2>/dev/null; then
     variations+=,-domain_host
     echo "reprotest: no user namespace here (a chroot?): host and domain name are not varied"

@@ -28,7 +28,11 @@ if(ZORVANE_FUZZ)
     add_dependencies(fuzz_tga tga_seed_corpus)
 
     # The replay reader's fuzzer, with seeds written by the format's own writer.
-    set(replay_sources ${PROJECT_SOURCE_DIR}/src/replay/ReplayFile.cpp)
+    # The reader checks a replay's build identity: the rules and the arithmetic's fingerprint.
+    set(replay_sources ${PROJECT_SOURCE_DIR}/src/replay/ReplayFile.cpp
+        ${PROJECT_SOURCE_DIR}/src/replay/BuildIdentity.cpp
+        ${PROJECT_SOURCE_DIR}/src/play/Arithmetic.cpp ${PROJECT_SOURCE_DIR}/src/play/Trig.cpp
+        ${PROJECT_SOURCE_DIR}/src/play/MathUtil.cpp)
     add_executable(fuzz_replay ${fuzz_dir}/ReplayFuzz.cpp ${replay_sources})
     target_include_directories(fuzz_replay PRIVATE ${PROJECT_SOURCE_DIR}/src)
     target_compile_definitions(fuzz_replay PRIVATE ZORVANE_VERSION="${PROJECT_VERSION}")
