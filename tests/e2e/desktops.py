@@ -134,6 +134,7 @@ class PipeWire:
         os.chmod(self.runtime, 0o700)
         self.processes = []
         self.bus = os.path.join(self.runtime, "bus")
+        self._configure_wireplumber()
         try:
             for command in (["dbus-daemon", "--session", "--nofork", "--nopidfile",
                              "--address=unix:path=" + self.bus],
@@ -155,9 +156,22 @@ class PipeWire:
             self.stop()
             raise
 
+    def _configure_wireplumber(self):
+        """wireplumber's own configuration less its Bluetooth monitor: there are no Bluetooth
+        headsets to find, and the monitor asks systemd-logind for the seat, which a chroot or
+        a container does not have (wireplumber then exits: "failed to start systemd logind
+        monitor")."""
+        folder = os.path.join(self.runtime, "config", "wireplumber")
+        os.makedirs(folder)
+        with open("/usr/share/wireplumber/wireplumber.conf") as f:
+            lines = [line for line in f if "bluetooth.lua" not in line]
+        with open(os.path.join(folder, "wireplumber.conf"), "w") as f:
+            f.writelines(lines)
+
     def env(self):
         env = dict(os.environ)
         env["XDG_RUNTIME_DIR"] = self.runtime
+        env["XDG_CONFIG_HOME"] = os.path.join(self.runtime, "config")
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.runtime, "bus")
         for name in ("PULSE_SERVER", "PIPEWIRE_REMOTE"):
             env.pop(name, None)
