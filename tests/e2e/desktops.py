@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import CheckFailed, XServer, _die_with_parent, wait_for
+from harness import CheckFailed, XServer, _die_with_parent, end_process, wait_for
 
 
 def _root_property(env, name):
@@ -46,13 +46,7 @@ class Openbox:
         return self.xvfb.env()
 
     def stop(self):
-        if getattr(self, "process", None) and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(getattr(self, "process", None))
         self.xvfb.stop()
         shutil.rmtree(self.config, ignore_errors=True)
 
@@ -110,13 +104,7 @@ class Weston:
         return env
 
     def stop(self):
-        if getattr(self, "process", None) and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(getattr(self, "process", None))
         self.xvfb.stop()
         shutil.rmtree(self.runtime, ignore_errors=True)
 
@@ -197,11 +185,5 @@ class PipeWire:
 
     def stop(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            end_process(process)
         shutil.rmtree(self.runtime, ignore_errors=True)

@@ -296,12 +296,20 @@ class XServer:
         return env
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process)
+
+
+def end_process(process):
+    """Asks a helper program (a server, a window manager) to end, and kills it when it has not
+    ended ten seconds later. One that never started, or has ended already, is left alone."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 class Game:
