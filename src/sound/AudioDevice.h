@@ -32,8 +32,8 @@ class AudioDevice {
     // with the effects over it, about -19 LUFS, between the home (-24) and portable (-18)
     // loudness of game audio. The music plays at full gain; the effects, whose files are
     // louder, lower, so that four playbacks of one effect landing at once over the music's peak
-    // stay under full scale.
-    static constexpr int effectVolume = 40; // of SDL_mixer's 128
+    // keep a true peak under -1 dBFS (at 40 of 128 a minute of busy play reached -0.7 dBFS).
+    static constexpr int effectVolume = 36; // of SDL_mixer's 128
     static constexpr int musicVolume = 128;
 
     // A device starts closed. Only one device is open at a time: SDL_mixer's output is one per
