@@ -358,13 +358,7 @@ class Game:
         self.stop()
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
         self.x.stop()
 
     def running(self):
@@ -403,7 +397,15 @@ class Game:
                             "^%s$" % WINDOW_TITLE, check=False).split()
             return found[0].decode() if found else None
 
-        self.window = wait_for("the game window", find, timeout)
+        try:
+            self.window = wait_for("the game window", find, timeout)
+        except CheckFailed as failure:
+            # What the X server holds, to tell a window never made from one left unmapped.
+            unmapped = self._x("xdotool", "search", "--name", "^%s$" % WINDOW_TITLE,
+                               check=False).split()
+            raise CheckFailed("%s; windows of that name, shown or not: %s; the game's standard "
+                              "error: %r" % (failure, [w.decode() for w in unmapped] or "none",
+                                             self.stderr()[-400:])) from None
         return self.window
 
     def geometry(self):
