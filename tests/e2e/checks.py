@@ -434,6 +434,24 @@ def play_and_keep(game_dir, work_dir, data_home, reader):
     return final
 
 
+def expect_kept_game_checked(game_dir, data_home, final, which="1"):
+    """--scores marks the kept game's replay checked, and --verify WHICH re-runs it to its
+    recorded end: "rank 1: score FINAL: ok". Returns --scores' output."""
+    listed = run_without_display(game_dir, data_home, "--scores")
+    rows = listed.stdout.decode().splitlines()[1:]
+    expect(listed.returncode == 0 and rows and rows[0].split()[-1] == "checked",
+           "--scores does not mark the game's replay checked (status %d):\n%s"
+           % (listed.returncode, listed.stdout.decode()))
+    log("zorvane --scores: %s" % rows[0].strip())
+    verified = run_without_display(game_dir, data_home, "--verify", which)
+    expect(verified.returncode == 0 and
+           verified.stdout.decode() == "rank 1: score %d: ok\n" % final,
+           "zorvane --verify %s ended with status %d: %r %r"
+           % (which, verified.returncode, verified.stdout, verified.stderr))
+    log("zorvane --verify %s: %s" % (which, verified.stdout.decode().strip()))
+    return listed.stdout
+
+
 @check
 def replays(game_dir, work_dir):
     """A game played with real X input verifies from the table, exports, and --replay shows
@@ -442,15 +460,7 @@ def replays(game_dir, work_dir):
     reader = ScoreReader(os.path.join(game_dir, "fonts", "Cookies.ttf"))
     final = play_and_keep(game_dir, work_dir, data_home, reader)
 
-    listed = run_without_display(game_dir, data_home, "--scores").stdout.decode()
-    expect(listed.splitlines()[1].split()[-1] == "checked",
-           "--scores does not mark the game's replay checked:\n%s" % listed)
-    verified = run_without_display(game_dir, data_home, "--verify", "1")
-    expect(verified.returncode == 0 and
-           verified.stdout.decode() == "rank 1: score %d: ok\n" % final,
-           "zorvane --verify 1 ended with status %d: %r %r"
-           % (verified.returncode, verified.stdout, verified.stderr))
-    log("zorvane --verify 1: %s" % verified.stdout.decode().strip())
+    expect_kept_game_checked(game_dir, data_home, final)
 
     exported = os.path.join(work_dir, "game.zrp")
     done = run_without_display(game_dir, data_home, "--export", "1", exported)

@@ -20,7 +20,8 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from checks import log, play_and_keep, run_without_display  # noqa: E402
+from checks import (expect_kept_game_checked, log, play_and_keep,  # noqa: E402
+                    run_without_display)
 from harness import CheckFailed, Game, expect, scratch_game_dir  # noqa: E402
 from player import Player  # noqa: E402
 from score import FINAL_BOX, ScoreReader  # noqa: E402
@@ -35,20 +36,10 @@ def upgrade(game_dir, other_binary, work_dir):
     upgraded = scratch_game_dir(game_dir, work_dir)
     shutil.copy2(other_binary, os.path.join(upgraded, "zorvane"))
 
-    listed = run_without_display(upgraded, data_home, "--scores")
-    expect(listed.returncode == 0 and listed.stdout == listed_before.stdout,
-           "the other build lists the table as %r (status %d), the first as %r"
-           % (listed.stdout, listed.returncode, listed_before.stdout))
-    expect(listed.stdout.decode().splitlines()[1].split()[-1] == "checked",
-           "the other build does not mark the game's replay:\n%s" % listed.stdout.decode())
-    log("--scores by the other build: %s" % listed.stdout.decode().splitlines()[1].strip())
-
-    verified = run_without_display(upgraded, data_home, "--verify", "all")
-    expect(verified.returncode == 0 and
-           verified.stdout.decode() == "rank 1: score %d: ok\n" % final,
-           "--verify all by the other build ended with status %d: %r %r"
-           % (verified.returncode, verified.stdout, verified.stderr))
-    log("--verify all by the other build: %s" % verified.stdout.decode().strip())
+    log("the other build:")
+    listed = expect_kept_game_checked(upgraded, data_home, final, which="all")
+    expect(listed == listed_before.stdout, "the other build lists the table as %r, the first "
+           "as %r" % (listed, listed_before.stdout))
 
     watch_dir = os.path.join(work_dir, "watch")
     os.makedirs(watch_dir)
