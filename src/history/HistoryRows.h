@@ -52,10 +52,10 @@ struct BestGames {
     std::string problem;             // empty, or why the history could not be read
 };
 
-// The `count` best games in the history at `path`. A missing file is an empty history and is
-// not created; a damaged one is set aside as keepGame does. A file in a folder that cannot be
-// written is read as it is. Rows with values this game never writes (negative or huge scores,
-// text, times before 1970) are left out.
+// The `count` best games in the history at `path`, read without writing anything. A missing
+// file is an empty history and is not created; a damaged one is reported and left for the next
+// game to set aside. A file in a folder that cannot be written is read as it is. Rows with values
+// this game never writes (negative or huge scores, text, times before 1970) are left out.
 BestGames bestGames(const std::string& path, int count);
 
 // A kept recording with the rank of its game: its place among the history's games as
