@@ -47,6 +47,15 @@ struct Recording {
     int32_t finalScore = 0;
 
     uint32_t frameCount() const { return static_cast<uint32_t>(stepsMs.size()); }
+    // The milliseconds of play: every step the world took, from the press that began play to
+    // the frame that ended it. Time the window waited hidden is no step.
+    uint64_t playedMs() const {
+        uint64_t ms = 0;
+        for (const uint8_t step : stepsMs) {
+            ms += step;
+        }
+        return ms;
+    }
 };
 
 // FNV-1a 64 over the world's state (play/WorldState.h): every field of every part, in the order
