@@ -24,8 +24,7 @@ void VerifyKeptGame(benchmark::State& state) {
     const std::vector<uint8_t> bytes = encodeReplay(*game);
     const double seconds = playingSeconds(*game);
     for (auto _ : state) {
-        const DecodedReplay decoded = decodeReplay(bytes.data(), bytes.size());
-        if (!decoded.ok || !verifyRecording(decoded.recording).matches) {
+        if (!verifyReplay(checkReplay(bytes)).matches) {
             state.SkipWithError("the kept game did not verify");
             break;
         }

@@ -185,7 +185,7 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
         total += step;
         endsAt.push_back(total);
     }
-    playback.load(*played);
+    playback.load(checkReplay(encodeReplay(*played)));
     playback.begin();
     EXPECT_TRUE(playback.active);
     EXPECT_EQ(gameState, Playing);
@@ -467,12 +467,17 @@ Recording hostileCopy(const Recording& game, uint32_t zeros, uint32_t moves) {
         move.y = hostile.events[at - 1].y;
     }
     hostile.events.insert(hostile.events.begin() + static_cast<long>(at), moves, move);
+    // Re-run as a re-run does, for its hashes: the reader would refuse it.
     hostile.stateHashes.clear();
-    ReplayRun run(hostile);
-    run.start();
-    while (!run.done()) {
-        run.stepFrame();
-        if (run.framesRun() % framesPerStateCheck == 0) {
+    startWorld(hostile.seed);
+    size_t next = 0;
+    for (uint32_t frame = 0; frame < hostile.frameCount(); ++frame) {
+        while (next < hostile.events.size() && hostile.events[next].beforeFrame <= frame) {
+            const InputEvent& e = hostile.events[next++];
+            applyInput(e.kind, e.button, e.x, e.y);
+        }
+        stepWorld(static_cast<float>(frameStepBetween(0, hostile.stepsMs[frame]).dt));
+        if ((frame + 1) % framesPerStateCheck == 0) {
             hostile.stateHashes.push_back(worldStateHash());
         }
     }
