@@ -467,23 +467,7 @@ Recording hostileCopy(const Recording& game, uint32_t zeros, uint32_t moves) {
         move.y = hostile.events[at - 1].y;
     }
     hostile.events.insert(hostile.events.begin() + static_cast<long>(at), moves, move);
-    // Re-run as a re-run does, for its hashes: the reader would refuse it.
-    hostile.stateHashes.clear();
-    startWorld(hostile.seed);
-    size_t next = 0;
-    for (uint32_t frame = 0; frame < hostile.frameCount(); ++frame) {
-        while (next < hostile.events.size() && hostile.events[next].beforeFrame <= frame) {
-            const InputEvent& e = hostile.events[next++];
-            applyInput(e.kind, e.button, e.x, e.y);
-        }
-        stepWorld(static_cast<float>(frameStepBetween(0, hostile.stepsMs[frame]).dt));
-        if ((frame + 1) % framesPerStateCheck == 0) {
-            hostile.stateHashes.push_back(worldStateHash());
-        }
-    }
-    hostile.finalHash = worldStateHash();
-    hostile.finalScore = world.points;
-    return hostile;
+    return rehashed(hostile);
 }
 
 // A replay holds at most 20 frames a millisecond of play and 10 mouse events a millisecond
@@ -511,6 +495,12 @@ TEST(ReplayFile, AFileNoPlayCouldHaveMadeIsRefusedBeforeItIsReRun) {
          std::to_string(movesAllowed + 1) + " mouse events in " + std::to_string(firstStep) +
              " ms of play at frame 2: a mouse reports at most 10 events a millisecond"},
     };
+    // The costliest file of a game's playing time is read, and re-runs to its end.
+    const Recording dense = densest(*played);
+    EXPECT_GT(dense.frameCount(), framesPerMsAtMost / 2 * dense.playedMs());
+    EXPECT_GE(dense.events.size(), eventsBeyondPlay - 400);
+    const VerifyOutcome denseOutcome = verifyRecording(dense);
+    EXPECT_TRUE(denseOutcome.matches) << denseOutcome.frame << ": " << denseOutcome.what;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Recording hostile = hostileCopy(*played, c.zeros, c.moves);
