@@ -15,7 +15,7 @@ namespace {
 // One game named on the command line, read and decoded, or why it could not be.
 struct NamedGame {
     std::string name; // "rank N" or the file's path
-    Recording recording;
+    CheckedReplay replay;
     std::string problem;
     bool otherBuild = false; // sound, but this build does not re-run it (problem says why)
 };
@@ -28,11 +28,10 @@ struct LoadedGames {
 NamedGame decoded(std::string name, const std::vector<uint8_t>& bytes) {
     NamedGame game;
     game.name = std::move(name);
-    DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
-    game.recording = std::move(replay.recording);
-    game.otherBuild = replay.otherBuild;
-    if (!replay.ok) {
-        game.problem = game.name + ": " + replay.problem;
+    game.replay = checkReplay(bytes);
+    game.otherBuild = game.replay.otherBuild;
+    if (!game.replay.ok) {
+        game.problem = game.name + ": " + game.replay.problem;
     }
     return game;
 }
@@ -63,12 +62,11 @@ LoadedGames loadGames(const std::string& which) {
     const std::optional<long long> rank = rankOf(which);
     if (!rank && which != "all") {
         NamedGame game;
-        DecodedReplay replay = readReplayFile(which);
+        game.replay = readCheckedReplayFile(which);
         game.name = which;
-        game.recording = std::move(replay.recording);
-        game.otherBuild = replay.otherBuild;
-        if (!replay.ok) {
-            game.problem = replay.problem;
+        game.otherBuild = game.replay.otherBuild;
+        if (!game.replay.ok) {
+            game.problem = game.replay.problem;
         }
         loaded.games.push_back(std::move(game));
         return loaded;
@@ -134,13 +132,13 @@ std::vector<std::string> replayMarks(const std::string& path, size_t listed, std
             continue;
         }
         const std::vector<uint8_t>& bytes = ranked.game.replay;
-        const DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
+        const CheckedReplay replay = checkReplay(bytes);
         if (replay.otherBuild) {
             marks[at] = "other build";
         } else if (!replay.ok) {
             marks[at] = "damaged";
         } else {
-            marks[at] = verifyRecording(replay.recording).matches ? "checked" : "differs";
+            marks[at] = verifyReplay(replay).matches ? "checked" : "differs";
         }
     }
     return marks;
@@ -209,7 +207,7 @@ int verifyGames(const std::string& which, std::FILE* out) {
         // another build re-runs it.
         if (game.otherBuild && which == "all") {
             std::fprintf(out, "%s: score %d: made by another build, not re-run: %s\n",
-                         game.name.c_str(), game.recording.finalScore,
+                         game.name.c_str(), game.replay.finalScore,
                          game.problem.substr(game.name.size() + 2).c_str());
             continue;
         }
@@ -218,12 +216,12 @@ int verifyGames(const std::string& which, std::FILE* out) {
             status = failed(game.problem, unreadableStatus);
             continue;
         }
-        const VerifyOutcome outcome = verifyRecording(game.recording);
+        const VerifyOutcome outcome = verifyReplay(game.replay);
         if (outcome.matches) {
-            std::fprintf(out, "%s: score %d: ok\n", game.name.c_str(), game.recording.finalScore);
+            std::fprintf(out, "%s: score %d: ok\n", game.name.c_str(), game.replay.finalScore);
         } else {
             std::fprintf(out, "%s: score %d: frame %u differs: %s\n", game.name.c_str(),
-                         game.recording.finalScore, outcome.frame, outcome.what.c_str());
+                         game.replay.finalScore, outcome.frame, outcome.what.c_str());
             status = std::max(status, 1);
         }
     }
@@ -237,7 +235,8 @@ int exportGame(const std::string& which, const std::string& path) {
     if (!unread.empty()) {
         return failed(unread, unreadableStatus);
     }
-    const std::string problem = writeFileWhole(path, encodeReplay(loaded.games[0].recording));
+    // The replay as it is kept, byte for byte.
+    const std::string problem = writeFileWhole(path, loaded.games[0].replay.bytes);
     return problem.empty() ? 0 : failed(problem, 1);
 }
 
@@ -247,6 +246,6 @@ std::optional<int> loadGameToWatch(const std::string& which) {
     if (!unread.empty()) {
         return failed(unread, unreadableStatus);
     }
-    playback.load(std::move(loaded.games[0].recording));
+    playback.load(std::move(loaded.games[0].replay));
     return std::nullopt;
 }

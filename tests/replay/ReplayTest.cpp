@@ -185,7 +185,7 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
         total += step;
         endsAt.push_back(total);
     }
-    playback.load(*played);
+    playback.load(checkReplay(encodeReplay(*played)));
     playback.begin();
     EXPECT_TRUE(playback.active);
     EXPECT_EQ(gameState, Playing);
@@ -467,18 +467,7 @@ Recording hostileCopy(const Recording& game, uint32_t zeros, uint32_t moves) {
         move.y = hostile.events[at - 1].y;
     }
     hostile.events.insert(hostile.events.begin() + static_cast<long>(at), moves, move);
-    hostile.stateHashes.clear();
-    ReplayRun run(hostile);
-    run.start();
-    while (!run.done()) {
-        run.stepFrame();
-        if (run.framesRun() % framesPerStateCheck == 0) {
-            hostile.stateHashes.push_back(worldStateHash());
-        }
-    }
-    hostile.finalHash = worldStateHash();
-    hostile.finalScore = world.points;
-    return hostile;
+    return rehashed(hostile);
 }
 
 // A replay holds at most 20 frames a millisecond of play and 10 mouse events a millisecond
@@ -506,6 +495,12 @@ TEST(ReplayFile, AFileNoPlayCouldHaveMadeIsRefusedBeforeItIsReRun) {
          std::to_string(movesAllowed + 1) + " mouse events in " + std::to_string(firstStep) +
              " ms of play at frame 2: a mouse reports at most 10 events a millisecond"},
     };
+    // The costliest file of a game's playing time is read, and re-runs to its end.
+    const Recording dense = densest(*played);
+    EXPECT_GT(dense.frameCount(), framesPerMsAtMost / 2 * dense.playedMs());
+    EXPECT_GE(dense.events.size(), eventsBeyondPlay - 400);
+    const VerifyOutcome denseOutcome = verifyRecording(dense);
+    EXPECT_TRUE(denseOutcome.matches) << denseOutcome.frame << ": " << denseOutcome.what;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Recording hostile = hostileCopy(*played, c.zeros, c.moves);
