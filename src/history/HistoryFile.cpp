@@ -256,7 +256,15 @@ void useRollbackJournal(sqlite3* db, const std::string& path) {
 // cannot be read).
 bool openForReading(Database& database, const std::string& path, int lockWaitMs, Layout& layout,
                     Failure& f) {
-    const bool olderLog = headerSaysLog(path);
+    // The header says whether an older build's log is part of the file: unread, it says
+    // nothing, and the file is not read without it.
+    const FileLook header = lookAtFile(path, 20);
+    if (!header.problem.empty()) {
+        f = Failure();
+        f.message = header.problem;
+        return false;
+    }
+    const bool olderLog = headerSaysLog(header);
     const bool logHoldsRows = olderLog && fileHoldsBytes(path + "-wal");
     const OpenFor purpose =
         olderLog && !logHoldsRows ? OpenFor::ReadingUnchangeable : OpenFor::Reading;

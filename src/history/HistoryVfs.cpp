@@ -215,4 +215,8 @@ bool headerSaysLog(const std::string& path) {
     return saysLog(lookAtFile(path, 20));
 }
 
+bool headerSaysLog(const FileLook& header) {
+    return saysLog(header);
+}
+
 } // namespace history

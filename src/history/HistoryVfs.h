@@ -1,4 +1,6 @@
 #pragma once
+#include "files/Files.h"
+
 #include <string>
 
 // The file layer the history's connections use: SQLite's own (whatever layer is its default
@@ -33,5 +35,7 @@ std::string takeRefusal();
 
 // Whether the file at `path` says in its header that it keeps a write-ahead log.
 bool headerSaysLog(const std::string& path);
+// The same of a file's first bytes, as lookAtFile(path, 20) read them.
+bool headerSaysLog(const FileLook& header);
 
 } // namespace history
