@@ -359,6 +359,38 @@ bool ReplayCursor::next(ReplayRecord& record, std::string& problem) {
 
 namespace {
 
+// The busiest stretch of consecutive frames that ends at the last frame added: the one whose
+// count (of frames, or of mouse events) most exceeds what its milliseconds allow at `perMs` a
+// millisecond. Each frame extends the stretch before it while that one exceeds its allowance,
+// else starts a new one, so every stretch is weighed and the file is refused at the frame that
+// shows its fault.
+class BusiestStretch {
+  public:
+    explicit BusiestStretch(uint32_t perMs) : perMs(perMs) {}
+    void add(uint64_t n, uint32_t stepMs) {
+        if (excess <= 0) {
+            excess = 0;
+            count = 0;
+            ms = 0;
+        }
+        excess += static_cast<int64_t>(n) - static_cast<int64_t>(perMs) * stepMs;
+        count += n;
+        ms += stepMs;
+    }
+    // How far the stretch, with `more` to come, exceeds its allowance.
+    int64_t excessWith(uint64_t more) const {
+        return std::max<int64_t>(excess, 0) + static_cast<int64_t>(more);
+    }
+    uint64_t countWith(uint64_t more) const { return (excess > 0 ? count : 0) + more; }
+    uint64_t msOf() const { return excess > 0 ? ms : 0; }
+
+  private:
+    uint32_t perMs;
+    int64_t excess = 0;
+    uint64_t count = 0;
+    uint64_t ms = 0;
+};
+
 // Reads a replay and holds it to every rule of the format and of play; the recording it holds
 // is built in `into` when one is given. The stream's records are read once, in order, and
 // nothing is kept of them but counts, so that a file is refused at the record that shows its
@@ -429,8 +461,21 @@ CheckedReplay examine(const uint8_t* data, size_t size, const BuildIdentity& her
     ReplayCursor cursor(data + result.streamAt, streamSize, result.streamAt);
     uint32_t done = 0;   // frames read
     uint32_t checks = 0; // state checks read
-    uint64_t events = 0; // mouse events read
-    uint64_t playMs = 0; // the steps of the frames read
+    // What no play could have made is refused where it shows, before anything after it is
+    // read or re-run: a stretch of S ms holds at most framesPerMsAtMost * (S + 1) frames and
+    // eventsPerMsAtMost * (S + maxFrameStepMs) + eventsBeyondPlay events (Recording.h).
+    BusiestStretch busyFrames(framesPerMsAtMost);
+    BusiestStretch busyEvents(eventsPerMsAtMost);
+    const int64_t framesAllowed = framesPerMsAtMost;
+    const int64_t eventsAllowed = int64_t{eventsPerMsAtMost} * maxFrameStepMs + eventsBeyondPlay;
+    uint64_t waiting = 0; // events read since the last frame
+    const auto tooManyEvents = [&](uint64_t more) {
+        return format("%llu mouse events in %llu ms of play up to frame %u: a mouse reports at "
+                      "most %u events a millisecond",
+                      static_cast<unsigned long long>(busyEvents.countWith(more)),
+                      static_cast<unsigned long long>(busyEvents.msOf()), done + 1,
+                      eventsPerMsAtMost);
+    };
     bool ended = false;
     const auto checkDue = [&] {
         return done > 0 && done % framesPerStateCheck == 0 && checks != done / framesPerStateCheck;
@@ -457,14 +502,18 @@ CheckedReplay examine(const uint8_t* data, size_t size, const BuildIdentity& her
                                       (done / framesPerStateCheck + 1) * framesPerStateCheck));
             }
             for (uint32_t i = 0; i < record.count; ++i) {
-                // A file that no play could have made is refused at the frame that shows it,
-                // before anything after it is read or re-run.
-                playMs += record.stepMs;
+                busyEvents.add(waiting, record.stepMs);
+                waiting = 0;
+                busyFrames.add(1, record.stepMs);
                 ++done;
-                if (done > framesPerMsAtMost * (playMs + 1)) {
-                    return failure(format("%u frames in %llu ms of play at frame %u: the game "
-                                          "draws at most %u frames a millisecond",
-                                          done, static_cast<unsigned long long>(playMs), done,
+                if (busyEvents.excessWith(0) > eventsAllowed) {
+                    return failure(tooManyEvents(0));
+                }
+                if (busyFrames.excessWith(0) > framesAllowed) {
+                    return failure(format("%llu frames in %llu ms of play up to frame %u: the "
+                                          "game draws at most %u frames a millisecond",
+                                          static_cast<unsigned long long>(busyFrames.countWith(0)),
+                                          static_cast<unsigned long long>(busyFrames.msOf()), done,
                                           framesPerMsAtMost));
                 }
                 if (into != nullptr) {
@@ -476,13 +525,11 @@ CheckedReplay examine(const uint8_t* data, size_t size, const BuildIdentity& her
             if (checkDue()) {
                 return failure(format("state check missing after frame %u", done));
             }
-            ++events;
-            if (events > eventsPerMsAtMost * (playMs + maxFrameStepMs) + eventsBeyondPlay) {
-                return failure(format("%llu mouse events in %llu ms of play at frame %u: a mouse "
-                                      "reports at most %u events a millisecond",
-                                      static_cast<unsigned long long>(events),
-                                      static_cast<unsigned long long>(playMs), done + 1,
-                                      eventsPerMsAtMost));
+            // Before the next frame's step is known, it may be the longest.
+            ++waiting;
+            if (busyEvents.excessWith(waiting) >
+                eventsAllowed + int64_t{eventsPerMsAtMost} * maxFrameStepMs) {
+                return failure(tooManyEvents(waiting));
             }
             if (into != nullptr) {
                 into->events.push_back(record.event);
@@ -498,6 +545,9 @@ CheckedReplay examine(const uint8_t* data, size_t size, const BuildIdentity& her
             }
             break;
         case ReplayRecord::End:
+            if (busyEvents.excessWith(waiting) > eventsAllowed) {
+                return failure(tooManyEvents(waiting));
+            }
             result.finalHash = record.hash;
             if (into != nullptr) {
                 into->finalHash = record.hash;

@@ -117,8 +117,6 @@ Recording densest(const Recording& game) {
         game.events.size() < eventsBeyondPlay ? eventsBeyondPlay - game.events.size() : 0;
     size_t next = 0;
     for (uint32_t frame = 0; frame < game.frameCount(); ++frame) {
-        const uint8_t step = game.stepsMs[frame];
-        const uint32_t zeros = step == 0 ? 0 : framesPerMsAtMost * step - 1;
         while (next < game.events.size() && game.events[next].beforeFrame <= frame) {
             InputEvent e = game.events[next++];
             e.beforeFrame = dense.frameCount();
@@ -130,8 +128,12 @@ Recording densest(const Recording& game) {
                 dense.events.insert(dense.events.end(), moves, e);
             }
         }
-        dense.stepsMs.push_back(step);
-        dense.stepsMs.insert(dense.stepsMs.end(), zeros, 0);
+        // A frame of 0 ms of the game's own is left out: the dense ones are all it may hold.
+        const uint8_t step = game.stepsMs[frame];
+        for (uint32_t ms = 0; ms < step; ++ms) {
+            dense.stepsMs.push_back(1);
+            dense.stepsMs.insert(dense.stepsMs.end(), framesPerMsAtMost - 1, 0);
+        }
     }
     dense.events.insert(dense.events.end(), game.events.begin() + static_cast<long>(next),
                         game.events.end());

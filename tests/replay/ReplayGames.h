@@ -36,9 +36,10 @@ double playingSeconds(const Recording& game);
 // ends the game (with frames of 16 ms added when the world needs more).
 Recording rehashed(Recording game);
 
-// The game as costly as a file of its playing time may be: after each frame of s ms come
-// framesPerMsAtMost * s - 1 frames of 0 ms, and before the first frame as many pointer
-// movements to the pixel the pointer stands at as the reader allows (eventsBeyondPlay less the
-// game's own events). Frames of 0 ms still push balls out of ropes, so the game may end
-// elsewhere: it is rehashed.
+// The game as costly as a file of its playing time may be: each frame of s ms as s frames of
+// 1 ms, each followed by framesPerMsAtMost - 1 frames of 0 ms (its own frames of 0 ms left
+// out), and before the first frame as
+// many pointer movements to the pixel the pointer stands at as the reader allows
+// (eventsBeyondPlay less the game's own events). Shorter steps and frames of 0 ms move the
+// world otherwise, so the game may end elsewhere: it is rehashed.
 Recording densest(const Recording& game);
