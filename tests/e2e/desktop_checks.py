@@ -190,17 +190,17 @@ def desktop_screen(desktop):
 def seen_on_desktop(game, player, desktop):
     """The game's screen that the desktop shows where the window stands, named as the player
     names the window's own (None for anything else there)."""
-    player.screen()  # keeps the guard round the player's ball up
+    player.check_running()
     x, y, width, height = game.geometry()
     sx, sy, sw, sh = fit_stage(width, height)
     return player.classify(StageView(desktop_screen(desktop), (x + sx, y + sy, sw, sh)))
 
 
 def wait_guarded(player, what, test, timeout=20):
-    """Waits until test(the window's geometry) holds, the guard round the player's ball kept
-    up meanwhile: a desktop may take its time on a busy machine."""
+    """Waits until test(the window's geometry) holds, as long as the game runs: a desktop may
+    take its time on a busy machine (the guard round the player's ball keeps itself up)."""
     def probe():
-        player.screen()
+        player.check_running()
         return test(player.game.geometry())
 
     return wait_for(what, probe, timeout)

@@ -565,7 +565,12 @@ class XConnection:
         number = display.lstrip(":").split(".")[0]
         name, cookie = xauthority_cookie(authority, number) if authority else (b"", b"")
         self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.sock.connect("/tmp/.X11-unix/X" + number)
+        # As Xlib does: the server's abstract socket first, then the one in /tmp/.X11-unix,
+        # which a clean-up of /tmp may have taken away from under a running server.
+        try:
+            self.sock.connect("\0/tmp/.X11-unix/X" + number)
+        except OSError:
+            self.sock.connect("/tmp/.X11-unix/X" + number)
         self.sock.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, len(name), len(cookie))
                           + _padded(name) + _padded(cookie))
         setup = self._receive(8)
