@@ -53,7 +53,10 @@ class Game {
     // The next frame's step is measured from GLUT time fromMs.
     void restartClock(uint32_t fromMs);
 
+    // Draws the play field as the world stands, in the fixed stacking order; a recorded game
+    // being shown carries its mark in the bottom strip.
+    void drawPlayingField();
+
   private:
     Game();
-    void drawPlayingField();
 };
