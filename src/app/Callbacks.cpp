@@ -2,6 +2,7 @@
 
 #include "app/FrameLoop.h"
 #include "app/Game.h"
+#include "app/GameKeeper.h"
 #include "app/GameWindow.h"
 #include "app/Mouse.h"
 #include "app/StagePixels.h"
@@ -36,6 +37,12 @@ void displayCallback() {
 // whether anyone can see it comes from the desktop (FrameLoop).
 void windowStatusCallback(int state) {
     windowStatusChanged(state);
+}
+
+// The window is closing and the game ends after this: a finished game still waiting for the
+// history is kept first, or one line says it was not.
+void closeCallback() {
+    GameKeeper::instance()->windowClosing();
 }
 
 // Mouse input can be queued before the first frame: start-up is finished before it is handled.

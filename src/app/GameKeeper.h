@@ -10,9 +10,9 @@
 // game-over screen.
 //
 // A game-over frame never waits for the history: each try takes the lock only if it is free at
-// once. While another program holds the history the game stays pending and is tried again on
-// later frames, every `retryEvery`, for `keepTrying`; one that could not be kept by then says
-// so in one line on standard error.
+// once. While another program holds the history the game stays pending and is tried again,
+// the frame loop giving it a turn every `retryEvery` (FrameLoop), for `keepTrying`; one that could
+// not be kept by then says so in one line on standard error.
 class GameKeeper {
   public:
     using Clock = std::chrono::steady_clock;
@@ -35,9 +35,16 @@ class GameKeeper {
     // and the game goes on.
     void gameEnded(Clock::time_point now = Clock::now());
 
+    // The window is closing: a game still waiting for the history waits for it now, for what
+    // is left of `keepTrying`, and is kept or one line says it was not. Nothing else to do when
+    // no game waits.
+    void windowClosing(Clock::time_point now = Clock::now());
+
   private:
     GameKeeper() = default;
-    void tryToKeep(Clock::time_point now);
+    // One try, waiting up to `lockWaitMs` on the history's lock; says the outcome when it is
+    // the last.
+    void tryToKeep(Clock::time_point now, int lockWaitMs);
 
     Clock::time_point playStart = Clock::now();
     FinishedGame game;

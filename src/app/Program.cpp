@@ -70,6 +70,7 @@ int runGame(int argc, char** argv) {
     glutSpecialUpFunc(specialKeyUpCallback);
     glutIgnoreKeyRepeat(1);
     glutWindowStatusFunc(windowStatusCallback);
+    glutCloseFunc(closeCallback);
     startFrameLoop();
 
     Game::instance()->start();
