@@ -122,9 +122,10 @@ int failed(const std::string& problem, int status) {
 // state its game ended in, "other build" when another build's rules or arithmetic must re-run
 // it, "differs" or "damaged" when it does not re-run or cannot be read. Empty for a game whose
 // replay is not kept.
-std::vector<std::string> replayMarks(const std::string& path, size_t listed) {
+std::vector<std::string> replayMarks(const std::string& path, size_t listed, std::string& problem) {
     std::vector<std::string> marks(listed);
     const KeptReplays kept = keptReplays(path, 0);
+    problem = kept.problem;
     for (const RankedReplay& ranked : kept.games) {
         const size_t at = static_cast<size_t>(ranked.rank - 1);
         if (at >= listed) {
@@ -148,11 +149,17 @@ std::vector<std::string> replayMarks(const std::string& path, size_t listed) {
 int listBestGames(std::FILE* out) {
     const std::string path = historyPathFromEnvironment();
     const BestGames best = bestGames(path, bestListed);
-    if (!best.problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", best.problem.c_str());
+    // The replays are read after the list: one that cannot be read is said too, in one line.
+    std::string replaysProblem;
+    const std::vector<std::string> marks =
+        best.problem.empty() ? replayMarks(path, best.games.size(), replaysProblem)
+                             : std::vector<std::string>();
+    const std::string& problem = best.problem.empty() ? replaysProblem : best.problem;
+    if (!problem.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
     }
-    std::fputs(formatBestGames(best.games, replayMarks(path, best.games.size())).c_str(), out);
-    return best.problem.empty() ? 0 : 1;
+    std::fputs(formatBestGames(best.games, marks).c_str(), out);
+    return problem.empty() ? 0 : 1;
 }
 
 std::string formatBestGames(const std::vector<FinishedGame>& games,
