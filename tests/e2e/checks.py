@@ -29,10 +29,12 @@ from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 import desktop_checks  # noqa: E402
+import pacing_checks  # noqa: E402
 import sound_checks  # noqa: E402
 
-# Keys a player might try; the game has no keyboard control at all.
-SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
+# Keys a player might try; none plays. F11 is the window's fullscreen command (the check
+# fullscreen_keys); Escape, which leaves fullscreen, does nothing in a window.
+SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F12", "Up", "Left",
              "q", "ctrl+c")
 
 # The game's sound effect files, from the list the game itself is built from.
@@ -976,7 +978,8 @@ font_failure("broken_font", "With a font file that is no font the game ends the 
 # ---------------------------------------------------------------------------------------------
 
 
-for more in desktop_checks.DESKTOP_CHECKS + sound_checks.SOUND_CHECKS:
+for more in (desktop_checks.DESKTOP_CHECKS + sound_checks.SOUND_CHECKS +
+             pacing_checks.PACING_CHECKS):
     check(more)
 
 
