@@ -743,33 +743,34 @@ def hidden_window(game_dir, work_dir):
         # A rope lives 4.5 s. One drawn just before the window goes is still there after a
         # longer time hidden only if the world stood still meanwhile.
         rope = [(-44, 64), (-30, 64), (-22, 70)]
-        player.draw(rope)
 
         def thickness(screen):
             return max(band_height(screen, x, 64) for x in (-42, -39.5, -37, -34.5, -32))
 
-        player.wait_rope(rope)
-        game.xdotool("windowunmap", "--sync", game.window)
-        hidden_at = time.monotonic()
-        log("the window is unmapped during play")
+        with player.unseen():
+            # The rope and the unmap in one go: hidden, the rope is as young as can be, so only
+            # a world that stood still keeps it, however long the machine takes to look.
+            player.draw(rope, then=["windowunmap", "--sync", game.window])
+            hidden_at = time.monotonic()
+            log("the window is unmapped during play")
 
-        time.sleep(1)  # the game hears of it
-        cpu_before, audio_before = cpu_seconds(game.process.pid), len(game.audio_bytes())
-        measured_from = time.monotonic()
-        time.sleep(5)
-        cpu_after, audio_after = cpu_seconds(game.process.pid), len(game.audio_bytes())
-        share = (cpu_after - cpu_before) / (time.monotonic() - measured_from)
-        player.check_running()
-        expect(share < 0.10, "hidden, the game used %.0f %% of a core" % (share * 100))
-        log("hidden, the game used %.1f %% of a core" % (share * 100))
-        held = game.audio_bytes()[audio_before:audio_after]
-        expect(held and not held.strip(b"\0"),
-               "hidden, the game sent %d bytes of sound, not all silence" % len(held))
-        log("hidden, the output got %d bytes of silence" % len(held))
+            time.sleep(1)  # the game hears of it
+            cpu_before, audio_before = cpu_seconds(game.process.pid), len(game.audio_bytes())
+            measured_from = time.monotonic()
+            time.sleep(5)
+            cpu_after, audio_after = cpu_seconds(game.process.pid), len(game.audio_bytes())
+            share = (cpu_after - cpu_before) / (time.monotonic() - measured_from)
+            player.check_running()
+            expect(share < 0.10, "hidden, the game used %.0f %% of a core" % (share * 100))
+            log("hidden, the game used %.1f %% of a core" % (share * 100))
+            held = game.audio_bytes()[audio_before:audio_after]
+            expect(held and not held.strip(b"\0"),
+                   "hidden, the game sent %d bytes of sound, not all silence" % len(held))
+            log("hidden, the output got %d bytes of silence" % len(held))
 
-        game.xdotool("windowmap", "--sync", game.window)
-        hidden_for = time.monotonic() - hidden_at
-        screen = player.wait_screen("background", forbidden=("gameover",))
+            game.xdotool("windowmap", "--sync", game.window)
+            hidden_for = time.monotonic() - hidden_at
+            screen = player.wait_screen("background", forbidden=("gameover",))
         expect(band_coverage(screen, rope) > 0.8,
                "the rope drawn before the window went is gone after %.1f s hidden" % hidden_for)
         log("mapped again after %.1f s, play goes on with the rope drawn before" % hidden_for)
