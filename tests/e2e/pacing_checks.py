@@ -55,7 +55,7 @@ def paced(game, player, what, seconds=4):
     (two more for the frames either side of the measured span)."""
     hz = pace_hz(game)
     before, started = len(frames(game)), time.monotonic()
-    time.sleep(seconds)  # the guard round the player's ball keeps itself up
+    time.sleep(seconds)
     drawn = frames(game)[before:]
     elapsed = time.monotonic() - started
     player.check_running()
@@ -127,8 +127,8 @@ def unseen_draws_nothing(game_dir, work_dir):
                 game.xdotool(*show)
                 wait_for("the game to say it is seen",
                          lambda: "zorvane: window seen" in trace(game)[shown_at:], 10)
-                wait_for("play frames again", lambda: any(
-                    stepped for _screen, stepped in frames(game)[-3:]), 10)
+            wait_for("play frames again", lambda: any(
+                stepped for _screen, stepped in frames(game)[-3:]), 10)
             rope = [(-40, 66), (-15, 66)]
             player.draw(rope)
             player.wait_rope(rope)
@@ -142,8 +142,15 @@ def unseen_draws_nothing(game_dir, work_dir):
             found = wait_for("the other window", lambda: game._x(
                 "xdotool", "search", "--onlyvisible", "--class", "xlogo",
                 check=False).split(), 10)
-            game.xdotool("windowactivate", "--sync", found[0].decode())
-            paced(game, player, "another window focused beside the game")
+            other_window = found[0].decode()
+            # Fresh rings, then the guard holds off: its clicks would take the focus back.
+            player.guard.put_down()
+            with player.unseen():
+                game.xdotool("windowactivate", "--sync", other_window)
+                focus = lambda: game.xdotool("getwindowfocus").decode().strip()  # noqa: E731
+                expect(focus() == other_window, "the other window did not take the focus")
+                paced(game, player, "another window focused beside the game", seconds=2.5)
+                expect(focus() == other_window, "the focus went back to the game meanwhile")
             rope = [(15, 66), (40, 60)]
             player.draw(rope)
             player.wait_rope(rope)
