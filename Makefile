@@ -64,11 +64,16 @@ include mk/fuzz.mk
 # their own too: mk/golden.mk.
 include mk/golden.mk
 
+# The art and sound generators built for arm64, whose data must be the main build's:
+# mk/arm64-data.mk.
+include mk/arm64-data.mk
+
 # make test's steps, in order: the unit suites (with the asset checks, the package test, the
 # soak, the end-to-end checks and the golden replays) in the main build, a short fuzz of the
 # Targa and replay readers, the unit suites again under AddressSanitizer and UBSan, and the
-# golden replays on clang's build and on the world built for arm64.
-test: test-unit test-fuzz test-sanitizers test-clang test-arm64
+# golden replays on clang's build and on the world built for arm64, and the game's data written
+# by its generators built for arm64.
+test: test-unit test-fuzz test-sanitizers test-clang test-arm64 test-arm64-data
 
 test-unit: build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

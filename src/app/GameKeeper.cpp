@@ -29,7 +29,10 @@ void GameKeeper::gameEnded(Clock::time_point now) {
         game = FinishedGame();
         game.score = world.points;
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
-        game.seconds = std::chrono::duration<double>(now - playStart).count();
+        // The seconds of play are the world's steps, which stop while the window is hidden;
+        // without a recording, the time since the press that began play.
+        game.seconds = recorder.finished ? static_cast<double>(recorder.game.playedMs()) * 0.001
+                                         : std::chrono::duration<double>(now - playStart).count();
         game.ink = inkMeter.totalInk;
         // The game's recording is kept with its row, once a re-run has shown that it reaches
         // the very state the game ended in; one that does not is left out.

@@ -6,6 +6,7 @@
 #include "replay/ReplayRun.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -36,20 +37,31 @@ NamedGame decoded(std::string name, const std::vector<uint8_t>& bytes) {
     return game;
 }
 
-// A rank as `--scores` prints it: a whole number from 1.
-int rankOf(const std::string& text) {
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
+// A word of digits names a rank, as `--scores` prints them; a file whose name is a number is
+// given as ./1. Ranks beyond an int saturate: no history holds that many games.
+constexpr long long largestRank = INT32_MAX;
+std::optional<long long> rankOf(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
     }
-    return std::atoi(text.c_str());
+    long long rank = 0;
+    for (const char digit : text) {
+        rank = std::min(rank * 10 + (digit - '0'), largestRank + 1);
+    }
+    return rank;
+}
+
+// The line for a rank that names no kept game.
+std::string noGameOfRank(const std::string& which) {
+    return "no kept game of rank " + which + " (a file whose name is a number is given as ./" +
+           which + ")";
 }
 
 // RANK, "all" (every game the table keeps a replay of) or a file.
 LoadedGames loadGames(const std::string& which) {
     LoadedGames loaded;
-    const int rank = rankOf(which);
-    if (rank == 0 && which != "all") {
+    const std::optional<long long> rank = rankOf(which);
+    if (!rank && which != "all") {
         NamedGame game;
         DecodedReplay replay = readReplayFile(which);
         game.name = which;
@@ -61,14 +73,27 @@ LoadedGames loadGames(const std::string& which) {
         loaded.games.push_back(std::move(game));
         return loaded;
     }
+    if (rank && (*rank == 0 || *rank > largestRank)) {
+        loaded.problem = noGameOfRank(which);
+        return loaded;
+    }
+    const int asked = rank ? static_cast<int>(*rank) : 0;
     const std::string path = historyPathFromEnvironment();
-    const KeptReplays kept = keptReplays(path, rank);
+    const KeptReplays kept = keptReplays(path, asked);
     if (!kept.problem.empty()) {
         loaded.problem = kept.problem;
         return loaded;
     }
-    if (rank != 0 && kept.games.empty()) {
-        loaded.problem = "no replay kept for rank " + which + " in " + path;
+    if (asked != 0 && kept.games.empty()) {
+        // A rank beyond the games kept, or a game kept without its replay.
+        const BestGames best = bestGames(path, asked);
+        if (!best.problem.empty()) {
+            loaded.problem = best.problem;
+        } else if (best.games.size() < static_cast<size_t>(asked)) {
+            loaded.problem = noGameOfRank(which);
+        } else {
+            loaded.problem = "the game of rank " + which + " is kept without its replay in " + path;
+        }
         return loaded;
     }
     for (const RankedReplay& game : kept.games) {

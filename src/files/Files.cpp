@@ -46,8 +46,61 @@ std::string makeFolders(const std::string& folder) {
     return "";
 }
 
+namespace {
+
+// What stands at `path` when it is not a regular file, in words: "a symbolic link", "a
+// directory", ... Empty for a regular file or nothing at all; `problem` holds the line when
+// what stands there cannot be told.
+std::string notARegularFile(const std::string& path, std::string& problem) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            problem = path + ": cannot look at it: " + std::strerror(errno);
+        }
+        return "";
+    }
+    if (S_ISREG(st.st_mode)) {
+        return "";
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return "a symbolic link";
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(st.st_mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        return "a device";
+    }
+    return "not a regular file";
+}
+
+// Empty when a new file may take the place of `path`: nothing is there, or a regular file.
+// Otherwise one line that says what is there, which is left as it is.
+std::string replaceableProblem(const std::string& path) {
+    std::string problem;
+    const std::string what = notARegularFile(path, problem);
+    if (!what.empty()) {
+        return path + ": is " + what +
+               ", not a regular file; it is left as it is and nothing "
+               "is written";
+    }
+    return problem;
+}
+
+} // namespace
+
 std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
     const std::string folder = folderOf(path);
+    // Checked before anything is made beside it, so that nothing is ever made in /dev.
+    if (const std::string problem = replaceableProblem(path); !problem.empty()) {
+        return problem;
+    }
     std::string temporary = path + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
@@ -80,6 +133,11 @@ std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& 
         const std::string line = path + ": cannot close: " + std::strerror(errno);
         unlink(temporary.c_str());
         return line;
+    }
+    // Once more at the last moment: what took the file's place while it was written stays too.
+    if (const std::string problem = replaceableProblem(path); !problem.empty()) {
+        unlink(temporary.c_str());
+        return problem;
     }
     if (rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string line = path + ": cannot rename into place: " + std::strerror(errno);

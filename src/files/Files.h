@@ -21,7 +21,9 @@ bool fileHoldsBytes(const std::string& path);
 std::string makeFolders(const std::string& folder);
 
 // Writes the bytes to `path` whole or not at all: a temporary file in the same folder, flushed
-// to the disk, then renamed over `path`. Returns an empty string or one line saying what failed.
+// to the disk, then renamed over `path`. Only a regular file is replaced: a symbolic link (never
+// written through), a directory, a FIFO, a socket or a device at `path` is left as it is and
+// nothing is made beside it. Returns an empty string or one line saying what failed.
 std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Where a file was set aside, or why it could not be.

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -327,6 +328,7 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
 
     int x = 0;
     int y = 0;
+    uint64_t playMs = 0; // the steps of the frames read so far
     bool ended = false;
     bool badNumber = false;
     const auto truncated = [&] {
@@ -349,6 +351,16 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
         }
         if (done >= frames) {
             problem = format("more frames than the %u the header announces", frames);
+            return false;
+        }
+        // A file that no play could have made is refused at the frame that shows it, before
+        // anything is kept of the frames after it or re-run.
+        playMs += step;
+        if (done + 1 > framesPerMsAtMost * (playMs + 1)) {
+            problem = format("%u frames in %llu ms of play at frame %u: the game draws at most "
+                             "%u frames a millisecond",
+                             done + 1, static_cast<unsigned long long>(playMs), done + 1,
+                             framesPerMsAtMost);
             return false;
         }
         r.stepsMs.push_back(step);
@@ -417,6 +429,14 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
                                       static_cast<long long>(px), static_cast<long long>(py),
                                       e.beforeFrame + 1, windowWidth, windowHeight));
             }
+            const uint64_t eventsAllowed =
+                eventsPerMsAtMost * (playMs + maxFrameStepMs) + eventsBeyondPlay;
+            if (r.events.size() + 1 > eventsAllowed) {
+                return failure(format("%zu mouse events in %llu ms of play at frame %u: a mouse "
+                                      "reports at most %u events a millisecond",
+                                      r.events.size() + 1, static_cast<unsigned long long>(playMs),
+                                      e.beforeFrame + 1, eventsPerMsAtMost));
+            }
             x = static_cast<int>(px);
             y = static_cast<int>(py);
             e.x = static_cast<uint16_t>(x);
@@ -469,6 +489,11 @@ DecodedReplay readReplayFile(const std::string& path) {
     // The whole file, read in pieces: its size is whatever the bytes turn out to be, up to a
     // bound no game comes near, so that a device or a pipe that never ends is refused too.
     std::vector<uint8_t> bytes;
+    // A regular file's bytes are held once, not in a vector grown twice as large.
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes.reserve(std::min(static_cast<size_t>(st.st_size), largestReplayFile) + 1);
+    }
     uint8_t block[65536];
     size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) {

@@ -114,6 +114,30 @@ TEST(GameKeeper, KeepsAReplayOnlyWhenItReRunsToTheGamesEnd) {
     EXPECT_EQ(kept.games[0].game.replay, encodeReplay(game));
 }
 
+// A game's seconds are the steps its world took: an hour in which its window waited hidden
+// (the frame clock stopped, no step taken) is no play.
+TEST(GameKeeper, SecondsAreTheTimeOfPlayNotOfTheWindowWaiting) {
+    const std::string home = freshDataHome("seconds");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const Recording game = shortGame();
+    ASSERT_GT(game.playedMs(), 1000u);
+    GameKeeper* keeper = GameKeeper::instance();
+    keeper->done = false;
+    keeper->pending = false;
+    keeper->playStarted();
+    recorder.game = game;
+    recorder.finished = true;
+    keeper->gameEnded(GameKeeper::Clock::now() + std::chrono::hours(1));
+    recorder.clear();
+    const BestGames best = bestGames(home + "/zorvane/scores.db", 10);
+    ASSERT_EQ(best.games.size(), 1u);
+    uint64_t steps = 0;
+    for (const uint8_t step : game.stepsMs) {
+        steps += step;
+    }
+    EXPECT_DOUBLE_EQ(best.games[0].seconds, static_cast<double>(steps) * 0.001);
+}
+
 TEST(GameKeeper, WithNoPlaceForTheTableSaysOneLineAndShowsNoStanding) {
     unsetenv("XDG_DATA_HOME");
     unsetenv("HOME");

@@ -3,6 +3,7 @@
 // named (the frame that differs, or what is wrong with the file).
 #include "ReplayGames.h"
 #include "play/WorldState.h"
+#include "support/AllocationCounter.h"
 #include "support/FreshFolder.h"
 
 #include "app/GameKeeper.h"
@@ -445,6 +446,83 @@ TEST(ReplayFile, EveryShorterPieceOfARealReplayIsRefused) {
         ASSERT_FALSE(decoded.problem.empty());
     }
     EXPECT_TRUE(decodeReplay(bytes.data(), bytes.size()).ok);
+}
+
+// The game as recorded, with `zeros` frames of 0 ms before its first frame and `moves` pointer
+// movements to its last pixel before its second, and the state checks, final state and score
+// that re-running it reaches: a file whose only fault is what no play could make.
+Recording hostileCopy(const Recording& game, uint32_t zeros, uint32_t moves) {
+    Recording hostile = game;
+    hostile.stepsMs.insert(hostile.stepsMs.begin(), zeros, 0);
+    for (InputEvent& e : hostile.events) {
+        e.beforeFrame += zeros;
+    }
+    size_t at = 0;
+    while (at < hostile.events.size() && hostile.events[at].beforeFrame <= zeros + 1) {
+        ++at;
+    }
+    InputEvent move{zeros + 1, InputKind::Motion, 0, 0, 0};
+    if (at > 0) {
+        move.x = hostile.events[at - 1].x;
+        move.y = hostile.events[at - 1].y;
+    }
+    hostile.events.insert(hostile.events.begin() + static_cast<long>(at), moves, move);
+    hostile.stateHashes.clear();
+    ReplayRun run(hostile);
+    run.start();
+    while (!run.done()) {
+        run.stepFrame();
+        if (run.framesRun() % framesPerStateCheck == 0) {
+            hostile.stateHashes.push_back(worldStateHash());
+        }
+    }
+    hostile.finalHash = worldStateHash();
+    hostile.finalScore = world.points;
+    return hostile;
+}
+
+// A replay holds at most 20 frames a millisecond of play and 10 mouse events a millisecond
+// (and 10000 more): more is refused at the frame that shows it, before the frames after it are
+// even read, whatever its hashes say.
+TEST(ReplayFile, AFileNoPlayCouldHaveMadeIsRefusedBeforeItIsReRun) {
+    const std::optional<Recording> played = playScriptedGame(2718, 6, 10);
+    ASSERT_TRUE(played);
+    ASSERT_TRUE(verifyRecording(throughTheFile(*played)).matches);
+    const uint32_t firstStep = played->stepsMs[0];
+    struct Case {
+        const char* name;
+        uint32_t zeros, moves;
+        std::string problem; // empty: read and re-run to its end
+    };
+    const uint32_t movesAllowed =
+        eventsPerMsAtMost * (maxFrameStepMs + firstStep) + eventsBeyondPlay;
+    const Case cases[] = {
+        {"twenty frames of 0 ms", framesPerMsAtMost, 0, ""},
+        {"twenty-one frames of 0 ms", framesPerMsAtMost + 1, 0,
+         "21 frames in 0 ms of play at frame 21: the game draws at most 20 frames a millisecond"},
+        {"a flood of 200000 frames of 0 ms", 200000, 0, "21 frames in 0 ms of play at frame 21"},
+        {"as many moves as a mouse can make", 0, movesAllowed - 400, ""},
+        {"a flood of 200000 moves", 0, 200000,
+         std::to_string(movesAllowed + 1) + " mouse events in " + std::to_string(firstStep) +
+             " ms of play at frame 2: a mouse reports at most 10 events a millisecond"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Recording hostile = hostileCopy(*played, c.zeros, c.moves);
+        const std::vector<uint8_t> bytes = encodeReplay(hostile);
+        startCountingAllocations();
+        const DecodedReplay decoded = decodeReplay(bytes.data(), bytes.size());
+        const AllocationCount allocated = stopCountingAllocations();
+        if (c.problem.empty()) {
+            ASSERT_TRUE(decoded.ok) << decoded.problem;
+            EXPECT_TRUE(verifyRecording(decoded.recording).matches);
+            continue;
+        }
+        EXPECT_FALSE(decoded.ok);
+        EXPECT_NE(decoded.problem.find(c.problem), std::string::npos) << decoded.problem;
+        // Refused where it showed: what was read before is a few growths of a vector.
+        EXPECT_LT(allocated.news, 64u);
+    }
 }
 
 TEST(ReplayFile, ThisBuildIsNamedByItsRulesArithmeticAndBuildId) {
