@@ -14,6 +14,7 @@ import shutil
 import signal
 import socket
 import sqlite3
+import struct
 import subprocess
 import sys
 import time
@@ -237,12 +238,20 @@ def enemies_and_game_over(game_dir, work_dir):
         expect(game.running(), "the game exited on the game-over screen")
         log("presses, drags and keys leave the game-over screen as it was")
 
+        # The game is kept by now (its first game-over frame kept it): the close ends the
+        # process at once. Measured at 0.04 to 0.36 s with the machine at load 40 to 80; a
+        # second is the bound here, far above that and far below the 1.4 to 2 s it once took.
+        closed = time.monotonic()
         close_window(game.x.display, game.window)
-        wait_for("the game to exit after its window was closed",
-                 lambda: not game.running(), 10)
+        try:
+            game.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("the game did not exit within 10 s of its window's close")
+        took = time.monotonic() - closed
         expect(game.process.returncode == 0,
                "the closed game exited with status %d" % game.process.returncode)
-        log("closing the window ends the game")
+        expect(took < 1.0, "the game took %.2f s to exit after its window was closed" % took)
+        log("closing the window ends the game, %.2f s after the close" % took)
 
         audio = game.audio_bytes()
         expect(audio.strip(b"\0"), "the audio output holds %d bytes, all silent" % len(audio))
@@ -537,13 +546,36 @@ def replays(game_dir, work_dir):
     expect(refused.returncode == 2 and len(lines) == 1 and damaged in lines[0],
            "a truncated replay gave status %d and %r" % (refused.returncode, lines))
     log("a truncated copy: %s" % lines[0])
+    # A file no play could have made: the game's own header over 200000 frames of 0 ms. Shown
+    # or checked, it is refused with one line at its 21st frame, before anything is re-run or
+    # any window opens.
+    at = 10 + 1 + data[10]
+    at += 12 + 1 + data[at + 12]
+    stream = bytes(200000) + b"\xf5" + bytes(8)
+    hostile = os.path.join(work_dir, "hostile.zrp")
+    with open(hostile, "wb") as f:
+        f.write(bytes(data[:at + 4]) + struct.pack("<III", 200000, 0, len(stream)) + stream)
+    for option in ("--verify", "--replay"):
+        refused = run_without_display(game_dir, data_home, option, hostile)
+        lines = refused.stderr.decode().splitlines()
+        expect(refused.returncode == 2 and len(lines) == 1 and "21 frames in 0 ms" in lines[0],
+               "%s of a flood of 0 ms frames gave status %d and %r"
+               % (option, refused.returncode, lines))
+    log("a flood of 0 ms frames: %s" % lines[0])
 
     watch_dir = os.path.join(work_dir, "watch")
     os.makedirs(watch_dir)
     with Game(game_dir, watch_dir, data_home=data_home, args=("--replay", "1")) as game:
         player = Player(game, game_dir)
         game.wait_for_window()
-        player.wait_screen("background", forbidden=("titlescreen", "instructions"))
+        shown = player.wait_screen("background", forbidden=("titlescreen", "instructions"))
+        # The mark of a replay: "Replay" in the standing's pale lilac, in the bottom strip
+        # between the ink meter's frame (to x 522) and the score (from x 706).
+        lilac = sum(1 for y in range(691, 768) for x in range(530, 700)
+                    if (lambda p: p[2] > 180 and p[0] > 120 and p[1] > 110 and p[2] > p[0] + 15)(
+                        shown.pixel(x, y)))
+        expect(lilac >= 100, "--replay shows no mark in the bottom strip (%d lilac pixels)" % lilac)
+        log("--replay says so: %d pixels of its mark in the bottom strip" % lilac)
         # The player's mouse plays no part: presses and drags go nowhere.
         game.click(1)
         player.draw([(-40, 20), (-10, 20)])
