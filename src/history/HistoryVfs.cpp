@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace history {
 
@@ -130,6 +132,18 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int
             refusal = look.problem;
             return SQLITE_CANTOPEN;
         }
+    }
+    // A journal is made here first, so that a failure names its own cause: SQLite tries again
+    // read-only when it cannot make one, and reports the second try's reason ("No such file or
+    // directory" for a journal that could not be made for want of descriptors).
+    if (name != nullptr && (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 &&
+        (flags & SQLITE_OPEN_CREATE) != 0) {
+        const int fd = open(name, O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            refusal = std::string("cannot make ") + name + ": " + std::strerror(errno);
+            return SQLITE_CANTOPEN;
+        }
+        close(fd);
     }
     const int rc = base->xOpen(base, name, file->real(), flags, outFlags);
     if (file->real()->pMethods != nullptr) {
