@@ -29,6 +29,10 @@ constexpr double amplitudeOfDb(double db) {
     return sum;
 }
 
+// The music's gain, of SDL_mixer's 128: a dB under full gain, so the music alone sits near
+// -24 LUFS, a bed a few LU under play, and leaves the effects more of the headroom.
+constexpr int musicMixVolume = 114;
+
 // The loudest moment the mix can have: four playbacks of one effect starting together over the
 // music's peak. All the plays of one frame start with the same mixing buffer, so in phase, and
 // on a busy machine a long frame brings several bounces of one effect into one; at an effect
@@ -36,7 +40,8 @@ constexpr double amplitudeOfDb(double db) {
 // largest that keeps that moment at the ceiling.
 constexpr int playbacksAtOnce = 4;
 constexpr int effectVolumeForHeadroom() {
-    return static_cast<int>(128 * (amplitudeOfDb(mixCeilingDb) - amplitudeOfDb(musicPeakDb)) /
+    const double music = amplitudeOfDb(musicPeakDb) * musicMixVolume / 128;
+    return static_cast<int>(128 * (amplitudeOfDb(mixCeilingDb) - music) /
                             (playbacksAtOnce * amplitudeOfDb(effectPeakDb)));
 }
 
@@ -61,10 +66,10 @@ class AudioDevice {
 
     // The mix: the music alone about -24 LUFS, a bed that is heard on every screen, and play,
     // with the effects over it, louder, between the home (-24) and portable (-18) loudness of
-    // game audio. The music plays at full gain; the effects, whose files are louder, lower, with
-    // the headroom above (30 of 128).
+    // game audio. The effects, whose files are louder, play lower, with the headroom above
+    // (32 of 128).
     static constexpr int effectVolume = effectVolumeForHeadroom(); // of SDL_mixer's 128
-    static constexpr int musicVolume = 128;
+    static constexpr int musicVolume = musicMixVolume;
     static_assert(effectVolume > 0 && effectVolume < 128, "the effects' gain leaves headroom");
 
     // A device starts closed. Only one device is open at a time: SDL_mixer's output is one per

@@ -98,7 +98,7 @@ TEST(DiskOutput, FourPlaybacksOfAGameEffectOverTheGameMusicStayUnderTheMixCeilin
     EXPECT_EQ(clipped, 0) << "peak " << peak;
     EXPECT_LT(peak, amplitudeOfDb(mixCeilingDb));
     // The music did sound, and the effects did land on top of it (four at the effects' gain
-    // reach well past the music's peak at its full gain).
+    // reach well past the music's peak at its own gain).
     EXPECT_GT(musicPeak, 0.01f);
     EXPECT_GT(peak, 2 * musicPeak);
 }
