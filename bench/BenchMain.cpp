@@ -5,7 +5,7 @@
 #include "Summary.h"
 
 #include "app/Game.h"
-#include "play/GameState.h"
+#include "app/LiveWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     // and the sounds.
     Game::instance()->start();
     Game::instance()->finishStart();
-    gameState = Playing;
+    liveWorld().gameState = Playing;
 
     SummaryReporter reporter(summaryPath);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,6 +3,7 @@
 #include "PlayScene.h"
 
 #include "app/Game.h"
+#include "app/LiveWorld.h"
 #include "play/BallField.h"
 #include "play/GameState.h"
 
@@ -25,11 +26,13 @@ void WorldUpdate(benchmark::State& state) {
     size.bonuses = 0;
     size.segments = segments;
     size.ropeThickness = 1e6f;
-    buildPlayScene(size);
+    World& world = liveWorld();
+    buildPlayScene(world, size);
+    BallField& ballField = world.ballField;
 
     const Ball player = ballField.player;
     ballField.player.setY(-1000);
-    gameState = Playing;
+    world.gameState = Playing;
     ballField.bonusTimer = std::numeric_limits<float>::max(); // no bonus in any number of frames
     Game* game = Game::instance();
     game->dt = 0.016;
@@ -37,7 +40,7 @@ void WorldUpdate(benchmark::State& state) {
         game->update();
     }
     ballField.player = player;
-    if (gameState != Playing || static_cast<int>(ballField.balls.size()) != balls) {
+    if (world.gameState != Playing || static_cast<int>(ballField.balls.size()) != balls) {
         state.SkipWithError("the field changed: the measurement is void");
     }
     state.counters["balls"] = balls;

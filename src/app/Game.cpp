@@ -3,14 +3,9 @@
 #include "app/Activity.h"
 #include "app/Callbacks.h"
 #include "app/GameKeeper.h"
+#include "app/LiveWorld.h"
 #include "files/GameData.h"
-#include "play/BallField.h"
-#include "play/Effects.h"
 #include "play/FrameClock.h"
-#include "play/GameState.h"
-#include "play/InkMeter.h"
-#include "play/Rope.h"
-#include "play/RopeDrawing.h"
 #include "play/World.h"
 #include "play/WorldReset.h"
 #include "replay/Playback.h"
@@ -50,9 +45,12 @@ void loadFont() {
     Score::instance()->init();
 }
 
+// The live world seeded from the clock, its balls placed, on the title screen.
 void placeWorld() {
-    ballField.init();
-    gameState = TitleScreen;
+    World& world = liveWorld();
+    world.ballField.buildSprites();
+    startWorld(world, clockSeed());
+    world.gameState = TitleScreen;
 }
 
 void loadOtherPictures() {
@@ -62,7 +60,7 @@ void loadOtherPictures() {
 void openSound() {
     SoundBank::instance()->init();
     // The world's effects sound from here on.
-    setEffectListener([](SoundId id) { SoundBank::instance()->play(id); });
+    liveWorld().effects = soundEffect;
 }
 
 void startMusic() {
@@ -81,6 +79,13 @@ const StartStep restOfStartSteps[] = {
     {"music", "starting the music", startMusic},
 };
 
+} // namespace
+
+void soundEffect(SoundId id) {
+    SoundBank::instance()->play(id);
+}
+
+namespace {
 template <size_t N> void runSteps(const StartStep (&steps)[N], Game::StepDone stepDone) {
     for (const StartStep& step : steps) {
         {
@@ -145,7 +150,7 @@ void Game::measureFrame() {
 }
 
 void Game::update() {
-    stepWorld(static_cast<float>(dt));
+    stepWorld(liveWorld(), static_cast<float>(dt));
 }
 
 void Game::display() {
@@ -153,15 +158,17 @@ void Game::display() {
     Camera::instance()->clearBands();
     measureFrame();
 
-    const GameState state = gameState;
+    if (playback.active) {
+        playback.advance(stepMs);
+    }
+    const World& shown = playback.active ? playback.world() : liveWorld();
+    const GameState state = shown.gameState;
     if (state == Playing) {
-        if (playback.active) {
-            playback.advance(stepMs);
-        } else {
+        if (!playback.active) {
             update();
-            recorder.frameStepped(stepMs);
+            recorder.frameStepped(liveWorld(), stepMs);
         }
-        drawPlayingField();
+        drawPlayingField(shown);
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         Arena* arena = Arena::instance();
@@ -173,9 +180,9 @@ void Game::display() {
             // Each game-over frame gives the keeper a turn before the standing is drawn: the
             // first keeps the finished game, never waiting on the table's lock.
             GameKeeper* keeper = GameKeeper::instance();
-            keeper->gameEnded();
+            keeper->gameEnded(liveWorld());
             arena->drawGameOver();
-            Score::instance()->drawFinalScore();
+            Score::instance()->drawFinalScore(shown.points);
             Score::instance()->drawStanding(keeper->standing);
         }
     }
@@ -186,20 +193,20 @@ void Game::display() {
 
 // Play frames never clear: the opaque background covers the window, and later drawing lies on
 // top of earlier drawing in this order.
-void Game::drawPlayingField() {
+void Game::drawPlayingField(const World& world) {
     Camera::instance()->applyView();
     Arena::instance()->drawBackground();
-    if (currentRope) {
-        currentRope->drawLines();
+    if (world.currentRope) {
+        world.currentRope->drawLines();
     }
-    rubberLine.draw();
-    ropeList.draw();
-    ballField.draw();
-    Score::instance()->drawHud();
+    world.rubberLine.draw();
+    world.ropeList.draw();
+    world.ballField.draw();
+    Score::instance()->drawHud(world.points);
 
-    if (currentRope) {
-        inkMeter.drawPending(currentRope->getLength());
+    if (world.currentRope) {
+        world.inkMeter.drawPending(world.currentRope->getLength());
     } else {
-        inkMeter.draw();
+        world.inkMeter.draw();
     }
 }

@@ -1,8 +1,16 @@
 #pragma once
+#include "play/Effects.h"
+
 #include <cstdint>
+
+struct World;
 
 // Owns the frame clock and runs one frame per display callback: the picture screens draw one
 // full-window picture, the play screen steps the world and draws it.
+// The game's effects, sounded by its sound bank: the listener of the live world and of a replay
+// shown in the window.
+void soundEffect(SoundId id);
+
 class Game {
   public:
     uint32_t lastMs;     // GLUT elapsed time at the previous frame (at creation before the first)
@@ -50,5 +58,5 @@ class Game {
 
   private:
     Game();
-    void drawPlayingField();
+    void drawPlayingField(const World& world);
 };

@@ -1,11 +1,9 @@
 #include "app/GameKeeper.h"
 
-#include "play/InkMeter.h"
 #include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
-#include "text/Score.h"
 
 #include <cstdio>
 #include <ctime>
@@ -24,17 +22,17 @@ void GameKeeper::playStarted() {
     playStart = Clock::now();
 }
 
-void GameKeeper::gameEnded(Clock::time_point now) {
+void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
     if (!done && !pending) {
         game = FinishedGame();
         game.score = world.points;
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         game.seconds = std::chrono::duration<double>(now - playStart).count();
-        game.ink = inkMeter.totalInk;
+        game.ink = world.inkMeter.totalInk;
         // The game's recording is kept with its row, once a re-run has shown that it reaches
         // the very state the game ended in; one that does not is left out.
         if (recorder.finished) {
-            const VerifyOutcome check = verifyAside(recorder.game);
+            const VerifyOutcome check = verifyRecording(recorder.game);
             if (check.matches) {
                 game.replay = encodeReplay(recorder.game);
             } else {

@@ -71,7 +71,7 @@ int runGame(int argc, char** argv) {
 
     Game::instance()->start();
     // `--replay`: the recorded game takes the place of the title screen.
-    playback.begin();
+    playback.begin(soundEffect);
     // A game shown again is not a new game: the table keeps nothing of it.
     if (playback.active) {
         GameKeeper::instance()->done = true;

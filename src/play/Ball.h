@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 
+class Random;
+
 // What a ball is. The value also indexes ballSpriteLists.
 enum BallKind : int32_t {
     Player = 0,
@@ -70,5 +72,6 @@ class Ball {
 };
 
 // A new ball at one of the four spawn points, heading anywhere at 20 to 35 units per second.
-// Its kind is not set yet and its lifetime is -1. Makes three random draws, in a fixed order.
-std::unique_ptr<Ball> spawnBall();
+// Its kind is not set yet and its lifetime is -1. Makes three draws of `random`, in a fixed
+// order.
+std::unique_ptr<Ball> spawnBall(Random& random);

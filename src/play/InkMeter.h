@@ -29,6 +29,3 @@ class InkMeter {
     // The bar for pendingInk(pending).
     void drawPending(float pending) const;
 };
-
-// The world's ink meter (play/WorldState.h): empty at start-up and at every reset.
-extern InkMeter& inkMeter;

@@ -29,14 +29,14 @@ WorldPoint stageToWorld(double px, double py) {
             static_cast<float>(halfHeight * -(sy * k) + centreY)};
 }
 
-InputOutcome applyInput(InputKind kind, int button, int stageX, int stageY) {
+InputOutcome applyInput(World& world, InputKind kind, int button, int stageX, int stageY) {
     PointerPoint& pointer = world.pointer;
     switch (kind) {
     case InputKind::Motion: {
         const WorldPoint p = stageToWorld(stageX, stageY);
         pointer.worldX = p.x;
         pointer.worldY = p.y;
-        dragRope(pointer.worldX, pointer.worldY);
+        dragRope(world, pointer.worldX, pointer.worldY);
         return InputOutcome::Nothing;
     }
     case InputKind::Press:
@@ -53,11 +53,11 @@ InputOutcome applyInput(InputKind kind, int button, int stageX, int stageY) {
             break;
         }
         if (button == leftButton) {
-            beginRope(pointer.worldX, pointer.worldY);
+            beginRope(world, pointer.worldX, pointer.worldY);
         }
         return InputOutcome::Nothing;
     case InputKind::Release:
-        endRope(pointer.worldX, pointer.worldY);
+        endRope(world, pointer.worldX, pointer.worldY);
         return InputOutcome::Nothing;
     }
     return InputOutcome::Nothing;

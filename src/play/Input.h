@@ -6,6 +6,8 @@
 // player come in the same way. Pixels are the stage's: 0..windowWidth x 0..windowHeight with
 // (0, 0) at the top-left corner, clamped to that range.
 
+struct World;
+
 enum class InputKind : uint8_t { Motion = 0, Press = 1, Release = 2 };
 
 // The three buttons that play; others are never applied.
@@ -21,7 +23,7 @@ enum class InputOutcome { Nothing, PlayStarted };
 // during play a left press begins a rope at the pointer's point; on the game-over screen a press
 // does nothing. A release, of any button on any screen, ends the rope being drawn. A button
 // event does not move the pointer: ropes start and end where it last moved.
-InputOutcome applyInput(InputKind kind, int button, int stageX, int stageY);
+InputOutcome applyInput(World& world, InputKind kind, int button, int stageX, int stageY);
 
 // The world point under a stage pixel, clamped to the stage: x from -50 (left edge) to 50,
 // y from 75 (top edge) to 0.

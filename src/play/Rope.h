@@ -49,7 +49,7 @@ class Rope {
 
     // Offers the ball to each segment in order; stops at, and returns true for, the first that
     // bounces it.
-    bool collide(Ball& ball, float dt);
+    bool collide(Ball& ball, float dt) const;
 
     // The committed rope as a band of its thickness, with a joint covering each bend.
     void draw() const;
@@ -79,8 +79,5 @@ class RopeList {
     void draw() const;
     // Offers the ball to each rope, oldest first; stops at, and returns true for, the first that
     // bounces it, so a ball bounces at most once a frame.
-    bool collide(Ball& ball, float dt);
+    bool collide(Ball& ball, float dt) const;
 };
-
-// The world's committed ropes (play/WorldState.h).
-extern RopeList& ropeList;

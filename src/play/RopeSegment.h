@@ -56,7 +56,7 @@ class RopeSegment {
     // the line gives no direction to push in, so the ball is left where it is.
     void pushOut(Ball& ball, float dt) const;
 
-    // On contact: plays a bounce sound, pushes the ball out and turns its velocity. A ball
+    // On contact: pushes the ball out and turns its velocity. A ball
     // moving nearly along the segment has its along-component reversed, any other is mirrored
     // about the line. Returns whether the ball touched.
     bool bounce(Ball& ball, float dt) const;

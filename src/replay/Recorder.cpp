@@ -1,7 +1,6 @@
 #include "replay/Recorder.h"
 
 #include "play/FrameClock.h"
-#include "play/GameState.h"
 #include "play/World.h"
 #include "play/WorldState.h"
 
@@ -31,16 +30,16 @@ void Recorder::input(InputKind kind, int button, int x, int y) {
     game.events.push_back(e);
 }
 
-void Recorder::frameStepped(uint32_t stepMs) {
+void Recorder::frameStepped(const World& world, uint32_t stepMs) {
     if (!recording) {
         return;
     }
     game.stepsMs.push_back(static_cast<uint8_t>(std::min(stepMs, maxFrameStepMs)));
     if (game.frameCount() % framesPerStateCheck == 0) {
-        game.stateHashes.push_back(worldStateHash());
+        game.stateHashes.push_back(worldStateHash(world));
     }
-    if (gameState == GameOver) {
-        game.finalHash = worldStateHash();
+    if (world.gameState == GameOver) {
+        game.finalHash = worldStateHash(world);
         game.finalScore = world.points;
         recording = false;
         finished = true;

@@ -6,11 +6,6 @@
 
 #include <GL/gl.h>
 
-void BallField::init() {
-    buildSprites();
-    placeBalls();
-}
-
 void BallField::buildSprites() {
     buildSpriteList(ballSpriteLists[Player], picturePath(Picture::Player));
     buildSpriteList(ballSpriteLists[Enemy], picturePath(Picture::Enemy));

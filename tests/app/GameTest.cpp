@@ -1,5 +1,6 @@
 #include "app/Game.h"
 #include "app/Callbacks.h"
+#include "app/LiveWorld.h"
 #include "play/FrameClock.h"
 #include "play/GameState.h"
 #include "sound/SoundBank.h"
@@ -25,9 +26,9 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     ASSERT_TRUE(game.linkFromGame("audio/backgroundmusic.mp3"));
     game.enter();
 
-    gameState = Instructions;
+    liveWorld().gameState = Instructions;
     Game::instance()->start();
-    EXPECT_EQ(gameState, TitleScreen);
+    EXPECT_EQ(liveWorld().gameState, TitleScreen);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 
     // The first frame needs the title alone; the rest of start-up follows it.
@@ -65,7 +66,7 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
                           {GameOver, {0, 0, 255, 255}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        gameState = c.state;
+        liveWorld().gameState = c.state;
         GLint depthBefore = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
         Game::instance()->display();
@@ -91,7 +92,7 @@ TEST(GameTest, APressBeforeTheFirstFrameFindsStartUpFinished) {
     ASSERT_FALSE(Game::instance()->startFinished);
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 512, 384);
     EXPECT_TRUE(Game::instance()->startFinished);
-    EXPECT_EQ(gameState, Instructions);
+    EXPECT_EQ(liveWorld().gameState, Instructions);
     EXPECT_NE(SoundBank::instance()->device.music, nullptr);
     displayCallback();
     EXPECT_EQ(readPixel(512, 384), (Pixel{0, 255, 0, 255}));

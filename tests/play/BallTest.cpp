@@ -102,11 +102,11 @@ struct SpawnDraws {
 };
 
 SpawnDraws replaySpawnDraws(unsigned seed) {
-    std::srand(seed);
+    Random random(seed);
     SpawnDraws d;
-    d.corner = randomInt(4);
-    d.degrees = static_cast<float>(randomFloat(360));
-    d.speed = static_cast<float>(randomRange(20, 35));
+    d.corner = random.below(4);
+    d.degrees = static_cast<float>(random.upTo(360));
+    d.speed = static_cast<float>(random.between(20, 35));
     return d;
 }
 
@@ -124,8 +124,8 @@ TEST_F(BallTest, SpawnPlacesTheBallAtTheDrawnCornerWithTheDrawnHeadingAndSpeed) 
         seen[draws.corner] = true;
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", corner " << draws.corner);
 
-        std::srand(seed);
-        const std::unique_ptr<Ball> ball = spawnBall();
+        Random random(seed);
+        const std::unique_ptr<Ball> ball = spawnBall(random);
         EXPECT_EQ(ball->getX(), corners[draws.corner].x);
         EXPECT_EQ(ball->getY(), corners[draws.corner].y);
         EXPECT_EQ(ball->getLifetime(), -1);
@@ -143,7 +143,7 @@ TEST_F(BallTest, SpawnPlacesTheBallAtTheDrawnCornerWithTheDrawnHeadingAndSpeed) 
 
 TEST_F(BallTest, SpawnedSpeedsLieFromTwentyToJustBelowThirtyFive) {
     for (int i = 0; i < 2000; ++i) {
-        const std::unique_ptr<Ball> ball = spawnBall();
+        const std::unique_ptr<Ball> ball = spawnBall(world.random);
         const double fromVelocity = std::hypot(ball->getVx(), ball->getVy());
         ASSERT_GE(ball->getSpeed(), 20 * (1 - 1e-6));
         ASSERT_LT(ball->getSpeed(), 35);

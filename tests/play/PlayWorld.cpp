@@ -3,7 +3,6 @@
 #include "play/BallField.h"
 #include "play/GameState.h"
 #include "play/InkMeter.h"
-#include "play/MathUtil.h"
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
 #include "play/World.h"
@@ -21,23 +20,25 @@
 namespace {
 std::vector<SoundId> soundLog;
 std::vector<size_t> ballCountLog;
+const World* loggedWorld = nullptr; // the world whose effects the log takes
 
 void recordSound(SoundId id) {
     soundLog.push_back(id);
-    ballCountLog.push_back(ballField.balls.size());
+    ballCountLog.push_back(loggedWorld->ballField.balls.size());
 }
 
 constexpr double pixelsPerUnit = 10.24;
 } // namespace
 
-void resetPlayWorld(unsigned seed) {
-    startWorld(seed);
-    ballField.balls.clear();     // each test adds the balls it needs
-    ballField.bonusTimer = 1000; // far away unless a test wants a bonus
-    seedRandom(seed);
+void resetPlayWorld(World& world, unsigned seed) {
+    startWorld(world, seed);
+    world.ballField.balls.clear();     // each test adds the balls it needs
+    world.ballField.bonusTimer = 1000; // far away unless a test wants a bonus
+    world.random.reseed(seed);
     soundLog.clear();
     ballCountLog.clear();
-    setEffectListener(recordSound);
+    loggedWorld = &world;
+    world.effects = recordSound;
 }
 
 const std::vector<SoundId>& playedSounds() {
@@ -48,7 +49,7 @@ const std::vector<size_t>& ballsAtEachSound() {
     return ballCountLog;
 }
 
-Ball* addBall(BallKind kind, float x, float y, float vx, float vy, float lifetime) {
+Ball* addBall(World& world, BallKind kind, float x, float y, float vx, float vy, float lifetime) {
     std::unique_ptr<Ball> ball(new Ball());
     ball->setKind(kind);
     ball->setX(x);
@@ -57,7 +58,7 @@ Ball* addBall(BallKind kind, float x, float y, float vx, float vy, float lifetim
     ball->setVy(vy);
     ball->setLifetime(lifetime);
     Ball* raw = ball.get();
-    ballField.add(std::move(ball));
+    world.ballField.add(std::move(ball));
     return raw;
 }
 

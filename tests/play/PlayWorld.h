@@ -1,33 +1,35 @@
 #pragma once
 #include "play/Ball.h"
 #include "play/Effects.h"
+#include "play/WorldState.h"
 #include "support/GlWindow.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
-// Starts the world as play begins (startWorld: a fresh World, the player's ball in place,
-// Playing) with no enemies and no bonus due, seeds the random generator with a fixed value and
-// starts a fresh sound log. Each
-// test case may run alone or in one process with all the others, so every fixture calls it.
-void resetPlayWorld(unsigned seed = 1);
+// Starts `world` as play begins (startWorld: a fresh World seeded with `seed`, the player's
+// ball in place, Playing) with no enemies and no bonus due, and its effects going to a fresh
+// sound log.
+void resetPlayWorld(World& world, unsigned seed = 1);
 
 // Every effect asked for since the last reset, in order.
 const std::vector<SoundId>& playedSounds();
 // For each of those effects, how many balls the field held when it was asked for.
 const std::vector<size_t>& ballsAtEachSound();
 
-// A ball of the given kind at (x, y) with velocity (vx, vy), appended to the ball field.
-Ball* addBall(BallKind kind, float x, float y, float vx, float vy, float lifetime = -1);
+// A ball of the given kind at (x, y) with velocity (vx, vy), appended to the world's ball field.
+Ball* addBall(World& world, BallKind kind, float x, float y, float vx, float vy,
+              float lifetime = -1);
 
 // A stand-alone ball, as the rope code sees it.
 Ball makeBall(float x, float y, float vx, float vy, float radius = 2);
 
+// Each case plays a world of its own.
 class PlayWorldTest : public ::testing::Test {
   protected:
-    void SetUp() override { resetPlayWorld(); }
-    void TearDown() override { resetPlayWorld(); }
+    void SetUp() override { resetPlayWorld(world); }
+    World world;
 };
 
 // ---- Pixel checks in the real GL context. World to pixel: px = (x + 50) * 10.24, py = y * 10.24.

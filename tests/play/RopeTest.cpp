@@ -22,10 +22,10 @@ std::unique_ptr<Rope> ropeThrough(std::initializer_list<WorldPoint> points, floa
     return rope;
 }
 
-Rope* addRope(std::initializer_list<WorldPoint> points, float thickness) {
+Rope* addRope(World& world, std::initializer_list<WorldPoint> points, float thickness) {
     std::unique_ptr<Rope> rope = ropeThrough(points, thickness);
     Rope* raw = rope.get();
-    ropeList.add(std::move(rope));
+    world.ropeList.add(std::move(rope));
     return raw;
 }
 
@@ -51,14 +51,14 @@ TEST_F(RopeTest, LengthIsTheSumOfTheSegments) {
 }
 
 TEST_F(RopeTest, RopeOfOneAndAHalfLastsThirtyEightFramesOfTheLongestStep) {
-    Rope* rope = addRope({{0, 30}, {10, 30}}, 1.5f);
+    Rope* rope = addRope(world, {{0, 30}, {10, 30}}, 1.5f);
     for (int frame = 1; frame <= 37; ++frame) {
-        ropeList.update(0.12f);
+        world.ropeList.update(0.12f);
     }
-    ASSERT_EQ(ropeList.ropes.size(), 1u);
+    ASSERT_EQ(world.ropeList.ropes.size(), 1u);
     EXPECT_NEAR(rope->getThickness(), 0.02, 1e-5);
-    ropeList.update(0.12f);
-    EXPECT_TRUE(ropeList.ropes.empty());
+    world.ropeList.update(0.12f);
+    EXPECT_TRUE(world.ropeList.ropes.empty());
 }
 
 TEST_F(RopeTest, UpdateRemovesEveryVanishedRopeAndThinsTheRest) {
@@ -75,31 +75,31 @@ TEST_F(RopeTest, UpdateRemovesEveryVanishedRopeAndThinsTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
+        resetPlayWorld(world);
         for (size_t i = 0; i < c.before.size(); ++i) {
-            addRope({{0, 20 + 5.0 * i}, {10, 20 + 5.0 * i}}, c.before[i]);
+            addRope(world, {{0, 20 + 5.0 * i}, {10, 20 + 5.0 * i}}, c.before[i]);
         }
-        ropeList.update(0.12f);
-        ASSERT_EQ(ropeList.ropes.size(), c.after.size());
+        world.ropeList.update(0.12f);
+        ASSERT_EQ(world.ropeList.ropes.size(), c.after.size());
         for (size_t i = 0; i < c.after.size(); ++i) {
-            EXPECT_NEAR(ropeList.ropes[i]->getThickness(), c.after[i], 1e-6);
+            EXPECT_NEAR(world.ropeList.ropes[i]->getThickness(), c.after[i], 1e-6);
         }
     }
 }
 
 TEST_F(RopeTest, RemoveTakesOnlyThatRope) {
-    Rope* a = addRope({{0, 20}, {10, 20}}, 1.5f);
-    Rope* b = addRope({{0, 30}, {10, 30}}, 1.5f);
-    Rope* c = addRope({{0, 40}, {10, 40}}, 1.5f);
+    Rope* a = addRope(world, {{0, 20}, {10, 20}}, 1.5f);
+    Rope* b = addRope(world, {{0, 30}, {10, 30}}, 1.5f);
+    Rope* c = addRope(world, {{0, 40}, {10, 40}}, 1.5f);
     const std::unique_ptr<Rope> stranger = ropeThrough({{0, 50}, {10, 50}}, 1.5f);
 
-    ropeList.remove(stranger.get());
-    ASSERT_EQ(ropeList.ropes.size(), 3u);
+    world.ropeList.remove(stranger.get());
+    ASSERT_EQ(world.ropeList.ropes.size(), 3u);
 
-    ropeList.remove(b);
-    ASSERT_EQ(ropeList.ropes.size(), 2u);
-    EXPECT_EQ(ropeList.ropes[0].get(), a);
-    EXPECT_EQ(ropeList.ropes[1].get(), c);
+    world.ropeList.remove(b);
+    ASSERT_EQ(world.ropeList.ropes.size(), 2u);
+    EXPECT_EQ(world.ropeList.ropes[0].get(), a);
+    EXPECT_EQ(world.ropeList.ropes[1].get(), c);
 }
 
 TEST_F(RopeTest, BallBouncesOffTheOldestTouchingRopeAndItsEarliestTouchingSegment) {
@@ -116,29 +116,27 @@ TEST_F(RopeTest, BallBouncesOffTheOldestTouchingRopeAndItsEarliestTouchingSegmen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
+        resetPlayWorld(world);
         const std::initializer_list<WorldPoint> horizontal = {{-10, 0}, {10, 0}};
         const std::initializer_list<WorldPoint> vertical = {{0, -10}, {0, 10}};
-        addRope(c.vertical_first ? vertical : horizontal, 1.5f);
-        addRope(c.vertical_first ? horizontal : vertical, 1.5f);
+        addRope(world, c.vertical_first ? vertical : horizontal, 1.5f);
+        addRope(world, c.vertical_first ? horizontal : vertical, 1.5f);
         Ball ball = makeBall(1, 1, -3, -4);
-        EXPECT_TRUE(ropeList.collide(ball, 0.01f));
+        EXPECT_TRUE(world.ropeList.collide(ball, 0.01f));
         EXPECT_FLOAT_EQ(ball.getVx(), c.wantVx);
         EXPECT_FLOAT_EQ(ball.getVy(), c.wantVy);
-        EXPECT_EQ(playedSounds().size(), 1u);
     }
 
     // Within one rope: a bend around the ball, the earlier segment decides.
-    resetPlayWorld();
-    addRope({{-10, 0}, {0, 0}, {0, 10}}, 1.5f);
+    resetPlayWorld(world);
+    addRope(world, {{-10, 0}, {0, 0}, {0, 10}}, 1.5f);
     Ball ball = makeBall(-1, 1, 3, -4);
-    EXPECT_TRUE(ropeList.collide(ball, 0.01f));
+    EXPECT_TRUE(world.ropeList.collide(ball, 0.01f));
     EXPECT_FLOAT_EQ(ball.getVx(), 3);
     EXPECT_FLOAT_EQ(ball.getVy(), 4);
-    EXPECT_EQ(playedSounds().size(), 1u);
 
     Ball away = makeBall(-30, 60, 3, -4);
-    EXPECT_FALSE(ropeList.collide(away, 0.01f));
+    EXPECT_FALSE(world.ropeList.collide(away, 0.01f));
 }
 
 // A rope passes over a ball that is clear of the box round its segments. Over a grid of
@@ -199,7 +197,7 @@ Layer band(WorldPoint a, WorldPoint b, double thickness) {
 
 TEST_F(RopeTest, BandCoversItsRectangleAndNothingElse) {
     beginFlatDrawing(0, 1, 0);
-    addRope({{0, 10}, {10, 10}}, 1.5f)->draw();
+    addRope(world, {{0, 10}, {10, 10}}, 1.5f)->draw();
     // Corners (0, 9.25), (10, 9.25), (10, 10.75), (0, 10.75).
     EXPECT_GT(expectLayers({box(0, 9.25, 10, 10.75, pink)}, green, -3, 6, 13, 14), 1000);
 }
@@ -225,10 +223,10 @@ TEST_F(RopeTest, JointsFillTheBendsAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
+        resetPlayWorld(world);
         beginFlatDrawing(0, 1, 0);
-        Rope* rope =
-            addRope({c.points[0], c.points[1], c.points[2]}, static_cast<float>(c.thickness));
+        Rope* rope = addRope(world, {c.points[0], c.points[1], c.points[2]},
+                             static_cast<float>(c.thickness));
         rope->draw();
         const std::vector<Layer> expected = {band(c.points[0], c.points[1], c.thickness),
                                              band(c.points[1], c.points[2], c.thickness),

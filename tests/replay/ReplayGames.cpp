@@ -1,5 +1,6 @@
 #include "ReplayGames.h"
 
+#include "app/LiveWorld.h"
 #include "app/Mouse.h"
 #include "play/FrameClock.h"
 #include "play/GameState.h"
@@ -25,8 +26,8 @@ uint32_t nextStep(StepPattern pattern, std::mt19937& clock) {
 } // namespace
 
 void worldAtInstructions(uint32_t seed) {
-    startWorld(seed);
-    gameState = Instructions;
+    startWorld(liveWorld(), seed);
+    liveWorld().gameState = Instructions;
 }
 
 double playingSeconds(const Recording& game) {
@@ -46,17 +47,17 @@ std::optional<Recording> playScriptedGame(uint32_t seed, unsigned handSeed, doub
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300); // starts play and the recording
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
 
-    ScriptedPlayer hand(handSeed, true);
+    ScriptedPlayer hand(liveWorld(), handSeed, true);
     std::mt19937 clock(handSeed * 7919u + 1);
     double time = 0;
-    while (recorder.recording && gameState == Playing && time < longestGameSeconds) {
+    while (recorder.recording && liveWorld().gameState == Playing && time < longestGameSeconds) {
         if (time < defendSeconds) {
             hand.act(time);
         }
         const uint32_t stepMs = nextStep(steps, clock);
         // As Game::update steps the world for a frame of that many milliseconds.
-        stepWorld(static_cast<float>(frameStepBetween(0, stepMs).dt));
-        recorder.frameStepped(stepMs);
+        stepWorld(liveWorld(), static_cast<float>(frameStepBetween(0, stepMs).dt));
+        recorder.frameStepped(liveWorld(), stepMs);
         time += stepMs * 0.001;
     }
     std::optional<Recording> game;

@@ -1,5 +1,6 @@
 #include "support/ShortGame.h"
 
+#include "app/LiveWorld.h"
 #include "app/Mouse.h"
 #include "play/GameState.h"
 #include "play/WorldReset.h"
@@ -9,8 +10,9 @@
 #include <gtest/gtest.h>
 
 Recording shortGame() {
-    startWorld(99);
-    gameState = Instructions;
+    World& world = liveWorld();
+    startWorld(world, 99);
+    world.gameState = Instructions;
     Mouse* mouse = Mouse::instance();
     mouse->onMotion(400, 300);
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
@@ -23,8 +25,8 @@ Recording shortGame() {
         } else if (frame == 30) {
             mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 592, 300);
         }
-        stepWorld(0.017f);
-        recorder.frameStepped(17);
+        stepWorld(world, 0.017f);
+        recorder.frameStepped(world, 17);
     }
     EXPECT_TRUE(recorder.finished);
     Recording game = recorder.game;
