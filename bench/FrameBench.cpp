@@ -16,6 +16,7 @@
 #include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
+#include "view/PlayField.h"
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -165,16 +166,16 @@ void drawPart(FramePartKind part) {
     beginBackgroundFrame();
     switch (part) {
     case Ropes:
-        liveWorld().ropeList.draw();
+        drawRopes(liveWorld().ropeList);
         break;
     case Balls:
-        liveWorld().ballField.draw();
+        drawBalls(liveWorld().ballField);
         break;
     case ScoreText:
         Score::instance()->drawHud(liveWorld().points);
         break;
     case Meter:
-        liveWorld().inkMeter.draw();
+        drawInkMeter(liveWorld().inkMeter);
         break;
     case PartCount:
         break;

@@ -14,6 +14,7 @@
 #include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
+#include "view/PlayField.h"
 
 #include <GL/freeglut.h>
 #include <cstddef>
@@ -48,7 +49,7 @@ void loadFont() {
 // The live world seeded from the clock, its balls placed, on the title screen.
 void placeWorld() {
     World& world = liveWorld();
-    world.ballField.buildSprites();
+    buildBallSprites();
     startWorld(world, clockSeed());
     world.gameState = TitleScreen;
 }
@@ -191,22 +192,9 @@ void Game::display() {
     glPopMatrix();
 }
 
-// Play frames never clear: the opaque background covers the window, and later drawing lies on
-// top of earlier drawing in this order.
+// The field, then the running score over it.
 void Game::drawPlayingField(const World& world) {
     Camera::instance()->applyView();
-    Arena::instance()->drawBackground();
-    if (world.currentRope) {
-        world.currentRope->drawLines();
-    }
-    world.rubberLine.draw();
-    world.ropeList.draw();
-    world.ballField.draw();
+    drawPlayField(world);
     Score::instance()->drawHud(world.points);
-
-    if (world.currentRope) {
-        world.inkMeter.drawPending(world.currentRope->getLength());
-    } else {
-        world.inkMeter.draw();
-    }
 }

@@ -6,8 +6,6 @@
 
 #include <cmath>
 
-int32_t ballSpriteLists[3] = {-1, -1, -1};
-
 namespace {
 constexpr float blinkPeriod = 0.1f;
 constexpr float blinkWindow = 5; // a bonus blinks while less than this is left

@@ -4,16 +4,12 @@
 
 class Random;
 
-// What a ball is. The value also indexes ballSpriteLists.
+// What a ball is.
 enum BallKind : int32_t {
     Player = 0,
     Enemy = 1,
     Bonus = 2,
 };
-
-// One sprite display list per BallKind, in kind order; -1 while not built. Every ball draws
-// through this table.
-extern int32_t ballSpriteLists[3];
 
 // A round sprite that flies in a straight line until something changes its velocity. A bonus
 // also counts down its lifetime and blinks through its last 5 seconds.
@@ -65,10 +61,6 @@ class Ball {
 
     // Moves the ball by one frame of dt seconds and runs a bonus's expiry blink.
     void update(float dt);
-
-    // Draws the sprite, 2 * radius across, centred on the ball, with opacity alpha. Texturing,
-    // blending and the alpha test are the caller's to set.
-    void draw() const;
 };
 
 // A new ball at one of the four spawn points, heading anywhere at 20 to 35 units per second.

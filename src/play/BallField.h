@@ -34,8 +34,6 @@ class BallField {
         visit(f.bonusTimer);
     }
 
-    // The three ball sprites; needs the OpenGL context.
-    void buildSprites();
     // The field as a game starts: no balls but two new enemies, the player's ball in place and
     // the first bonus delay drawn. The delay is the first draw after the generator's seeding.
     // No OpenGL.
@@ -45,9 +43,6 @@ class BallField {
     // against the player's ball, then runs the bonus timer. An enemy reaching the player ends
     // this update at once. Effects go to `effects`.
     FieldFrame update(float dt, const RopeList& ropes, Random& random, EffectListener effects);
-
-    // Draws the player's ball, then every ball in list order, so later balls lie on top.
-    void draw() const;
 
     // Appends a heap ball and owns it.
     void add(std::unique_ptr<Ball> ball);

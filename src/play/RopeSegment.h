@@ -44,9 +44,6 @@ class RopeSegment {
     // direction (0, -1). A segment is recomputed before it joins a rope.
     void recompute();
 
-    // One line between the end points, in the colour and width in effect.
-    void draw() const;
-
     // How deep the ball's circle reaches past the segment (0 when it just touches), or exactly
     // -1 when it does not reach it. Reads the ball only.
     float penetration(const Ball& ball) const;

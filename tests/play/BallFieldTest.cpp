@@ -3,14 +3,10 @@
 #include "play/MathUtil.h"
 #include "play/PlayWorld.h"
 #include "play/Rope.h"
-#include "support/TgaFiles.h"
-#include "text/Score.h"
-#include "view/Textures.h"
 
 #include "play/WorldReset.h"
 #include "play/WorldState.h"
 
-#include <GL/gl.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -280,24 +276,9 @@ template <typename Start> void expectFreshFieldFrom(World& world, unsigned seed,
     }
 }
 
-TEST_F(BallFieldTest, SpritesBuiltThenBallsPlacedStartTheField) {
-    ensureGlWindow();
-    world.ballField.player = Ball();
-    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
-
-    expectFreshFieldFrom(world, 4242, [this] {
-        world.ballField.buildSprites();
-        world.ballField.placeBalls(world.random);
-    });
-    for (const int32_t list : ballSpriteLists) {
-        EXPECT_GE(list, 1);
-    }
-}
-
-// Placing the balls needs no OpenGL and starts the field afresh however it was left: the balls
-// before it are gone, the player's ball is back in place and still, and the sprites stay unbuilt.
-TEST_F(BallFieldTest, PlaceBallsStartsAFreshFieldWithoutOpenGL) {
-    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
+// Placing the balls starts the field afresh however it was left: the balls before it are gone,
+// and the player's ball is back in place and still.
+TEST_F(BallFieldTest, PlaceBallsStartsAFreshField) {
     addBall(world, Bonus, 10, 20, 3, 4, 5);
     addBall(world, Enemy, -10, 20, 3, 4);
     addBall(world, Enemy, -20, 30, 3, 4);
@@ -306,45 +287,6 @@ TEST_F(BallFieldTest, PlaceBallsStartsAFreshFieldWithoutOpenGL) {
     world.ballField.player.setLifetime(3);
 
     expectFreshFieldFrom(world, 77, [this] { world.ballField.placeBalls(world.random); });
-    for (const int32_t list : ballSpriteLists) {
-        EXPECT_EQ(list, -1);
-    }
-}
-
-// A picture of one opaque colour, as a sprite list. Large enough that the blend with the
-// border colour at the clamped edges stays within a fraction of a pixel.
-int32_t solidSprite(const char* name, uint8_t r, uint8_t g, uint8_t b) {
-    TgaBytes file = TgaBytes::header(2, 64, 64, 32, true);
-    for (int i = 0; i < 64 * 64; ++i) {
-        file.bgra(r, g, b, 255);
-    }
-    const std::string path = writeScratchFile(name, file.bytes);
-    int32_t list = -1;
-    buildSpriteList(list, path.c_str());
-    return list;
-}
-
-TEST_F(BallFieldTest, DrawPutsLaterBallsOnTopAndHidesBlinkedOutOnes) {
-    beginFlatDrawing(0, 0, 0);
-    ballSpriteLists[Player] = solidSprite("player-red.tga", 255, 0, 0);
-    ballSpriteLists[Enemy] = solidSprite("enemy-green.tga", 0, 255, 0);
-    ballSpriteLists[Bonus] = solidSprite("bonus-blue.tga", 0, 0, 255);
-
-    addBall(world, Enemy, 2, 41.25f, 0, 0);                   // over the player's right half
-    addBall(world, Bonus, 20, 41.25f, 0, 0, 3);               // visible
-    Ball* hidden = addBall(world, Bonus, 3, 41.25f, 0, 0, 3); // over the enemy, but blinked out
-    hidden->alpha = 0;
-    world.ballField.draw();
-
-    const std::vector<Layer> expected = {
-        box(-3, 38.25, 3, 44.25, red),   // the player's ball
-        box(0, 39.25, 4, 43.25, green),  // the enemy, drawn over it
-        box(18, 39.25, 22, 43.25, blue), // the bonus
-    };
-    EXPECT_GT(expectLayers(expected, black, -6, 35, 25, 48), 2000);
-    for (const GLenum cap : {GL_TEXTURE_2D, GL_BLEND, GL_ALPHA_TEST}) {
-        EXPECT_FALSE(glIsEnabled(cap)) << cap;
-    }
 }
 
 } // namespace

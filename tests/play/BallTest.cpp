@@ -1,9 +1,7 @@
 #include "play/Ball.h"
 #include "play/MathUtil.h"
 #include "play/PlayWorld.h"
-#include "view/Textures.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -148,30 +146,6 @@ TEST_F(BallTest, SpawnedSpeedsLieFromTwentyToJustBelowThirtyFive) {
         ASSERT_GE(ball->getSpeed(), 20 * (1 - 1e-6));
         ASSERT_LT(ball->getSpeed(), 35);
         ASSERT_NEAR(ball->getSpeed(), fromVelocity, fromVelocity * 1e-6);
-    }
-}
-
-TEST_F(BallTest, DrawCoversTheSquareOfItsDiameterAroundTheCentre) {
-    beginFlatDrawing(0, 0, 0);
-    // A picture that does not exist gives an untextured white quad.
-    ballSpriteLists[Player] = -1;
-    buildSpriteList(ballSpriteLists[Player], "./images/no-such-player.tga");
-
-    Ball ball;
-    ball.setKind(Player);
-    ball.setRadius(3);
-    ball.setX(0);
-    ball.setY(41.25f);
-    GLfloat before[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, before);
-    ball.draw();
-    // The unit quad scaled to 6 across, centred on (0, 41.25).
-    EXPECT_GT(expectLayers({box(-3, 38.25, 3, 44.25, white)}, black, -8, 33, 8, 49), 500);
-
-    GLfloat after[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, after);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(after[i], before[i]) << "matrix entry " << i;
     }
 }
 

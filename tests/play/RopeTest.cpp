@@ -1,7 +1,6 @@
 #include "play/Rope.h"
 #include "play/PlayWorld.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -9,11 +8,16 @@ namespace {
 
 using RopeTest = PlayWorldTest;
 
+// A point of the field, in world units.
+struct Point {
+    double x, y;
+};
+
 // A rope through the given points, as rope drawing builds it.
-std::unique_ptr<Rope> ropeThrough(std::initializer_list<WorldPoint> points, float thickness) {
+std::unique_ptr<Rope> ropeThrough(std::initializer_list<Point> points, float thickness) {
     std::unique_ptr<Rope> rope(new Rope());
     rope->setThickness(thickness);
-    const WorldPoint* p = points.begin();
+    const Point* p = points.begin();
     rope->addFirstSegment(static_cast<float>(p[0].x), static_cast<float>(p[0].y),
                           static_cast<float>(p[1].x), static_cast<float>(p[1].y));
     for (size_t i = 2; i < points.size(); ++i) {
@@ -22,7 +26,7 @@ std::unique_ptr<Rope> ropeThrough(std::initializer_list<WorldPoint> points, floa
     return rope;
 }
 
-Rope* addRope(World& world, std::initializer_list<WorldPoint> points, float thickness) {
+Rope* addRope(World& world, std::initializer_list<Point> points, float thickness) {
     std::unique_ptr<Rope> rope = ropeThrough(points, thickness);
     Rope* raw = rope.get();
     world.ropeList.add(std::move(rope));
@@ -117,8 +121,8 @@ TEST_F(RopeTest, BallBouncesOffTheOldestTouchingRopeAndItsEarliestTouchingSegmen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         resetPlayWorld(world);
-        const std::initializer_list<WorldPoint> horizontal = {{-10, 0}, {10, 0}};
-        const std::initializer_list<WorldPoint> vertical = {{0, -10}, {0, 10}};
+        const std::initializer_list<Point> horizontal = {{-10, 0}, {10, 0}};
+        const std::initializer_list<Point> vertical = {{0, -10}, {0, 10}};
         addRope(world, c.vertical_first ? vertical : horizontal, 1.5f);
         addRope(world, c.vertical_first ? horizontal : vertical, 1.5f);
         Ball ball = makeBall(1, 1, -3, -4);
@@ -144,7 +148,7 @@ TEST_F(RopeTest, BallBouncesOffTheOldestTouchingRopeAndItsEarliestTouchingSegmen
 // do what offering the ball to each segment in turn does: bounce it or not, and leave it in
 // the same place with the same velocity.
 TEST_F(RopeTest, TheBoxRoundARopeSkipsOnlyBallsThatNoSegmentWouldBounce) {
-    const std::initializer_list<WorldPoint> shapes[] = {
+    const std::initializer_list<Point> shapes[] = {
         {{-10, 5}, {-3, 12}, {4, 6}, {12, 14}},                 // sloped, bent both ways
         {{-20, 30}, {20, 30.001}},                              // all but level
         {{7, -15}, {7, 15}, {-9, 15}},                          // upright, then level
@@ -181,82 +185,6 @@ TEST_F(RopeTest, TheBoxRoundARopeSkipsOnlyBallsThatNoSegmentWouldBounce) {
     // The grid holds both outcomes in number.
     EXPECT_GT(bounced, 1000);
     EXPECT_GT(passed, 1000);
-}
-
-// ---- Drawing, read back from the real GL context.
-
-// The band of one segment, corners counter-clockwise.
-Layer band(WorldPoint a, WorldPoint b, double thickness) {
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
-    const double nx = (b.y - a.y) / len * thickness / 2;
-    const double ny = -(b.x - a.x) / len * thickness / 2;
-    return {
-        {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
-        pink};
-}
-
-TEST_F(RopeTest, BandCoversItsRectangleAndNothingElse) {
-    beginFlatDrawing(0, 1, 0);
-    addRope(world, {{0, 10}, {10, 10}}, 1.5f)->draw();
-    // Corners (0, 9.25), (10, 9.25), (10, 10.75), (0, 10.75).
-    EXPECT_GT(expectLayers({box(0, 9.25, 10, 10.75, pink)}, green, -3, 6, 13, 14), 1000);
-}
-
-TEST_F(RopeTest, JointsFillTheBendsAndNothingElse) {
-    struct Case {
-        const char* name;
-        std::vector<WorldPoint> points;
-        double thickness;
-        std::vector<WorldPoint> joint; // the joint at the first bend, counter-clockwise
-    };
-    const Case cases[] = {
-        // The joint of (0, 30)-(10, 30)-(10, 40) at 1.5: (10, 29.25), (10.75, 30), (10, 30.75),
-        // (9.25, 30).
-        {"right angle",
-         {{0, 30}, {10, 30}, {10, 40}},
-         1.5,
-         {{10, 29.25}, {10.75, 30}, {10, 30.75}, {9.25, 30}}},
-        {"right angle, thick",
-         {{0, 30}, {10, 30}, {10, 40}},
-         6,
-         {{10, 27}, {13, 30}, {10, 33}, {7, 30}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        resetPlayWorld(world);
-        beginFlatDrawing(0, 1, 0);
-        Rope* rope = addRope(world, {c.points[0], c.points[1], c.points[2]},
-                             static_cast<float>(c.thickness));
-        rope->draw();
-        const std::vector<Layer> expected = {band(c.points[0], c.points[1], c.thickness),
-                                             band(c.points[1], c.points[2], c.thickness),
-                                             {c.joint, pink}};
-        EXPECT_GT(expectLayers(expected, green, -5, 22, 20, 45), 3000);
-        // The outer corner beyond the joint stays uncovered.
-        const double h = c.thickness / 2;
-        EXPECT_EQ(readPixel(static_cast<int>((10 + h * 0.9 + 50) * 10.24),
-                            static_cast<int>((30 - h * 0.9) * 10.24)),
-                  green);
-    }
-}
-
-TEST_F(RopeTest, RopeInProgressIsDrawnAsLinesAndLeavesItsColourAndWidth) {
-    beginFlatDrawing(0, 1, 0);
-    const std::unique_ptr<Rope> rope = ropeThrough({{-20, 50}, {0, 50}, {0, 60}}, 1.5f);
-    rope->drawLines();
-    EXPECT_EQ(readPixel(static_cast<int>((-10 + 50) * 10.24), static_cast<int>(50 * 10.24)), pink);
-    EXPECT_EQ(readPixel(static_cast<int>(50 * 10.24), static_cast<int>(55 * 10.24)), pink);
-    // A line, not a band: a pixel a thickness away from the line is untouched.
-    EXPECT_EQ(readPixel(static_cast<int>((-10 + 50) * 10.24), static_cast<int>(51.5 * 10.24)),
-              green);
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_FLOAT_EQ(width, 1.5f);
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_FLOAT_EQ(colour[0], 1);
-    EXPECT_FLOAT_EQ(colour[1], 0);
-    EXPECT_NEAR(colour[2], 0.917, 1e-6);
 }
 
 } // namespace

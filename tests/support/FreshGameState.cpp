@@ -16,6 +16,7 @@
 #include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
+#include "view/PlayField.h"
 #include "view/Textures.h"
 
 void resetGameState() {
