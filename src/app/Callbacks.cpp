@@ -3,9 +3,9 @@
 #include "app/Game.h"
 #include "app/GameWindow.h"
 #include "app/Mouse.h"
-#include "app/StagePixels.h"
 #include "replay/Playback.h"
 #include "view/Camera.h"
+#include "view/Stage.h"
 
 #include <GL/freeglut.h>
 

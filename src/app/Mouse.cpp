@@ -3,11 +3,9 @@
 #include "app/GameKeeper.h"
 #include "app/LiveWorld.h"
 #include "play/Input.h"
-#include "play/World.h"
 #include "replay/Recorder.h"
 
 #include <GL/freeglut.h>
-#include <algorithm>
 
 Mouse* Mouse::instance() {
     static Mouse* mouse = new Mouse();
@@ -16,8 +14,7 @@ Mouse* Mouse::instance() {
 
 void Mouse::onMotion(int x, int y) {
     pointerMoved = true;
-    lastPixelX = std::clamp(x, 0, windowWidth);
-    lastPixelY = std::clamp(y, 0, windowHeight);
+    lastPixel = clampToStage(x, y);
     recorder.input(InputKind::Motion, 0, x, y);
     applyInput(liveWorld(), InputKind::Motion, 0, x, y);
 }
@@ -47,6 +44,6 @@ void Mouse::onButton(int button, int state, int x, int y) {
     if (applyInput(world, kind, button, x, y) == InputOutcome::PlayStarted) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GameKeeper::instance()->playStarted();
-        recorder.begin(world.random.seed(), pointerMoved, lastPixelX, lastPixelY);
+        recorder.begin(world.random.seed(), pointerMoved, lastPixel.x, lastPixel.y);
     }
 }

@@ -4,17 +4,16 @@
 #include "play/World.h"
 #include "play/WorldState.h"
 
-WorldPoint stageToWorld(double px, double py) {
-    if (px < 0) {
-        px = 0;
-    } else if (px > windowWidth) {
-        px = windowWidth;
-    }
-    if (py < 0) {
-        py = 0;
-    } else if (py > windowHeight) {
-        py = windowHeight;
-    }
+#include <algorithm>
+
+StagePixel clampToStage(int x, int y) {
+    return {std::clamp(x, 0, windowWidth), std::clamp(y, 0, windowHeight)};
+}
+
+WorldPoint stageToWorld(int stageX, int stageY) {
+    const StagePixel at = clampToStage(stageX, stageY);
+    const int px = at.x;
+    const int py = at.y;
     // The stage shows the arena exactly: its centre at the stage's, both axes scaled by the
     // vertical half-size (the stage's aspect is the arena's).
     constexpr int halfW = windowWidth / 2;

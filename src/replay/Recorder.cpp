@@ -25,8 +25,9 @@ void Recorder::input(InputKind kind, int button, int x, int y) {
     e.beforeFrame = game.frameCount();
     e.kind = kind;
     e.button = static_cast<uint8_t>(kind == InputKind::Motion ? 0 : button);
-    e.x = static_cast<uint16_t>(std::clamp(x, 0, windowWidth));
-    e.y = static_cast<uint16_t>(std::clamp(y, 0, windowHeight));
+    const StagePixel at = clampToStage(x, y);
+    e.x = static_cast<uint16_t>(at.x);
+    e.y = static_cast<uint16_t>(at.y);
     game.events.push_back(e);
 }
 

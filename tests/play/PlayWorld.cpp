@@ -4,7 +4,6 @@
 #include "play/GameState.h"
 #include "play/WorldReset.h"
 
-
 namespace {
 std::vector<SoundId> soundLog;
 std::vector<size_t> ballCountLog;

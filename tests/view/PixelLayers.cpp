@@ -20,12 +20,12 @@ Layer box(double x0, double y0, double x1, double y1, Pixel colour) {
 namespace {
 // The largest signed distance from p to the lines of the shape's edges, outward positive. It
 // is negative inside, and for a point outside it never exceeds the true distance.
-double edgeDistance(const Layer& layer, WorldPoint p) {
+double edgeDistance(const Layer& layer, FieldPoint p) {
     double worst = -std::numeric_limits<double>::infinity();
     const size_t n = layer.corners.size();
     for (size_t i = 0; i < n; ++i) {
-        const WorldPoint a = layer.corners[i];
-        const WorldPoint b = layer.corners[(i + 1) % n];
+        const FieldPoint a = layer.corners[i];
+        const FieldPoint b = layer.corners[(i + 1) % n];
         const double ex = b.x - a.x;
         const double ey = b.y - a.y;
         const double len = std::hypot(ex, ey);
@@ -61,7 +61,7 @@ int expectLayers(const std::vector<Layer>& layers, Pixel background, double x0, 
     int failures = 0;
     for (int py = py0; py <= py1; ++py) {
         for (int px = px0; px <= px1; ++px) {
-            const WorldPoint centre{(px + 0.5) / pixelsPerUnit - 50, (py + 0.5) / pixelsPerUnit};
+            const FieldPoint centre{(px + 0.5) / pixelsPerUnit - 50, (py + 0.5) / pixelsPerUnit};
             const Pixel* want = &background;
             bool clear = true;
             for (const Layer& layer : layers) {

@@ -6,13 +6,14 @@
 // Pixel checks of the play field in the real GL context. World to pixel: px = (x + 50) * 10.24,
 // py = y * 10.24.
 
-struct WorldPoint {
+// A point of the field, in world units.
+struct FieldPoint {
     double x, y;
 };
 
 // A convex shape drawn in one colour; corners in counter-clockwise order.
 struct Layer {
-    std::vector<WorldPoint> corners;
+    std::vector<FieldPoint> corners;
     Pixel colour;
 };
 

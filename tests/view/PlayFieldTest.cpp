@@ -41,10 +41,10 @@ Ball* addBall(World& world, BallKind kind, float x, float y, float lifetime = -1
 }
 
 // A rope through the given points, as rope drawing builds it.
-std::unique_ptr<Rope> ropeThrough(std::initializer_list<WorldPoint> points, float thickness) {
+std::unique_ptr<Rope> ropeThrough(std::initializer_list<FieldPoint> points, float thickness) {
     std::unique_ptr<Rope> rope(new Rope());
     rope->setThickness(thickness);
-    const WorldPoint* p = points.begin();
+    const FieldPoint* p = points.begin();
     rope->addFirstSegment(static_cast<float>(p[0].x), static_cast<float>(p[0].y),
                           static_cast<float>(p[1].x), static_cast<float>(p[1].y));
     for (size_t i = 2; i < points.size(); ++i) {
@@ -105,8 +105,8 @@ TEST_F(PlayFieldTest, DrawPutsLaterBallsOnTopAndHidesBlinkedOutOnes) {
     ballSpriteLists[Enemy] = solidSprite("enemy-green.tga", 0, 255, 0);
     ballSpriteLists[Bonus] = solidSprite("bonus-blue.tga", 0, 0, 255);
 
-    addBall(world, Enemy, 2, 41.25f);                         // over the player's right half
-    addBall(world, Bonus, 20, 41.25f, 3);                     // visible
+    addBall(world, Enemy, 2, 41.25f);                   // over the player's right half
+    addBall(world, Bonus, 20, 41.25f, 3);               // visible
     Ball* hidden = addBall(world, Bonus, 3, 41.25f, 3); // over the enemy, but blinked out
     hidden->alpha = 0;
     drawBalls(world.ballField);
@@ -123,7 +123,7 @@ TEST_F(PlayFieldTest, DrawPutsLaterBallsOnTopAndHidesBlinkedOutOnes) {
 }
 
 // The band of one segment, corners counter-clockwise.
-Layer band(WorldPoint a, WorldPoint b, double thickness) {
+Layer band(FieldPoint a, FieldPoint b, double thickness) {
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     const double nx = (b.y - a.y) / len * thickness / 2;
     const double ny = -(b.x - a.x) / len * thickness / 2;
@@ -142,9 +142,9 @@ TEST_F(PlayFieldTest, BandCoversItsRectangleAndNothingElse) {
 TEST_F(PlayFieldTest, JointsFillTheBendsAndNothingElse) {
     struct Case {
         const char* name;
-        std::vector<WorldPoint> points;
+        std::vector<FieldPoint> points;
         double thickness;
-        std::vector<WorldPoint> joint; // the joint at the first bend, counter-clockwise
+        std::vector<FieldPoint> joint; // the joint at the first bend, counter-clockwise
     };
     const Case cases[] = {
         // The joint of (0, 30)-(10, 30)-(10, 40) at 1.5: (10, 29.25), (10.75, 30), (10, 30.75),
@@ -161,8 +161,8 @@ TEST_F(PlayFieldTest, JointsFillTheBendsAndNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         beginFlatDrawing(0, 1, 0);
-        drawRope(*ropeThrough({c.points[0], c.points[1], c.points[2]},
-                              static_cast<float>(c.thickness)));
+        drawRope(
+            *ropeThrough({c.points[0], c.points[1], c.points[2]}, static_cast<float>(c.thickness)));
         const std::vector<Layer> expected = {band(c.points[0], c.points[1], c.thickness),
                                              band(c.points[1], c.points[2], c.thickness),
                                              {c.joint, pink}};
