@@ -13,6 +13,7 @@
 #include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
+#include "replay/PlayFrame.h"
 #include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
@@ -36,7 +37,7 @@ SceneSnapshot busyScene() {
 
 // Puts the world back to the snapshot and sets the clock so the next frame steps 16 ms.
 bool prepareFrame(const SceneSnapshot& snapshot) {
-    Game::instance()->lastMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME) - frameMs);
+    Game::instance()->clock.restart(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME) - frameMs));
     return restoreSnapshot(liveWorld(), snapshot);
 }
 
@@ -84,7 +85,7 @@ void PlayFrame(benchmark::State& state) {
         prepareFrame(snapshot);
         play.push_back(timeNs(playFrame));
         prepareFrame(snapshot);
-        update.push_back(timeNs([] { Game::instance()->update(); }));
+        update.push_back(timeNs([] { playFrame(liveWorld(), frameMs); }));
         state.SetIterationTime(play.back() * 1e-9);
         if (liveWorld().gameState != Playing) {
             state.SkipWithError("an enemy reached the player: the scene is wrong");

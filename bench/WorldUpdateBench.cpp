@@ -1,11 +1,11 @@
-// The world update of one play frame (Game::update: the ball field, then the rope list) as the
+// The world update of one play frame (playFrame: the ball field, then the rope list) as the
 // numbers of balls and rope segments grow. No drawing.
 #include "PlayScene.h"
 
-#include "app/Game.h"
 #include "app/LiveWorld.h"
 #include "play/BallField.h"
 #include "play/GameState.h"
+#include "replay/PlayFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <limits>
@@ -34,10 +34,8 @@ void WorldUpdate(benchmark::State& state) {
     ballField.player.setY(-1000);
     world.gameState = Playing;
     ballField.bonusTimer = std::numeric_limits<float>::max(); // no bonus in any number of frames
-    Game* game = Game::instance();
-    game->dt = 0.016;
     for (auto _ : state) {
-        game->update();
+        playFrame(world, 16);
     }
     ballField.player = player;
     if (world.gameState != Playing || static_cast<int>(ballField.balls.size()) != balls) {

@@ -5,9 +5,9 @@
 #include "app/GameKeeper.h"
 #include "app/LiveWorld.h"
 #include "files/GameData.h"
-#include "play/FrameClock.h"
 #include "play/World.h"
 #include "play/WorldReset.h"
+#include "replay/PlayFrame.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
 #include "sound/SoundBank.h"
@@ -105,7 +105,7 @@ Game* Game::instance() {
     return game;
 }
 
-Game::Game() : lastMs(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME))), nowMs(0), dt(0) {}
+Game::Game() : clock(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME))) {}
 
 void Game::start(StepDone stepDone) {
     runSteps(firstFrameSteps, stepDone);
@@ -133,41 +133,26 @@ void Game::showWindow(uint32_t shownMs) {
         return;
     }
     windowHidden = false;
-    lastMs = shownMs;
+    clock.restart(shownMs);
     SoundBank::instance()->resume();
     glutIdleFunc(idleCallback);
     glutPostRedisplay();
 }
 
-void Game::measureFrame() {
-    nowMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
-    const FrameStep step = frameStepBetween(lastMs, nowMs);
-    dt = step.dt;
-    stepMs = step.capped ? maxFrameStepMs : nowMs - lastMs;
-    if (step.capped) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    lastMs = nowMs;
-}
-
-void Game::update() {
-    stepWorld(liveWorld(), static_cast<float>(dt));
-}
-
 void Game::display() {
+    const FrameStep step = clock.tick(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
     glPushMatrix();
-    Camera::instance()->clearBands();
-    measureFrame();
+    // After a stall the frame starts from a cleared stage.
+    Camera::instance()->beginFrame(step.capped);
 
     if (playback.active) {
-        playback.advance(stepMs);
+        playback.advance(step.ms);
     }
     const World& shown = playback.active ? playback.world() : liveWorld();
     const GameState state = shown.gameState;
     if (state == Playing) {
         if (!playback.active) {
-            update();
-            recorder.frameStepped(liveWorld(), stepMs);
+            playFrame(liveWorld(), step.ms, &recorder);
         }
         drawPlayingField(shown);
     } else {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/GameClock.h"
 #include "play/Effects.h"
 
 #include <cstdint>
@@ -13,10 +14,7 @@ void soundEffect(SoundId id);
 
 class Game {
   public:
-    uint32_t lastMs;     // GLUT elapsed time at the previous frame (at creation before the first)
-    uint32_t nowMs;      // GLUT elapsed time read by the current frame
-    double dt;           // the current frame's step in seconds, never above maxFrameStep
-    uint32_t stepMs = 0; // the same step in whole milliseconds, 0..maxFrameStepMs
+    GameClock clock;            // started at creation, before the first frame
     bool startFinished = false; // finishStart has run
     bool windowHidden = false;  // no one can see the window (iconified, unmapped, covered)
 
@@ -39,13 +37,8 @@ class Game {
     // screen a press leads to has its picture. Later calls do nothing.
     void finishStart(StepDone stepDone = nullptr);
 
-    // Reads the clock and sets dt; a capped step also clears the window.
-    void measureFrame();
-
-    // Steps the world by dt: balls first, then ropes.
-    void update();
-
-    // One whole frame: measure, then update and draw what the current screen shows.
+    // One whole frame: the clock's step, the play frame of the world on show (replay/PlayFrame.h)
+    // and the drawing of what its screen shows.
     void display();
 
     // The window was iconified, unmapped or fully covered. The game waits: no idle turns and so

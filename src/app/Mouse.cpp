@@ -4,6 +4,7 @@
 #include "app/LiveWorld.h"
 #include "play/Input.h"
 #include "replay/Recorder.h"
+#include "view/Camera.h"
 
 #include <GL/freeglut.h>
 
@@ -42,7 +43,7 @@ void Mouse::onButton(int button, int state, int x, int y) {
     recorder.input(kind, button, x, y);
     World& world = liveWorld();
     if (applyInput(world, kind, button, x, y) == InputOutcome::PlayStarted) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Camera::instance()->clearOnNextFrame();
         GameKeeper::instance()->playStarted();
         recorder.begin(world.random.seed(), pointerMoved, lastPixel.x, lastPixel.y);
     }

@@ -3,7 +3,8 @@
 
 // Receives GLUT's mouse events: records each one for the game's replay, then applies it to the
 // world through the rules' one way in (play/Input.h), and follows up the start of play with
-// what lies outside the world (the cleared window, the recording, the keeper's clock).
+// what lies outside the world (a cleared stage for the first play frame, the recording, the
+// keeper's clock).
 class Mouse {
   public:
     // The stage pixel of the last pointer movement, clamped to the stage; a recorded game starts

@@ -1,10 +1,7 @@
 #include "replay/Recorder.h"
 
 #include "play/FrameClock.h"
-#include "play/World.h"
 #include "play/WorldState.h"
-
-#include <algorithm>
 
 Recorder recorder;
 
@@ -35,7 +32,7 @@ void Recorder::frameStepped(const World& world, uint32_t stepMs) {
     if (!recording) {
         return;
     }
-    game.stepsMs.push_back(static_cast<uint8_t>(std::min(stepMs, maxFrameStepMs)));
+    game.stepsMs.push_back(static_cast<uint8_t>(capFrameStep(stepMs)));
     if (game.frameCount() % framesPerStateCheck == 0) {
         game.stateHashes.push_back(worldStateHash(world));
     }

@@ -20,8 +20,9 @@ class Recorder {
     // A mouse event of the game's own buttons or a movement; ignored unless recording.
     void input(InputKind kind, int button, int x, int y);
 
-    // A play frame has stepped `world` by `stepMs` milliseconds. Keeps a state check every
-    // framesPerStateCheck frames; the frame that ends the game finishes the recording.
+    // A play frame has stepped `world` by `stepMs` milliseconds (replay/PlayFrame.h calls it).
+    // Keeps a state check every framesPerStateCheck frames; the frame that ends the game
+    // finishes the recording.
     void frameStepped(const World& world, uint32_t stepMs);
 
     // Forgets the game held.

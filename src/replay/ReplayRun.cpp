@@ -1,8 +1,8 @@
 #include "replay/ReplayRun.h"
 
-#include "play/FrameClock.h"
 #include "play/Input.h"
 #include "play/WorldReset.h"
+#include "replay/PlayFrame.h"
 
 #include <string>
 
@@ -20,8 +20,7 @@ void ReplayRun::stepFrame() {
         applyInput(world, e.kind, e.button, e.x, e.y);
     }
     const uint32_t stepMs = game.stepsMs[frame];
-    // The step as the frame clock gives it for that many milliseconds.
-    stepWorld(world, static_cast<float>(frameStepBetween(0, stepMs).dt));
+    playFrame(world, stepMs);
     elapsedMs += stepMs;
     ++frame;
 }

@@ -7,6 +7,7 @@
 #include "support/GlWindow.h"
 #include "support/ScratchGame.h"
 #include "view/Arena.h"
+#include "view/Camera.h"
 
 #include <GL/freeglut.h>
 #include <SDL_mixer.h>
@@ -98,23 +99,32 @@ TEST(GameTest, APressBeforeTheFirstFrameFindsStartUpFinished) {
     EXPECT_EQ(readPixel(512, 384), (Pixel{0, 255, 0, 255}));
 }
 
+// Each reading gives the step since the one before, capped after a stall; the readings are
+// given, not taken, so a loaded machine cannot change the outcome.
 TEST(GameTest, FrameStepComesFromTheClockAndIsCapped) {
+    GameClock clock(1000);
+    const FrameStep stall = clock.tick(6000);
+    EXPECT_EQ(stall.ms, maxFrameStepMs);
+    EXPECT_TRUE(stall.capped);
+    EXPECT_EQ(clock.lastMs, 6000u);
+    const FrameStep next = clock.tick(6016);
+    EXPECT_EQ(next.ms, 16u);
+    EXPECT_FALSE(next.capped);
+    EXPECT_FLOAT_EQ(frameSeconds(next.ms), 0.016f);
+}
+
+// A frame after a stall starts from a cleared stage, as does the first play frame after the
+// press that starts play; other play frames draw over the last.
+TEST(GameTest, AFrameAfterAStallStartsFromAClearedStage) {
     ensureGlWindow();
-    Game* game = Game::instance();
-    // A stall longer than the cap: the step is capped and the window cleared.
-    game->lastMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)) - 5000;
+    Camera* camera = Camera::instance();
+    glClearColor(1, 1, 1, 1);
     clearTo(1, 0, 0);
     glClearColor(1, 1, 1, 1);
-    game->measureFrame();
-    EXPECT_DOUBLE_EQ(game->dt, 0.12);
-    EXPECT_EQ(game->lastMs, game->nowMs);
+    camera->beginFrame(false);
+    EXPECT_EQ(readPixel(5, 5), (Pixel{255, 0, 0, 255}));
+    camera->beginFrame(true);
     EXPECT_EQ(readPixel(5, 5), white);
-
-    // The next step is the time since, however loaded the machine is.
-    const uint32_t previousMs = game->lastMs;
-    game->measureFrame();
-    const double elapsed = static_cast<double>(game->nowMs - previousMs) * 0.001;
-    EXPECT_DOUBLE_EQ(game->dt, elapsed > 0.12 ? 0.12 : elapsed);
 }
 
 // Hidden, the game waits with its sound held; shown again, the clock restarts from that moment,
@@ -129,30 +139,30 @@ TEST(GameTest, AWindowShownAgainRestartsTheClockFromThatMoment) {
     ASSERT_EQ(Mix_PlayingMusic(), 1);
 
     Game* g = Game::instance();
-    g->lastMs = 1000;
+    g->clock.restart(1000);
     g->hideWindow();
     EXPECT_TRUE(g->windowHidden);
     EXPECT_EQ(Mix_PausedMusic(), 1);
-    EXPECT_EQ(g->lastMs, 1000u);
+    EXPECT_EQ(g->clock.lastMs, 1000u);
 
     // Shown a minute later: the next frame, 16 ms on, steps 16 ms and clears nothing.
     g->showWindow(61000);
     EXPECT_FALSE(g->windowHidden);
     EXPECT_EQ(Mix_PausedMusic(), 0);
-    EXPECT_EQ(g->lastMs, 61000u);
-    const FrameStep next = frameStepBetween(g->lastMs, 61016);
-    EXPECT_DOUBLE_EQ(next.dt, 0.016);
+    EXPECT_EQ(g->clock.lastMs, 61000u);
+    const FrameStep next = g->clock.tick(61016);
+    EXPECT_EQ(next.ms, 16u);
     EXPECT_FALSE(next.capped);
 
     // A window that shows while it is shown (covered, then uncovered) keeps its clock.
     g->showWindow(70000);
-    EXPECT_EQ(g->lastMs, 61000u);
+    EXPECT_EQ(g->clock.lastMs, 61016u);
     // Hidden twice, shown once: the same.
     g->hideWindow();
     g->hideWindow();
     EXPECT_EQ(Mix_PausedMusic(), 1);
     g->showWindow(80000);
-    EXPECT_EQ(g->lastMs, 80000u);
+    EXPECT_EQ(g->clock.lastMs, 80000u);
     EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "play/GameState.h"
 #include "play/WorldState.h"
 #include "support/GlWindow.h"
+#include "view/Camera.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -25,11 +26,13 @@ TEST(MouseTest, PressesMoveThroughTheScreensOneAtATime) {
     mouse->onButton(GLUT_RIGHT_BUTTON, GLUT_UP, 10, 10);
     EXPECT_EQ(liveWorld().gameState, Instructions); // releases never change the screen
 
-    // The press that starts play also clears the window.
+    // The press that starts play also has the first play frame start from a cleared stage.
     clearTo(1, 0, 0);
     glClearColor(1, 1, 1, 1);
     mouse->onButton(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 10, 10);
     EXPECT_EQ(liveWorld().gameState, Playing);
+    EXPECT_EQ(readPixel(100, 100), (Pixel{255, 0, 0, 255})) << "the mouse draws nothing";
+    Camera::instance()->beginFrame(false);
     EXPECT_EQ(readPixel(100, 100), white);
 
     liveWorld().gameState = GameOver;

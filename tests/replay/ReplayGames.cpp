@@ -5,6 +5,7 @@
 #include "play/FrameClock.h"
 #include "play/GameState.h"
 #include "play/WorldReset.h"
+#include "replay/PlayFrame.h"
 #include "replay/Recorder.h"
 #include "soak/ScriptedPlayer.h"
 
@@ -55,9 +56,7 @@ std::optional<Recording> playScriptedGame(uint32_t seed, unsigned handSeed, doub
             hand.act(time);
         }
         const uint32_t stepMs = nextStep(steps, clock);
-        // As Game::update steps the world for a frame of that many milliseconds.
-        stepWorld(liveWorld(), static_cast<float>(frameStepBetween(0, stepMs).dt));
-        recorder.frameStepped(liveWorld(), stepMs);
+        playFrame(liveWorld(), stepMs, &recorder);
         time += stepMs * 0.001;
     }
     std::optional<Recording> game;

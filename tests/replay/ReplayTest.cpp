@@ -14,6 +14,7 @@
 #include "play/MathUtil.h"
 #include "play/RulesVersion.h"
 #include "play/WorldReset.h"
+#include "replay/PlayFrame.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
@@ -222,9 +223,11 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
 TEST(Replay, RecordingKeepsEveryFrameAndAStateCheckEveryFewFrames) {
     World world;
     startWorld(world, 5);
+    world.ballField.balls.clear(); // nothing ends the game while it is recorded
+    world.ballField.bonusTimer = 1e9f;
     recorder.begin(5, true, 100, 100);
     for (int i = 0; i < 10000; ++i) {
-        recorder.frameStepped(world, static_cast<uint32_t>(i % 121));
+        playFrame(world, static_cast<uint32_t>(i % 121), &recorder);
     }
     ASSERT_EQ(recorder.game.frameCount(), 10000u);
     EXPECT_EQ(recorder.game.stateHashes.size(), 10000u / framesPerStateCheck);

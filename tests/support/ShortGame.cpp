@@ -4,6 +4,7 @@
 #include "app/Mouse.h"
 #include "play/GameState.h"
 #include "play/WorldReset.h"
+#include "replay/PlayFrame.h"
 #include "replay/Recorder.h"
 
 #include <GL/freeglut.h>
@@ -25,8 +26,7 @@ Recording shortGame() {
         } else if (frame == 30) {
             mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 592, 300);
         }
-        stepWorld(world, 0.017f);
-        recorder.frameStepped(world, 17);
+        playFrame(world, 17, &recorder);
     }
     EXPECT_TRUE(recorder.finished);
     Recording game = recorder.game;
