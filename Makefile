@@ -57,11 +57,16 @@ include mk/fuzz.mk
 # their own too: mk/golden.mk.
 include mk/golden.mk
 
+# The art and sound generators built for arm64, whose data must be the main build's:
+# mk/arm64-data.mk.
+include mk/arm64-data.mk
+
 # make test's steps, in order: the unit suites (with the asset checks, the package test, the
 # soak, the end-to-end checks and the golden replays) in the main build, a short fuzz of the
 # Targa and replay readers, the unit suites again under AddressSanitizer and UBSan, and the
-# golden replays on clang's build and on the world built for arm64.
-test: test-unit test-fuzz test-sanitizers test-clang test-arm64
+# golden replays on clang's build and on the world built for arm64, and the game's data written
+# by its generators built for arm64.
+test: test-unit test-fuzz test-sanitizers test-clang test-arm64 test-arm64-data
 
 test-unit: build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -149,15 +154,17 @@ clean:
 #   make faults                           the whole campaign
 #   make faults FAULTS_RUNS_PER_FAMILY=20 more values of N in each family
 #   make faults FAULTS_JOBS=1             one game at a time (2 at most)
+#   make faults FAULTS_ONLY=scores.db     the history's families alone (a pattern of names)
 # make test runs its quick pass as the ctest test faults.quick.
 FAULTS_RUNS_PER_FAMILY ?= 6
 FAULTS_JOBS            ?= 2
 FAULTS_WORK            ?= $(BUILD)/faults/full
+FAULTS_ONLY            ?=
 
 .PHONY: faults
 
 faults: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane_failing_calls game_images game_audio
 	FAULTS_RUNS_PER_FAMILY=$(FAULTS_RUNS_PER_FAMILY) FAULTS_JOBS=$(FAULTS_JOBS) \
-	    tests/faults/campaign.py full $(BUILD)/game $(FAULTS_WORK) \
+	    FAULTS_ONLY='$(FAULTS_ONLY)' tests/faults/campaign.py full $(BUILD)/game $(FAULTS_WORK) \
 	    $(BUILD)/tests/libzorvane_failing_calls.so docs/FAULTS.md $(BUILD)/faults.md

@@ -123,6 +123,8 @@ void printHelp(std::FILE* out) {
             printWrapped(out, option.help, labelWidth + 4);
         }
     }
+    printWrapped(out, "RANK is the rank --scores prints, 1 for the best. A FILE whose name is a "
+                      "number is given with its folder, as ./1.");
     std::fprintf(out, "\n");
 
     std::string glut = "GLUT's options pass to GLUT:";

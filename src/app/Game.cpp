@@ -182,4 +182,7 @@ void Game::drawPlayingField(const World& world) {
     Camera::instance()->applyView();
     drawPlayField(world);
     Score::instance()->drawHud(world.points);
+    if (playback.active) {
+        Score::instance()->drawReplayMark();
+    }
 }

@@ -49,7 +49,10 @@ class Game {
     // play resumes where it stood. Nothing when the window was not hidden.
     void showWindow(uint32_t shownMs);
 
+    // Draws the play field of `world`, then the running score over it; a recorded game being
+    // shown carries its mark in the bottom strip.
+    void drawPlayingField(const World& world);
+
   private:
     Game();
-    void drawPlayingField(const World& world);
 };

@@ -5,6 +5,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -27,7 +28,10 @@ void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
         game = FinishedGame();
         game.score = world.points;
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
-        game.seconds = std::chrono::duration<double>(now - playStart).count();
+        // The seconds of play are the world's steps, which stop while the window is hidden;
+        // without a recording, the time since the press that began play.
+        game.seconds = recorder.finished ? static_cast<double>(recorder.game.playedMs()) * 0.001
+                                         : std::chrono::duration<double>(now - playStart).count();
         game.ink = world.inkMeter.totalInk;
         // The game's recording is kept with its row, once a re-run has shown that it reaches
         // the very state the game ended in; one that does not is left out.
@@ -47,13 +51,28 @@ void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
         nextTry = now;
     }
     if (pending && now >= nextTry) {
-        tryToKeep(now);
+        tryToKeep(now, frameLockWaitMs);
     }
 }
 
-void GameKeeper::tryToKeep(Clock::time_point now) {
+void GameKeeper::windowClosing(const World& world, Clock::time_point now) {
+    // A game that ended a moment before the close, before a game-over frame took it.
+    if (!done && !pending && world.gameState == GameOver) {
+        gameEnded(world, now);
+    }
+    if (!pending) {
+        return;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(keepTrying - (now - firstTry));
+    // At least one try, without waiting when the time is up; then this try is the last.
+    firstTry = now - keepTrying;
+    tryToKeep(now, static_cast<int>(std::max<long long>(0, left.count())));
+}
+
+void GameKeeper::tryToKeep(Clock::time_point now, int lockWaitMs) {
     const std::string path = historyPathFromEnvironment();
-    const KeepResult result = keepGame(path, game, frameLockWaitMs);
+    const KeepResult result = keepGame(path, game, lockWaitMs);
     if (result.earlierKnown) {
         standing =
             standingAfter(game.score, result.earlierKnown, result.hadEarlier, result.earlierBest);

@@ -6,6 +6,7 @@
 #include "replay/ReplayRun.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 
@@ -14,7 +15,7 @@ namespace {
 // One game named on the command line, read and decoded, or why it could not be.
 struct NamedGame {
     std::string name; // "rank N" or the file's path
-    Recording recording;
+    CheckedReplay replay;
     std::string problem;
     bool otherBuild = false; // sound, but this build does not re-run it (problem says why)
 };
@@ -27,48 +28,70 @@ struct LoadedGames {
 NamedGame decoded(std::string name, const std::vector<uint8_t>& bytes) {
     NamedGame game;
     game.name = std::move(name);
-    DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
-    game.recording = std::move(replay.recording);
-    game.otherBuild = replay.otherBuild;
-    if (!replay.ok) {
-        game.problem = game.name + ": " + replay.problem;
+    game.replay = checkReplay(bytes);
+    game.otherBuild = game.replay.otherBuild;
+    if (!game.replay.ok) {
+        game.problem = game.name + ": " + game.replay.problem;
     }
     return game;
 }
 
-// A rank as `--scores` prints it: a whole number from 1.
-int rankOf(const std::string& text) {
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return 0;
+// A word of digits names a rank, as `--scores` prints them; a file whose name is a number is
+// given as ./1. Ranks beyond an int saturate: no history holds that many games.
+constexpr long long largestRank = INT32_MAX;
+std::optional<long long> rankOf(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
     }
-    return std::atoi(text.c_str());
+    long long rank = 0;
+    for (const char digit : text) {
+        rank = std::min(rank * 10 + (digit - '0'), largestRank + 1);
+    }
+    return rank;
+}
+
+// The line for a rank that names no kept game.
+std::string noGameOfRank(const std::string& which) {
+    return "no kept game of rank " + which + " (a file whose name is a number is given as ./" +
+           which + ")";
 }
 
 // RANK, "all" (every game the table keeps a replay of) or a file.
 LoadedGames loadGames(const std::string& which) {
     LoadedGames loaded;
-    const int rank = rankOf(which);
-    if (rank == 0 && which != "all") {
+    const std::optional<long long> rank = rankOf(which);
+    if (!rank && which != "all") {
         NamedGame game;
-        DecodedReplay replay = readReplayFile(which);
+        game.replay = readCheckedReplayFile(which);
         game.name = which;
-        game.recording = std::move(replay.recording);
-        game.otherBuild = replay.otherBuild;
-        if (!replay.ok) {
-            game.problem = replay.problem;
+        game.otherBuild = game.replay.otherBuild;
+        if (!game.replay.ok) {
+            game.problem = game.replay.problem;
         }
         loaded.games.push_back(std::move(game));
         return loaded;
     }
+    if (rank && (*rank == 0 || *rank > largestRank)) {
+        loaded.problem = noGameOfRank(which);
+        return loaded;
+    }
+    const int asked = rank ? static_cast<int>(*rank) : 0;
     const std::string path = historyPathFromEnvironment();
-    const KeptReplays kept = keptReplays(path, rank);
+    const KeptReplays kept = keptReplays(path, asked);
     if (!kept.problem.empty()) {
         loaded.problem = kept.problem;
         return loaded;
     }
-    if (rank != 0 && kept.games.empty()) {
-        loaded.problem = "no replay kept for rank " + which + " in " + path;
+    if (asked != 0 && kept.games.empty()) {
+        // A rank beyond the games kept, or a game kept without its replay.
+        const BestGames best = bestGames(path, asked);
+        if (!best.problem.empty()) {
+            loaded.problem = best.problem;
+        } else if (best.games.size() < static_cast<size_t>(asked)) {
+            loaded.problem = noGameOfRank(which);
+        } else {
+            loaded.problem = "the game of rank " + which + " is kept without its replay in " + path;
+        }
         return loaded;
     }
     for (const RankedReplay& game : kept.games) {
@@ -99,22 +122,23 @@ int failed(const std::string& problem, int status) {
 // state its game ended in, "other build" when another build's rules or arithmetic must re-run
 // it, "differs" or "damaged" when it does not re-run or cannot be read. Empty for a game whose
 // replay is not kept.
-std::vector<std::string> replayMarks(const std::string& path, size_t listed) {
+std::vector<std::string> replayMarks(const std::string& path, size_t listed, std::string& problem) {
     std::vector<std::string> marks(listed);
     const KeptReplays kept = keptReplays(path, 0);
+    problem = kept.problem;
     for (const RankedReplay& ranked : kept.games) {
         const size_t at = static_cast<size_t>(ranked.rank - 1);
         if (at >= listed) {
             continue;
         }
         const std::vector<uint8_t>& bytes = ranked.game.replay;
-        const DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
+        const CheckedReplay replay = checkReplay(bytes);
         if (replay.otherBuild) {
             marks[at] = "other build";
         } else if (!replay.ok) {
             marks[at] = "damaged";
         } else {
-            marks[at] = verifyRecording(replay.recording).matches ? "checked" : "differs";
+            marks[at] = verifyReplay(replay).matches ? "checked" : "differs";
         }
     }
     return marks;
@@ -125,11 +149,17 @@ std::vector<std::string> replayMarks(const std::string& path, size_t listed) {
 int listBestGames(std::FILE* out) {
     const std::string path = historyPathFromEnvironment();
     const BestGames best = bestGames(path, bestListed);
-    if (!best.problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", best.problem.c_str());
+    // The replays are read after the list: one that cannot be read is said too, in one line.
+    std::string replaysProblem;
+    const std::vector<std::string> marks =
+        best.problem.empty() ? replayMarks(path, best.games.size(), replaysProblem)
+                             : std::vector<std::string>();
+    const std::string& problem = best.problem.empty() ? replaysProblem : best.problem;
+    if (!problem.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
     }
-    std::fputs(formatBestGames(best.games, replayMarks(path, best.games.size())).c_str(), out);
-    return best.problem.empty() ? 0 : 1;
+    std::fputs(formatBestGames(best.games, marks).c_str(), out);
+    return problem.empty() ? 0 : 1;
 }
 
 std::string formatBestGames(const std::vector<FinishedGame>& games,
@@ -177,7 +207,7 @@ int verifyGames(const std::string& which, std::FILE* out) {
         // another build re-runs it.
         if (game.otherBuild && which == "all") {
             std::fprintf(out, "%s: score %d: made by another build, not re-run: %s\n",
-                         game.name.c_str(), game.recording.finalScore,
+                         game.name.c_str(), game.replay.finalScore,
                          game.problem.substr(game.name.size() + 2).c_str());
             continue;
         }
@@ -186,12 +216,12 @@ int verifyGames(const std::string& which, std::FILE* out) {
             status = failed(game.problem, unreadableStatus);
             continue;
         }
-        const VerifyOutcome outcome = verifyRecording(game.recording);
+        const VerifyOutcome outcome = verifyReplay(game.replay);
         if (outcome.matches) {
-            std::fprintf(out, "%s: score %d: ok\n", game.name.c_str(), game.recording.finalScore);
+            std::fprintf(out, "%s: score %d: ok\n", game.name.c_str(), game.replay.finalScore);
         } else {
             std::fprintf(out, "%s: score %d: frame %u differs: %s\n", game.name.c_str(),
-                         game.recording.finalScore, outcome.frame, outcome.what.c_str());
+                         game.replay.finalScore, outcome.frame, outcome.what.c_str());
             status = std::max(status, 1);
         }
     }
@@ -205,7 +235,8 @@ int exportGame(const std::string& which, const std::string& path) {
     if (!unread.empty()) {
         return failed(unread, unreadableStatus);
     }
-    const std::string problem = writeFileWhole(path, encodeReplay(loaded.games[0].recording));
+    // The replay as it is kept, byte for byte.
+    const std::string problem = writeFileWhole(path, loaded.games[0].replay.bytes);
     return problem.empty() ? 0 : failed(problem, 1);
 }
 
@@ -215,6 +246,6 @@ std::optional<int> loadGameToWatch(const std::string& which) {
     if (!unread.empty()) {
         return failed(unread, unreadableStatus);
     }
-    playback.load(std::move(loaded.games[0].recording));
+    playback.load(std::move(loaded.games[0].replay));
     return std::nullopt;
 }

@@ -23,6 +23,80 @@ bool fileHoldsBytes(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
+namespace {
+
+// A kind of file other than a regular one, as a player would name it.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "not a file";
+}
+
+} // namespace
+
+FileLook lookAtFile(const std::string& path, size_t startBytes) {
+    FileLook look;
+    // stat never opens what it looks at: a FIFO with no writer would block an open for reading.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            look.exists = true;
+            look.problem = "cannot open " + path + ": " + std::strerror(errno);
+        }
+        return look;
+    }
+    look.exists = true;
+    if (!S_ISREG(st.st_mode)) {
+        look.problem = path + " is " + kindOf(st.st_mode) + ", not a regular file";
+        return look;
+    }
+    if (startBytes == 0) {
+        return look;
+    }
+    // Not blocking, and checked again on the descriptor: something swapped in since the stat is
+    // refused the same way.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        look.problem = "cannot open " + path + ": " + std::strerror(errno);
+        return look;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        look.problem = path + " is " + kindOf(st.st_mode) + ", not a regular file";
+        close(fd);
+        return look;
+    }
+    look.start.resize(startBytes);
+    size_t got = 0;
+    while (got < startBytes) {
+        const ssize_t n =
+            pread(fd, look.start.data() + got, startBytes - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            look.problem = "cannot read " + path + ": " + std::strerror(errno);
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    look.start.resize(got);
+    close(fd);
+    return look;
+}
+
 std::string makeFolders(const std::string& folder) {
     size_t from = 0;
     while (from <= folder.size()) {
@@ -46,8 +120,61 @@ std::string makeFolders(const std::string& folder) {
     return "";
 }
 
+namespace {
+
+// What stands at `path` when it is not a regular file, in words: "a symbolic link", "a
+// directory", ... Empty for a regular file or nothing at all; `problem` holds the line when
+// what stands there cannot be told.
+std::string notARegularFile(const std::string& path, std::string& problem) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            problem = path + ": cannot look at it: " + std::strerror(errno);
+        }
+        return "";
+    }
+    if (S_ISREG(st.st_mode)) {
+        return "";
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return "a symbolic link";
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(st.st_mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+        return "a device";
+    }
+    return "not a regular file";
+}
+
+// Empty when a new file may take the place of `path`: nothing is there, or a regular file.
+// Otherwise one line that says what is there, which is left as it is.
+std::string replaceableProblem(const std::string& path) {
+    std::string problem;
+    const std::string what = notARegularFile(path, problem);
+    if (!what.empty()) {
+        return path + ": is " + what +
+               ", not a regular file; it is left as it is and nothing "
+               "is written";
+    }
+    return problem;
+}
+
+} // namespace
+
 std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
     const std::string folder = folderOf(path);
+    // Checked before anything is made beside it, so that nothing is ever made in /dev.
+    if (const std::string problem = replaceableProblem(path); !problem.empty()) {
+        return problem;
+    }
     std::string temporary = path + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
@@ -80,6 +207,11 @@ std::string writeFileWhole(const std::string& path, const std::vector<uint8_t>& 
         const std::string line = path + ": cannot close: " + std::strerror(errno);
         unlink(temporary.c_str());
         return line;
+    }
+    // Once more at the last moment: what took the file's place while it was written stays too.
+    if (const std::string problem = replaceableProblem(path); !problem.empty()) {
+        unlink(temporary.c_str());
+        return problem;
     }
     if (rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string line = path + ": cannot rename into place: " + std::strerror(errno);

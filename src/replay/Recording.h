@@ -13,6 +13,22 @@ struct World;
 // A state check is kept after every this many frames.
 constexpr uint32_t framesPerStateCheck = 60;
 
+// What play can make, which the reader holds every replay to before anything is re-run. A
+// frame's step is the frame clock's elapsed milliseconds, so the uncapped steps of a stretch of
+// consecutive frames add up to its real time within a millisecond, and a capped frame counts
+// 120 ms however long it stalled (one frame, however long). Every frame draws the whole window
+// and swaps it on the X server, which takes well over 50 us even on the fastest machine
+// without vertical sync: every stretch of frames of S ms of steps holds at most
+// framesPerMsAtMost * (S + 1) frames (20 frames of 0 ms in a row, and no more).
+constexpr uint32_t framesPerMsAtMost = 20;
+// Pointer movements and presses come from the X server at the rate of the mouse's reports,
+// 1000 a second for most mice and 8000 for the fastest. The events between frames came in the
+// time up to the next frame's end, and a stall may leave a queue of events that a capped frame
+// hides: every stretch of frames of S ms carries at most
+// eventsPerMsAtMost * (S + maxFrameStepMs) + eventsBeyondPlay mouse events.
+constexpr uint32_t eventsPerMsAtMost = 10;
+constexpr uint32_t eventsBeyondPlay = 10000;
+
 // A mouse event between two frames, as the game's Mouse received it. The pixel is already
 // clamped to the window (0..windowWidth x 0..windowHeight, edges included), which changes
 // nothing, since the mouse clamps to exactly that range before mapping.
@@ -33,6 +49,15 @@ struct Recording {
     int32_t finalScore = 0;
 
     uint32_t frameCount() const { return static_cast<uint32_t>(stepsMs.size()); }
+    // The milliseconds of play: every step the world took, from the press that began play to
+    // the frame that ended it. Time the window waited hidden is no step.
+    uint64_t playedMs() const {
+        uint64_t ms = 0;
+        for (const uint8_t step : stepsMs) {
+            ms += step;
+        }
+        return ms;
+    }
 };
 
 // FNV-1a 64 over a world's state (play/WorldState.h): every field of every part, in the order

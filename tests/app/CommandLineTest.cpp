@@ -137,6 +137,8 @@ TEST(CommandLineTest, HelpIsBuiltFromTheOptionsAndTheRulesOfPlay) {
                   std::string::npos)
             << help;
     }
+    // A file whose name is a number is told from a rank.
+    EXPECT_NE(help.find("./1."), std::string::npos) << help;
     // Where the data is looked for, this folder first; and no test tool.
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);

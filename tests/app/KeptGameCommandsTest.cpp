@@ -19,6 +19,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -135,6 +136,112 @@ TEST(KeptGameCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
     const Answer alone = answer({"--verify", "2"});
     EXPECT_EQ(alone.status, 2);
     EXPECT_EQ(alone.out, "");
+}
+
+// A word of digits is a rank: rank 0 and ranks beyond the kept games say so in one line, and a
+// file whose name is a number is read when given with its folder.
+TEST(KeptGameCommands, RanksThatNameNoGameAndFilesNamedByNumbers) {
+    const std::string dir = ZORVANE_TEST_TMP "/replay-commands-ranks";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    const Recording game = shortGame();
+    FinishedGame kept;
+    kept.score = game.finalScore;
+    kept.endedAt = 1700000000;
+    kept.replay = encodeReplay(game);
+    ASSERT_TRUE(keepGame(historyPathFromEnvironment(), kept).kept);
+    FinishedGame withoutReplay = kept;
+    withoutReplay.replay.clear();
+    withoutReplay.endedAt += 10;
+    ASSERT_TRUE(keepGame(historyPathFromEnvironment(), withoutReplay).kept);
+
+    const std::string here = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    writeBytes("1", encodeReplay(game));
+    writeBytes("3", encodeReplay(game));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    };
+    const std::string ok = ": score " + std::to_string(game.finalScore) + ": ok\n";
+    const auto none = [](const std::string& rank) {
+        return "zorvane: no kept game of rank " + rank +
+               " (a file whose name is a number is given as ./" + rank + ")\n";
+    };
+    const Case cases[] = {
+        {{"--verify", "0"}, 2, "", none("0")},
+        {{"--verify", "3"}, 2, "", none("3")},
+        {{"--verify", "999999999999"}, 2, "", none("999999999999")},
+        {{"--replay", "0"}, 2, "", none("0")},
+        {{"--export", "999999999999", dir + "/out.zrp"}, 2, "", none("999999999999")},
+        {{"--verify", "2"},
+         2,
+         "",
+         "zorvane: the game of rank 2 is kept without its replay in " +
+             historyPathFromEnvironment() + "\n"},
+        {{"--verify", "1"}, 0, "rank 1" + ok, ""},
+        {{"--verify", "./1"}, 0, "./1" + ok, ""},
+        {{"--verify", "./3"}, 0, "./3" + ok, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        // The commands' own lines go to the process's standard error.
+        testing::internal::CaptureStderr();
+        const Answer a = answer(c.args);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.out, c.out);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.zrp"));
+    std::filesystem::current_path(here);
+}
+
+// --export writes only over a regular file: a symbolic link, a FIFO, a directory or a device in
+// the file's place stays as it was (as root too, /dev/full stays a device), with one line and
+// status 1.
+TEST(KeptGameCommands, ExportLeavesWhatIsNotARegularFile) {
+    const std::string dir = ZORVANE_TEST_TMP "/replay-commands-export";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+    const Recording game = shortGame();
+    FinishedGame kept;
+    kept.score = game.finalScore;
+    kept.endedAt = 1700000000;
+    kept.replay = encodeReplay(game);
+    ASSERT_TRUE(keepGame(historyPathFromEnvironment(), kept).kept);
+    writeBytes(dir + "/theirs", {'t'});
+    std::filesystem::create_symlink(dir + "/theirs", dir + "/link.zrp");
+    ASSERT_EQ(mkfifo((dir + "/fifo.zrp").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir + "/dir.zrp");
+    namespace fs = std::filesystem;
+    struct Case {
+        std::string path;
+        const char* what;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {dir + "/link.zrp", "a symbolic link", fs::file_type::symlink},
+        {dir + "/fifo.zrp", "a FIFO", fs::file_type::fifo},
+        {dir + "/dir.zrp", "a directory", fs::file_type::directory},
+        {"/dev/full", "a device", fs::file_type::character},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testing::internal::CaptureStderr();
+        const Answer a = answer({"--export", "1", c.path});
+        EXPECT_EQ(a.status, 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "zorvane: " + c.path + ": is " + c.what +
+                      ", not a regular file; it is left as it is and nothing is written\n");
+        EXPECT_EQ(fs::symlink_status(c.path).type(), c.type);
+    }
+    EXPECT_EQ(fs::file_size(dir + "/theirs"), 1u);
+    // Over a regular file it writes the replay.
+    EXPECT_EQ(run({"--export", "1", dir + "/theirs"}), 0);
+    EXPECT_EQ(fs::file_size(dir + "/theirs"), kept.replay.size());
 }
 
 } // namespace

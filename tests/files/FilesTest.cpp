@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -60,6 +61,56 @@ TEST(Files, WritesAFileWholeOrNotAtAll) {
         << problem;
     // Only the one file is left in the folder: no temporary file stays behind.
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"game.zrp"});
+}
+
+// Only a regular file is replaced. Whatever else stands in the file's place stays as it was,
+// of the same kind and with the same content, nothing is left beside it, and one line names
+// what is there. /dev/full is a real device: as root, a rename would turn it into a file.
+TEST(Files, WritesOverOnlyARegularFile) {
+    const std::string folder = freshFolder("files-not-regular");
+    write(folder + "/theirs.txt", "theirs");
+    const std::string linkToFile = folder + "/link.zrp";
+    ASSERT_EQ(symlink((folder + "/theirs.txt").c_str(), linkToFile.c_str()), 0);
+    const std::string dangling = folder + "/dangling.zrp";
+    ASSERT_EQ(symlink((folder + "/nowhere").c_str(), dangling.c_str()), 0);
+    const std::string fifo = folder + "/fifo.zrp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const std::string dir = folder + "/dir.zrp";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    const std::set<std::string> before = namesIn(folder);
+
+    struct Case {
+        std::string path;
+        const char* what;
+        mode_t kind;
+    };
+    const Case cases[] = {
+        {linkToFile, "a symbolic link", S_IFLNK},
+        {dangling, "a symbolic link", S_IFLNK},
+        {fifo, "a FIFO", S_IFIFO},
+        {dir, "a directory", S_IFDIR},
+        {"/dev/full", "a device", S_IFCHR},
+        {"/dev/null", "a device", S_IFCHR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(writeFileWhole(c.path, {1, 2, 3}),
+                  c.path + ": is " + c.what +
+                      ", not a regular file; it is left as it is and nothing is written");
+        struct stat st;
+        ASSERT_EQ(lstat(c.path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+    }
+    EXPECT_EQ(contentOf(folder + "/theirs.txt"), "theirs");
+    EXPECT_EQ(namesIn(folder), before);
+    // Nothing was made beside the devices either.
+    for (const std::string& name : namesIn("/dev")) {
+        EXPECT_EQ(name.find("full."), std::string::npos) << name;
+        EXPECT_EQ(name.find("null."), std::string::npos) << name;
+    }
+    // A regular file in the same folder is still replaced.
+    EXPECT_EQ(writeFileWhole(folder + "/theirs.txt", {'o', 'k'}), "");
+    EXPECT_EQ(contentOf(folder + "/theirs.txt"), "ok");
 }
 
 TEST(Files, MakesEveryFolderOnTheWayOrSaysWhichItCouldNot) {

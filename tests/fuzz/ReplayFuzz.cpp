@@ -4,7 +4,8 @@
 //
 // Every input must be refused with one line, or read into a recording that keeps the reader's
 // promises: steps within 0..120 ms, pixels within the window, buttons 0..2, a state check for
-// every 60 frames, events in frame order, no more frames than the bytes can hold; written again
+// every 60 frames, events in frame order, no more frames than the bytes can hold and at most 20
+// frames and 10 mouse events a millisecond of play (and 10000 more events); written again
 // and read back, the same recording. Runs set -malloc_limit_mb=2, and inputs are a few KiB, so
 // an allocation sized by a count in the file rather than by its bytes is a finding.
 #include "play/FrameClock.h"
@@ -58,9 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(r.stateHashes.size() == r.frameCount() / framesPerStateCheck,
             "one state check for every 60 frames");
     require(r.finalScore >= 0, "the score is not negative");
+    uint64_t playMs = 0;
     for (uint8_t step : r.stepsMs) {
         require(step <= maxFrameStepMs, "steps within 0..120 ms");
+        playMs += step;
     }
+    require(r.frameCount() <= framesPerMsAtMost * (playMs + 1), "frames that play could make");
+    require(r.events.size() <= eventsPerMsAtMost * (playMs + maxFrameStepMs) + eventsBeyondPlay,
+            "mouse events that play could make");
     uint32_t lastFrame = 0;
     for (const InputEvent& e : r.events) {
         require(e.x <= windowWidth && e.y <= windowHeight, "pixels within the window");

@@ -76,7 +76,8 @@ std::set<const Rope*> committedRopes(const World& world) {
 // ink at its end.
 RulesReached observe(const Recording& game, double& inkUsed) {
     RulesReached seen;
-    ReplayRun run(game);
+    const CheckedReplay checked = checkReplay(encodeReplay(game));
+    ReplayRun run(checked);
     run.start();
     const World& world = run.world;
     size_t event = 0;
