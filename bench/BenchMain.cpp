@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/LiveWorld.h"
+#include "app/StartUp.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -39,8 +40,8 @@ int main(int argc, char** argv) {
     openBenchWindow(argc, argv);
     // Start-up as the game runs it: title picture, font, ball field, then the other pictures
     // and the sounds.
-    Game::instance()->start();
-    Game::instance()->finishStart();
+    StartUp::instance()->forFirstFrame();
+    StartUp::instance()->finish();
     liveWorld().gameState = Playing;
 
     SummaryReporter reporter(summaryPath);

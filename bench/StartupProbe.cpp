@@ -8,6 +8,7 @@
 #include "StartMarks.h"
 #include "app/Callbacks.h"
 #include "app/Game.h"
+#include "app/StartUp.h"
 
 #include <GL/freeglut.h>
 
@@ -34,7 +35,7 @@ void displayAndMark() {
     glFinish();
     mark("first_frame");
     firstFrameMarked = true;
-    game->finishStart(mark);
+    StartUp::instance()->finish(mark);
 }
 } // namespace
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     glutIdleFunc(idleCallback);
     mark("gl_context");
 
-    Game::instance()->start(mark);
+    StartUp::instance()->forFirstFrame(mark);
 
     glutMainLoop();
     return 0;

@@ -3,8 +3,10 @@
 #include "app/Game.h"
 #include "app/GameKeeper.h"
 #include "app/GameWindow.h"
+#include "app/HiddenWindow.h"
 #include "app/LiveWorld.h"
 #include "app/Mouse.h"
+#include "app/StartUp.h"
 #include "replay/Playback.h"
 #include "view/Camera.h"
 #include "view/Stage.h"
@@ -21,7 +23,7 @@ void reshapeCallback(int width, int height) {
 // The first frame is the title; the rest of start-up follows it at once.
 void displayCallback() {
     Game::instance()->display();
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
 }
 
 // No frame limit: every idle turn asks for the next frame.
@@ -35,9 +37,9 @@ void idleCallback() {
 // callback away, and the loop then sleeps until the next event.
 void windowStatusCallback(int state) {
     if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
-        Game::instance()->hideWindow();
+        HiddenWindow::instance()->hide();
     } else {
-        Game::instance()->showWindow(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+        HiddenWindow::instance()->show(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
     }
 }
 
@@ -51,7 +53,7 @@ void closeCallback() {
 // While a recorded game is shown, the player's mouse changes nothing. The mouse works in stage
 // pixels: each window pixel goes through the scaling that shows the stage.
 void motionCallback(int x, int y) {
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
     if (playback.active) {
         return;
     }
@@ -60,7 +62,7 @@ void motionCallback(int x, int y) {
 }
 
 void passiveMotionCallback(int x, int y) {
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
     if (playback.active) {
         return;
     }
@@ -69,7 +71,7 @@ void passiveMotionCallback(int x, int y) {
 }
 
 void mouseCallback(int button, int state, int x, int y) {
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
     if (playback.active) {
         return;
     }

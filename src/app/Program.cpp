@@ -6,6 +6,7 @@
 #include "app/Game.h"
 #include "app/GameKeeper.h"
 #include "app/GameWindow.h"
+#include "app/StartUp.h"
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
 #include "play/Arithmetic.h"
@@ -70,7 +71,7 @@ int runGame(int argc, char** argv) {
     glutWindowStatusFunc(windowStatusCallback);
     glutCloseFunc(closeCallback);
 
-    Game::instance()->start();
+    StartUp::instance()->forFirstFrame();
     // `--replay`: the recorded game takes the place of the title screen.
     playback.begin(soundEffect);
     // A game shown again is not a new game: the table keeps nothing of it.

@@ -1,6 +1,8 @@
 #include "app/Game.h"
 #include "app/Callbacks.h"
+#include "app/HiddenWindow.h"
 #include "app/LiveWorld.h"
+#include "app/StartUp.h"
 #include "play/FrameClock.h"
 #include "play/GameState.h"
 #include "play/WorldReset.h"
@@ -33,7 +35,7 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     game.enter();
 
     liveWorld().gameState = Instructions;
-    Game::instance()->start();
+    StartUp::instance()->forFirstFrame();
     EXPECT_EQ(liveWorld().gameState, TitleScreen);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 
@@ -46,7 +48,7 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     EXPECT_EQ(SoundBank::instance()->device.music, nullptr);
     displayCallback();
     EXPECT_EQ(readPixel(512, 384), (Pixel{255, 0, 0, 255}));
-    EXPECT_TRUE(Game::instance()->startFinished);
+    EXPECT_TRUE(StartUp::instance()->finished);
     EXPECT_GE(arena->backgroundList, 0);
     EXPECT_GE(arena->instructionsList, 0);
     EXPECT_GE(arena->gameOverList, 0);
@@ -56,7 +58,7 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     // Finishing again builds nothing anew and leaves the music as it is.
     const int32_t lists[] = {arena->backgroundList, arena->instructionsList, arena->gameOverList};
     const Mix_Music* music = SoundBank::instance()->device.music;
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
     EXPECT_EQ(arena->backgroundList, lists[0]);
     EXPECT_EQ(arena->instructionsList, lists[1]);
     EXPECT_EQ(arena->gameOverList, lists[2]);
@@ -94,10 +96,10 @@ TEST(GameTest, APressBeforeTheFirstFrameFindsStartUpFinished) {
     ASSERT_TRUE(game.linkFromGame("audio/backgroundmusic.mp3"));
     game.enter();
 
-    Game::instance()->start();
-    ASSERT_FALSE(Game::instance()->startFinished);
+    StartUp::instance()->forFirstFrame();
+    ASSERT_FALSE(StartUp::instance()->finished);
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 512, 384);
-    EXPECT_TRUE(Game::instance()->startFinished);
+    EXPECT_TRUE(StartUp::instance()->finished);
     EXPECT_EQ(liveWorld().gameState, Instructions);
     EXPECT_NE(SoundBank::instance()->device.music, nullptr);
     displayCallback();
@@ -126,7 +128,7 @@ TEST(GameTest, AReplayBeingShownIsMarkedInTheBottomStripAndNowhereElse) {
         ASSERT_TRUE(game.linkFromGame(path)) << path;
     }
     game.enter();
-    Game::instance()->start();
+    StartUp::instance()->forFirstFrame();
     displayCallback();
     startWorld(liveWorld(), 1234);
     liveWorld().points = 1400;
@@ -207,14 +209,14 @@ TEST(GameTest, AWindowShownAgainRestartsTheClockFromThatMoment) {
 
     Game* g = Game::instance();
     g->clock.restart(1000);
-    g->hideWindow();
-    EXPECT_TRUE(g->windowHidden);
+    HiddenWindow::instance()->hide();
+    EXPECT_TRUE(HiddenWindow::instance()->hidden);
     EXPECT_EQ(Mix_PausedMusic(), 1);
     EXPECT_EQ(g->clock.lastMs, 1000u);
 
     // Shown a minute later: the next frame, 16 ms on, steps 16 ms and clears nothing.
-    g->showWindow(61000);
-    EXPECT_FALSE(g->windowHidden);
+    HiddenWindow::instance()->show(61000);
+    EXPECT_FALSE(HiddenWindow::instance()->hidden);
     EXPECT_EQ(Mix_PausedMusic(), 0);
     EXPECT_EQ(g->clock.lastMs, 61000u);
     const FrameStep next = g->clock.tick(61016);
@@ -222,20 +224,19 @@ TEST(GameTest, AWindowShownAgainRestartsTheClockFromThatMoment) {
     EXPECT_FALSE(next.capped);
 
     // A window that shows while it is shown (covered, then uncovered) keeps its clock.
-    g->showWindow(70000);
+    HiddenWindow::instance()->show(70000);
     EXPECT_EQ(g->clock.lastMs, 61016u);
     // Hidden twice, shown once: the same.
-    g->hideWindow();
-    g->hideWindow();
+    HiddenWindow::instance()->hide();
+    HiddenWindow::instance()->hide();
     EXPECT_EQ(Mix_PausedMusic(), 1);
-    g->showWindow(80000);
+    HiddenWindow::instance()->show(80000);
     EXPECT_EQ(g->clock.lastMs, 80000u);
     EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
 TEST(GameTest, AWindowNoOneCanSeeWaitsAndOneThatShowsGoesOn) {
     ensureGlWindow();
-    Game* g = Game::instance();
     struct Case {
         const char* name;
         int state; // GLUT's window status
@@ -250,7 +251,7 @@ TEST(GameTest, AWindowNoOneCanSeeWaitsAndOneThatShowsGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         windowStatusCallback(c.state);
-        EXPECT_EQ(g->windowHidden, c.waits);
+        EXPECT_EQ(HiddenWindow::instance()->hidden, c.waits);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "app/Game.h"
 #include "app/GameKeeper.h"
+#include "app/HiddenWindow.h"
 #include "app/LiveWorld.h"
 #include "app/Mouse.h"
+#include "app/StartUp.h"
 #include "play/Ball.h"
 #include "play/BallField.h"
 #include "play/GameState.h"
@@ -47,8 +49,8 @@ void resetGameState() {
 
     // The game reads GLUT's clock when it is made, so it is touched only once GLUT is open.
     if (glWindowIsOpen()) {
-        Game::instance()->startFinished = false;
-        Game::instance()->windowHidden = false;
+        StartUp::instance()->finished = false;
+        HiddenWindow::instance()->hidden = false;
     }
     resetGlWindow();
 }

@@ -1,0 +1,32 @@
+#include "app/HiddenWindow.h"
+
+#include "app/Callbacks.h"
+#include "app/Game.h"
+#include "sound/SoundBank.h"
+
+#include <GL/freeglut.h>
+
+HiddenWindow* HiddenWindow::instance() {
+    static HiddenWindow* window = new HiddenWindow();
+    return window;
+}
+
+void HiddenWindow::hide() {
+    if (hidden) {
+        return;
+    }
+    hidden = true;
+    glutIdleFunc(nullptr);
+    SoundBank::instance()->pause();
+}
+
+void HiddenWindow::show(uint32_t shownMs) {
+    if (!hidden) {
+        return;
+    }
+    hidden = false;
+    Game::instance()->clock.restart(shownMs);
+    SoundBank::instance()->resume();
+    glutIdleFunc(idleCallback);
+    glutPostRedisplay();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+// The policy while no one can see the window (iconified, unmapped onto another workspace, or
+// fully covered): the game waits. No idle turns and so no frames (the main loop then sleeps until
+// the next event), and the sound holds; shown again, the sound goes on, the frames start again
+// and the game's clock restarts from that moment, so the world takes no step for the time it was
+// hidden and play resumes where it stood.
+class HiddenWindow {
+  public:
+    bool hidden = false; // no one can see the window
+
+    // Creates the HiddenWindow on first call.
+    static HiddenWindow* instance();
+
+    // The window was hidden. Nothing when it was hidden already.
+    void hide();
+    // The window shows again at GLUT time shownMs. Nothing when it was not hidden.
+    void show(uint32_t shownMs);
+
+  private:
+    HiddenWindow() = default;
+};
