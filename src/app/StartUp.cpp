@@ -4,7 +4,6 @@
 #include "app/Game.h"
 #include "app/LiveWorld.h"
 #include "files/GameData.h"
-#include "play/World.h"
 #include "play/WorldReset.h"
 #include "sound/SoundBank.h"
 #include "text/Score.h"
@@ -37,7 +36,6 @@ void showTitlePicture() {
 }
 
 void loadFont() {
-    Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
     Score::instance()->init();
 }
 

@@ -12,7 +12,7 @@ class StartUp {
     using StepDone = void (*)(const char* step);
 
     // What the first frame needs, in three steps: "title_picture" (the OpenGL state and the
-    // title picture), "font" (the arena's bounds and the font) and "ball_field" (the ball
+    // title picture), "font" (the font) and "ball_field" (the ball
     // sprites and the live world, then the title screen). Runs once, with the window open and
     // before the main loop.
     void forFirstFrame(StepDone stepDone = nullptr);
