@@ -24,16 +24,23 @@ Game* Game::instance() {
 
 Game::Game() : clock(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME))) {}
 
-void Game::display() {
-    const FrameStep step = clock.tick(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+const World& worldOnShow() {
+    return playback.active ? playback.world() : liveWorld();
+}
 
+void Game::display(bool stepped) {
     // The frame's work, by the screen of the world on show as the frame begins: in play the
     // world takes its step; on a game-over frame the keeper has its turn before the standing is
-    // drawn, the first keeping the finished game, never waiting on the history's lock.
-    const World& shown = playback.active ? playback.world() : liveWorld();
+    // drawn, the first keeping the finished game, never waiting on the history's lock. A play
+    // frame that only draws leaves the clock running.
+    const World& shown = worldOnShow();
     const GameState state = shown.gameState;
+    FrameStep step = {0, false};
+    if (state != Playing || stepped) {
+        step = clock.tick(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
+    }
     GameKeeper* keeper = GameKeeper::instance();
-    if (state == Playing) {
+    if (state == Playing && stepped) {
         if (playback.active) {
             playback.advance(step.ms);
         } else {

@@ -15,6 +15,9 @@ void soundEffect(SoundId id);
 // screen shows: one full-window picture, or the play field. Start-up (app/StartUp.h), the
 // waiting of a hidden window (app/HiddenWindow.h) and keeping the finished game
 // (app/GameKeeper.h) have homes of their own.
+// The world the window shows: a recorded game's while one is shown, else the live world.
+const World& worldOnShow();
+
 class Game {
   public:
     GameClock clock; // started at creation, before the first frame
@@ -22,8 +25,10 @@ class Game {
     // Creates the Game on first call, which starts the frame clock.
     static Game* instance();
 
-    // One whole frame.
-    void display();
+    // One whole frame. With `stepped` false a play frame draws the world on show as it stands,
+    // without reading the clock or stepping (the window was exposed or resized between two paced
+    // frames): the next stepped frame takes the whole step since the last one.
+    void display(bool stepped = true);
 
     // Draws the play field of `world`, then the running score over it; a recorded game being
     // shown carries its mark in the bottom strip.

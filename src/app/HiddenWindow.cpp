@@ -1,10 +1,7 @@
 #include "app/HiddenWindow.h"
 
-#include "app/Callbacks.h"
 #include "app/Game.h"
 #include "sound/SoundBank.h"
-
-#include <GL/freeglut.h>
 
 HiddenWindow* HiddenWindow::instance() {
     static HiddenWindow* window = new HiddenWindow();
@@ -16,7 +13,6 @@ void HiddenWindow::hide() {
         return;
     }
     hidden = true;
-    glutIdleFunc(nullptr);
     SoundBank::instance()->pause();
 }
 
@@ -27,6 +23,4 @@ void HiddenWindow::show(uint32_t shownMs) {
     hidden = false;
     Game::instance()->clock.restart(shownMs);
     SoundBank::instance()->resume();
-    glutIdleFunc(idleCallback);
-    glutPostRedisplay();
 }

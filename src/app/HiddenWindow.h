@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
 
-// The policy while no one can see the window (iconified, unmapped onto another workspace, or
-// fully covered): the game waits. No idle turns and so no frames (the main loop then sleeps until
-// the next event), and the sound holds; shown again, the sound goes on, the frames start again
-// and the game's clock restarts from that moment, so the world takes no step for the time it was
-// hidden and play resumes where it stood.
+// The policy while no one can see the window (WindowVisibility decides when): the game waits.
+// No frames come (FrameLoop) and the sound holds; shown again, the sound goes on and the game's
+// clock restarts from that moment, so the world takes no step for the time it was hidden and
+// play resumes where it stood.
 class HiddenWindow {
   public:
     bool hidden = false; // no one can see the window

@@ -29,10 +29,12 @@ from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 import desktop_checks  # noqa: E402
+import pacing_checks  # noqa: E402
 import sound_checks  # noqa: E402
 
-# Keys a player might try; the game has no keyboard control at all.
-SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
+# Keys a player might try; none plays. F11 is the window's fullscreen command (the check
+# fullscreen_keys); Escape, which leaves fullscreen, does nothing in a window.
+SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F12", "Up", "Left",
              "q", "ctrl+c")
 
 # The game's sound effect files, from the list the game itself is built from.
@@ -235,12 +237,20 @@ def enemies_and_game_over(game_dir, work_dir):
         expect(game.running(), "the game exited on the game-over screen")
         log("presses, drags and keys leave the game-over screen as it was")
 
+        # The game is kept by now (its first game-over frame kept it): the close ends the
+        # process at once. Measured at 0.04 to 0.36 s with the machine at load 40 to 80; a
+        # second is the bound here, far above that and far below the 1.4 to 2 s it once took.
+        closed = time.monotonic()
         close_window(game.x.display, game.window)
-        wait_for("the game to exit after its window was closed",
-                 lambda: not game.running(), 10)
+        try:
+            game.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("the game did not exit within 10 s of its window's close")
+        took = time.monotonic() - closed
         expect(game.process.returncode == 0,
                "the closed game exited with status %d" % game.process.returncode)
-        log("closing the window ends the game")
+        expect(took < 1.0, "the game took %.2f s to exit after its window was closed" % took)
+        log("closing the window ends the game, %.2f s after the close" % took)
 
         audio = game.audio_bytes()
         expect(audio.strip(b"\0"), "the audio output holds %d bytes, all silent" % len(audio))
@@ -541,7 +551,14 @@ def replays(game_dir, work_dir):
     with Game(game_dir, watch_dir, data_home=data_home, args=("--replay", "1")) as game:
         player = Player(game, game_dir)
         game.wait_for_window()
-        player.wait_screen("background", forbidden=("titlescreen", "instructions"))
+        shown = player.wait_screen("background", forbidden=("titlescreen", "instructions"))
+        # The mark of a replay: "Replay" in the standing's pale lilac, in the bottom strip
+        # between the ink meter's frame (to x 522) and the score (from x 706).
+        lilac = sum(1 for y in range(691, 768) for x in range(530, 700)
+                    if (lambda p: p[2] > 180 and p[0] > 120 and p[1] > 110 and p[2] > p[0] + 15)(
+                        shown.pixel(x, y)))
+        expect(lilac >= 100, "--replay shows no mark in the bottom strip (%d lilac pixels)" % lilac)
+        log("--replay says so: %d pixels of its mark in the bottom strip" % lilac)
         # The player's mouse plays no part: presses and drags go nowhere.
         game.click(1)
         player.draw([(-40, 20), (-10, 20)])
@@ -741,33 +758,34 @@ def hidden_window(game_dir, work_dir):
         # A rope lives 4.5 s. One drawn just before the window goes is still there after a
         # longer time hidden only if the world stood still meanwhile.
         rope = [(-44, 64), (-30, 64), (-22, 70)]
-        player.draw(rope)
 
         def thickness(screen):
             return max(band_height(screen, x, 64) for x in (-42, -39.5, -37, -34.5, -32))
 
-        player.wait_rope(rope)
-        game.xdotool("windowunmap", "--sync", game.window)
-        hidden_at = time.monotonic()
-        log("the window is unmapped during play")
+        with player.unseen():
+            # The rope and the unmap in one go: hidden, the rope is as young as can be, so only
+            # a world that stood still keeps it, however long the machine takes to look.
+            player.draw(rope, then=["windowunmap", "--sync", game.window])
+            hidden_at = time.monotonic()
+            log("the window is unmapped during play")
 
-        time.sleep(1)  # the game hears of it
-        cpu_before, audio_before = cpu_seconds(game.process.pid), len(game.audio_bytes())
-        measured_from = time.monotonic()
-        time.sleep(5)
-        cpu_after, audio_after = cpu_seconds(game.process.pid), len(game.audio_bytes())
-        share = (cpu_after - cpu_before) / (time.monotonic() - measured_from)
-        player.check_running()
-        expect(share < 0.10, "hidden, the game used %.0f %% of a core" % (share * 100))
-        log("hidden, the game used %.1f %% of a core" % (share * 100))
-        held = game.audio_bytes()[audio_before:audio_after]
-        expect(held and not held.strip(b"\0"),
-               "hidden, the game sent %d bytes of sound, not all silence" % len(held))
-        log("hidden, the output got %d bytes of silence" % len(held))
+            time.sleep(1)  # the game hears of it
+            cpu_before, audio_before = cpu_seconds(game.process.pid), len(game.audio_bytes())
+            measured_from = time.monotonic()
+            time.sleep(5)
+            cpu_after, audio_after = cpu_seconds(game.process.pid), len(game.audio_bytes())
+            share = (cpu_after - cpu_before) / (time.monotonic() - measured_from)
+            player.check_running()
+            expect(share < 0.10, "hidden, the game used %.0f %% of a core" % (share * 100))
+            log("hidden, the game used %.1f %% of a core" % (share * 100))
+            held = game.audio_bytes()[audio_before:audio_after]
+            expect(held and not held.strip(b"\0"),
+                   "hidden, the game sent %d bytes of sound, not all silence" % len(held))
+            log("hidden, the output got %d bytes of silence" % len(held))
 
-        game.xdotool("windowmap", "--sync", game.window)
-        hidden_for = time.monotonic() - hidden_at
-        screen = player.wait_screen("background", forbidden=("gameover",))
+            game.xdotool("windowmap", "--sync", game.window)
+            hidden_for = time.monotonic() - hidden_at
+            screen = player.wait_screen("background", forbidden=("gameover",))
         expect(band_coverage(screen, rope) > 0.8,
                "the rope drawn before the window went is gone after %.1f s hidden" % hidden_for)
         log("mapped again after %.1f s, play goes on with the rope drawn before" % hidden_for)
@@ -976,7 +994,8 @@ font_failure("broken_font", "With a font file that is no font the game ends the 
 # ---------------------------------------------------------------------------------------------
 
 
-for more in desktop_checks.DESKTOP_CHECKS + sound_checks.SOUND_CHECKS:
+for more in (desktop_checks.DESKTOP_CHECKS + sound_checks.SOUND_CHECKS +
+             pacing_checks.PACING_CHECKS):
     check(more)
 
 
