@@ -33,6 +33,7 @@ struct Loop {
     bool trace = false;
     unsigned long frames = 0;
     uint32_t frameStartMs = 0; // GLUT time the frame being drawn started
+    bool resized = false;      // the window was resized since the last reading of the desktop
     bool frameAsked = false;   // a frame was asked of GLUT and has not been drawn yet
     uint32_t frameAskedMs = 0; // when
 };
@@ -126,6 +127,13 @@ void watchTimer(int) {
         followFullscreenState();
         visibilityMayHaveChanged();
     }
+    // The frame right after a resize may still go to the buffers of the old size (Mesa's
+    // software drivers learn the new one late): once it is drawn, a still screen is drawn
+    // once more.
+    if (l.resized && !l.frameAsked) {
+        l.resized = false;
+        askFrame();
+    }
     if (l.frameAsked && l.seen && glutNowMs() - l.frameAskedMs >= watchEveryMs) {
         if (l.trace) {
             std::fprintf(stderr, "zorvane: frame asked again\n");
@@ -212,6 +220,7 @@ void inputHandled(GameState before) {
 
 void windowResized() {
     readRefreshRate();
+    loop().resized = true;
     askFrame();
 }
 

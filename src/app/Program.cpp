@@ -45,12 +45,11 @@ int runGame(int argc, char** argv) {
         openGameWindow(windowTitle);
         releaseDisplayCheck();
         const PixelRect& placed = gameWindow.placed;
-        // A fixed size keeps a window manager from showing the window fullscreen: a window
-        // asked fullscreen goes without one.
-        const bool fixedSize = !gameWindow.fullscreenAsked;
+        // The window manager sees a window of fixed size as it maps it (sway then floats it
+        // rather than tiling it); one asked fullscreen drops the fixed size right after.
         identifyWindow(windowInstanceName, windowClassName,
-                       windowIconFromPicture(picturePath(Picture::Player)),
-                       fixedSize ? placed.width : 0, fixedSize ? placed.height : 0);
+                       windowIconFromPicture(picturePath(Picture::Player)), placed.width,
+                       placed.height);
         if (gameWindow.fullscreenAsked) {
             showFullscreen();
         } else {
