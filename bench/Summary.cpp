@@ -153,7 +153,7 @@ std::string SummaryReporter::summary() const {
         out << row("allocations", missing);
     }
 
-    out << "\nWorld update (Game::update), balls x rope segments, CPU time\n";
+    out << "\nWorld update (playFrame), balls x rope segments, CPU time\n";
     const int ballCounts[] = {2, 10, 50, 100, 500};
     const int segmentCounts[] = {0, 10, 100, 280, 1000};
     out << "  us per update          ";
