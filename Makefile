@@ -154,15 +154,17 @@ clean:
 #   make faults                           the whole campaign
 #   make faults FAULTS_RUNS_PER_FAMILY=20 more values of N in each family
 #   make faults FAULTS_JOBS=1             one game at a time (2 at most)
+#   make faults FAULTS_ONLY=scores.db     the history's families alone (a pattern of names)
 # make test runs its quick pass as the ctest test faults.quick.
 FAULTS_RUNS_PER_FAMILY ?= 6
 FAULTS_JOBS            ?= 2
 FAULTS_WORK            ?= $(BUILD)/faults/full
+FAULTS_ONLY            ?=
 
 .PHONY: faults
 
 faults: configure
 	cmake --build $(BUILD) -j $(JOBS) --target zorvane zorvane_failing_calls game_images game_audio
 	FAULTS_RUNS_PER_FAMILY=$(FAULTS_RUNS_PER_FAMILY) FAULTS_JOBS=$(FAULTS_JOBS) \
-	    tests/faults/campaign.py full $(BUILD)/game $(FAULTS_WORK) \
+	    FAULTS_ONLY='$(FAULTS_ONLY)' tests/faults/campaign.py full $(BUILD)/game $(FAULTS_WORK) \
 	    $(BUILD)/tests/libzorvane_failing_calls.so docs/FAULTS.md $(BUILD)/faults.md

@@ -267,6 +267,31 @@ std::string SummaryReporter::summary() const {
     } else {
         out << row("verifying a kept game", missing);
     }
+
+    out << "\nThe costliest replay of the same game: 20 frames a millisecond of play and 10000 "
+           "pointer movements, read from its file in a fresh process\n";
+    if (const Result* dense = find("VerifyDensestReplay")) {
+        const auto& c = dense->counters;
+        const double ratio = dense->ns * 1e-9 / c.at("play_s");
+        const double bytes = c.at("replay_bytes");
+        const double grown = c.at("verify_peak_grown_bytes");
+        out << row("the file", format("%.0f s of play", c.at("play_s")) +
+                                   format(", %.0f frames", c.at("frames")) +
+                                   format(", %.0f events", c.at("events")) +
+                                   format(", %.0f bytes", bytes));
+        out << row("its verification", ms(dense->ns));
+        out << row("verification / playing time",
+                   format("1/%.0f", 1 / ratio) +
+                       "   target <= 1/20: " + verdict(ratio <= 1.0 / 20));
+        // The fixed amount: the world, the allocator's arenas and the pages first touched.
+        constexpr double fixedBytes = 8 << 20;
+        out << row(
+            "peak memory it added",
+            format("%.1f MiB", grown / (1 << 20)) + format(", %.2f x the file", grown / bytes) +
+                "   target <= 2 x the file + 8 MiB: " + verdict(grown <= 2 * bytes + fixedBytes));
+    } else {
+        out << row("the costliest replay", missing);
+    }
     return out.str();
 }
 

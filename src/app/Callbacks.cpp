@@ -1,6 +1,7 @@
 #include "app/Callbacks.h"
 
 #include "app/Game.h"
+#include "app/GameKeeper.h"
 #include "app/GameWindow.h"
 #include "app/Mouse.h"
 #include "app/StagePixels.h"
@@ -37,6 +38,12 @@ void windowStatusCallback(int state) {
     } else {
         Game::instance()->showWindow(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
     }
+}
+
+// The window is closing and the game ends after this: a finished game still waiting for the
+// history is kept first, or one line says it was not.
+void closeCallback() {
+    GameKeeper::instance()->windowClosing();
 }
 
 // Mouse input can be queued before the first frame: start-up is finished before it is handled.

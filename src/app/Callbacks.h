@@ -5,6 +5,7 @@ void reshapeCallback(int width, int height);
 void displayCallback();
 void idleCallback();
 void windowStatusCallback(int state);
+void closeCallback();
 void motionCallback(int x, int y);
 void passiveMotionCallback(int x, int y);
 void mouseCallback(int button, int state, int x, int y);

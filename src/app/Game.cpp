@@ -196,6 +196,9 @@ void Game::drawPlayingField() {
     ropeList.draw();
     ballField.draw();
     Score::instance()->drawHud();
+    if (playback.active) {
+        Score::instance()->drawReplayMark();
+    }
 
     if (currentRope) {
         inkMeter.drawPending(currentRope->getLength());

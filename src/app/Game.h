@@ -48,7 +48,10 @@ class Game {
     // play resumes where it stood. Nothing when the window was not hidden.
     void showWindow(uint32_t shownMs);
 
+    // Draws the play field as the world stands, in the fixed stacking order; a recorded game
+    // being shown carries its mark in the bottom strip.
+    void drawPlayingField();
+
   private:
     Game();
-    void drawPlayingField();
 };

@@ -7,6 +7,7 @@
 #include "replay/ReplayRun.h"
 #include "text/Score.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -52,13 +53,28 @@ void GameKeeper::gameEnded(Clock::time_point now) {
         nextTry = now;
     }
     if (pending && now >= nextTry) {
-        tryToKeep(now);
+        tryToKeep(now, frameLockWaitMs);
     }
 }
 
-void GameKeeper::tryToKeep(Clock::time_point now) {
+void GameKeeper::windowClosing(Clock::time_point now) {
+    // A game that ended a moment before the close, before a game-over frame took it.
+    if (!done && !pending && world.gameState == GameOver) {
+        gameEnded(now);
+    }
+    if (!pending) {
+        return;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(keepTrying - (now - firstTry));
+    // At least one try, without waiting when the time is up; then this try is the last.
+    firstTry = now - keepTrying;
+    tryToKeep(now, static_cast<int>(std::max<long long>(0, left.count())));
+}
+
+void GameKeeper::tryToKeep(Clock::time_point now, int lockWaitMs) {
     const std::string path = historyPathFromEnvironment();
-    const KeepResult result = keepGame(path, game, frameLockWaitMs);
+    const KeepResult result = keepGame(path, game, lockWaitMs);
     if (result.earlierKnown) {
         standing =
             standingAfter(game.score, result.earlierKnown, result.hadEarlier, result.earlierBest);

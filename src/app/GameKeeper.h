@@ -35,9 +35,16 @@ class GameKeeper {
     // and the game goes on.
     void gameEnded(Clock::time_point now = Clock::now());
 
+    // The window is closing: a game still waiting for the history waits for it now, for what
+    // is left of `keepTrying`, and is kept or one line says it was not. Nothing else to do when
+    // no game waits.
+    void windowClosing(Clock::time_point now = Clock::now());
+
   private:
     GameKeeper() = default;
-    void tryToKeep(Clock::time_point now);
+    // One try, waiting up to `lockWaitMs` on the history's lock; says the outcome when it is
+    // the last.
+    void tryToKeep(Clock::time_point now, int lockWaitMs);
 
     Clock::time_point playStart = Clock::now();
     FinishedGame game;

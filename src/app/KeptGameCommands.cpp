@@ -15,7 +15,7 @@ namespace {
 // One game named on the command line, read and decoded, or why it could not be.
 struct NamedGame {
     std::string name; // "rank N" or the file's path
-    Recording recording;
+    CheckedReplay replay;
     std::string problem;
     bool otherBuild = false; // sound, but this build does not re-run it (problem says why)
 };
@@ -28,11 +28,10 @@ struct LoadedGames {
 NamedGame decoded(std::string name, const std::vector<uint8_t>& bytes) {
     NamedGame game;
     game.name = std::move(name);
-    DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
-    game.recording = std::move(replay.recording);
-    game.otherBuild = replay.otherBuild;
-    if (!replay.ok) {
-        game.problem = game.name + ": " + replay.problem;
+    game.replay = checkReplay(bytes);
+    game.otherBuild = game.replay.otherBuild;
+    if (!game.replay.ok) {
+        game.problem = game.name + ": " + game.replay.problem;
     }
     return game;
 }
@@ -63,12 +62,11 @@ LoadedGames loadGames(const std::string& which) {
     const std::optional<long long> rank = rankOf(which);
     if (!rank && which != "all") {
         NamedGame game;
-        DecodedReplay replay = readReplayFile(which);
+        game.replay = readCheckedReplayFile(which);
         game.name = which;
-        game.recording = std::move(replay.recording);
-        game.otherBuild = replay.otherBuild;
-        if (!replay.ok) {
-            game.problem = replay.problem;
+        game.otherBuild = game.replay.otherBuild;
+        if (!game.replay.ok) {
+            game.problem = game.replay.problem;
         }
         loaded.games.push_back(std::move(game));
         return loaded;
@@ -124,22 +122,23 @@ int failed(const std::string& problem, int status) {
 // state its game ended in, "other build" when another build's rules or arithmetic must re-run
 // it, "differs" or "damaged" when it does not re-run or cannot be read. Empty for a game whose
 // replay is not kept.
-std::vector<std::string> replayMarks(const std::string& path, size_t listed) {
+std::vector<std::string> replayMarks(const std::string& path, size_t listed, std::string& problem) {
     std::vector<std::string> marks(listed);
     const KeptReplays kept = keptReplays(path, 0);
+    problem = kept.problem;
     for (const RankedReplay& ranked : kept.games) {
         const size_t at = static_cast<size_t>(ranked.rank - 1);
         if (at >= listed) {
             continue;
         }
         const std::vector<uint8_t>& bytes = ranked.game.replay;
-        const DecodedReplay replay = decodeReplay(bytes.data(), bytes.size());
+        const CheckedReplay replay = checkReplay(bytes);
         if (replay.otherBuild) {
             marks[at] = "other build";
         } else if (!replay.ok) {
             marks[at] = "damaged";
         } else {
-            marks[at] = verifyRecording(replay.recording).matches ? "checked" : "differs";
+            marks[at] = verifyReplay(replay).matches ? "checked" : "differs";
         }
     }
     return marks;
@@ -150,11 +149,17 @@ std::vector<std::string> replayMarks(const std::string& path, size_t listed) {
 int listBestGames(std::FILE* out) {
     const std::string path = historyPathFromEnvironment();
     const BestGames best = bestGames(path, bestListed);
-    if (!best.problem.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", best.problem.c_str());
+    // The replays are read after the list: one that cannot be read is said too, in one line.
+    std::string replaysProblem;
+    const std::vector<std::string> marks =
+        best.problem.empty() ? replayMarks(path, best.games.size(), replaysProblem)
+                             : std::vector<std::string>();
+    const std::string& problem = best.problem.empty() ? replaysProblem : best.problem;
+    if (!problem.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
     }
-    std::fputs(formatBestGames(best.games, replayMarks(path, best.games.size())).c_str(), out);
-    return best.problem.empty() ? 0 : 1;
+    std::fputs(formatBestGames(best.games, marks).c_str(), out);
+    return problem.empty() ? 0 : 1;
 }
 
 std::string formatBestGames(const std::vector<FinishedGame>& games,
@@ -202,7 +207,7 @@ int verifyGames(const std::string& which, std::FILE* out) {
         // another build re-runs it.
         if (game.otherBuild && which == "all") {
             std::fprintf(out, "%s: score %d: made by another build, not re-run: %s\n",
-                         game.name.c_str(), game.recording.finalScore,
+                         game.name.c_str(), game.replay.finalScore,
                          game.problem.substr(game.name.size() + 2).c_str());
             continue;
         }
@@ -211,12 +216,12 @@ int verifyGames(const std::string& which, std::FILE* out) {
             status = failed(game.problem, unreadableStatus);
             continue;
         }
-        const VerifyOutcome outcome = verifyRecording(game.recording);
+        const VerifyOutcome outcome = verifyReplay(game.replay);
         if (outcome.matches) {
-            std::fprintf(out, "%s: score %d: ok\n", game.name.c_str(), game.recording.finalScore);
+            std::fprintf(out, "%s: score %d: ok\n", game.name.c_str(), game.replay.finalScore);
         } else {
             std::fprintf(out, "%s: score %d: frame %u differs: %s\n", game.name.c_str(),
-                         game.recording.finalScore, outcome.frame, outcome.what.c_str());
+                         game.replay.finalScore, outcome.frame, outcome.what.c_str());
             status = std::max(status, 1);
         }
     }
@@ -230,7 +235,8 @@ int exportGame(const std::string& which, const std::string& path) {
     if (!unread.empty()) {
         return failed(unread, unreadableStatus);
     }
-    const std::string problem = writeFileWhole(path, encodeReplay(loaded.games[0].recording));
+    // The replay as it is kept, byte for byte.
+    const std::string problem = writeFileWhole(path, loaded.games[0].replay.bytes);
     return problem.empty() ? 0 : failed(problem, 1);
 }
 
@@ -240,6 +246,6 @@ std::optional<int> loadGameToWatch(const std::string& which) {
     if (!unread.empty()) {
         return failed(unread, unreadableStatus);
     }
-    playback.load(std::move(loaded.games[0].recording));
+    playback.load(std::move(loaded.games[0].replay));
     return std::nullopt;
 }

@@ -68,6 +68,7 @@ int runGame(int argc, char** argv) {
     glutSpecialUpFunc(specialKeyCallback);
     glutIgnoreKeyRepeat(1);
     glutWindowStatusFunc(windowStatusCallback);
+    glutCloseFunc(closeCallback);
 
     Game::instance()->start();
     // `--replay`: the recorded game takes the place of the title screen.

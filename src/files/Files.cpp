@@ -23,6 +23,80 @@ bool fileHoldsBytes(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
+namespace {
+
+// A kind of file other than a regular one, as a player would name it.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "not a file";
+}
+
+} // namespace
+
+FileLook lookAtFile(const std::string& path, size_t startBytes) {
+    FileLook look;
+    // stat never opens what it looks at: a FIFO with no writer would block an open for reading.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            look.exists = true;
+            look.problem = "cannot open " + path + ": " + std::strerror(errno);
+        }
+        return look;
+    }
+    look.exists = true;
+    if (!S_ISREG(st.st_mode)) {
+        look.problem = path + " is " + kindOf(st.st_mode) + ", not a regular file";
+        return look;
+    }
+    if (startBytes == 0) {
+        return look;
+    }
+    // Not blocking, and checked again on the descriptor: something swapped in since the stat is
+    // refused the same way.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        look.problem = "cannot open " + path + ": " + std::strerror(errno);
+        return look;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        look.problem = path + " is " + kindOf(st.st_mode) + ", not a regular file";
+        close(fd);
+        return look;
+    }
+    look.start.resize(startBytes);
+    size_t got = 0;
+    while (got < startBytes) {
+        const ssize_t n =
+            pread(fd, look.start.data() + got, startBytes - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            look.problem = "cannot read " + path + ": " + std::strerror(errno);
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+    }
+    look.start.resize(got);
+    close(fd);
+    return look;
+}
+
 std::string makeFolders(const std::string& folder) {
     size_t from = 0;
     while (from <= folder.size()) {

@@ -16,6 +16,19 @@ bool fileExists(const std::string& path);
 // Whether `path` is a file with at least one byte in it.
 bool fileHoldsBytes(const std::string& path);
 
+// What stands at `path`, looked at without ever waiting: a FIFO, a device or a socket is never
+// opened, so nothing blocks on one.
+struct FileLook {
+    bool exists = false;        // something stands there (or cannot be reached: see problem)
+    std::string problem;        // empty, or why it is no regular file to use, naming the path
+    std::vector<uint8_t> start; // its first bytes, as many as were asked and it holds
+};
+
+// Looks at `path`: missing (not exists, no problem), a regular file (with up to `startBytes` of
+// its first bytes), or one line saying why it is not one: "F is a FIFO, not a regular file",
+// "cannot open F: Too many levels of symbolic links", "cannot read F: Input/output error".
+FileLook lookAtFile(const std::string& path, size_t startBytes);
+
 // Makes every missing folder on the way to `folder`. Returns an empty string, or one line:
 // "cannot make the folder F: why".
 std::string makeFolders(const std::string& folder);

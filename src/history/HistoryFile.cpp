@@ -1,6 +1,7 @@
 #include "history/HistoryFile.h"
 
 #include "files/Files.h"
+#include "history/HistoryVfs.h"
 
 #include <sqlite3.h>
 
@@ -10,9 +11,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-
-const char* const noPlaceForHistory =
-    "no place for the game history: neither XDG_DATA_HOME nor HOME is set";
 
 std::string historyPath(const char* xdgDataHome, const char* home) {
     if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
@@ -26,6 +24,29 @@ std::string historyPath(const char* xdgDataHome, const char* home) {
 
 std::string historyPathFromEnvironment() {
     return historyPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::string noPlaceForHistory(const char* xdgDataHome, const char* home) {
+    if (!historyPath(xdgDataHome, home).empty()) {
+        return "";
+    }
+    const bool xdgSet = xdgDataHome != nullptr && xdgDataHome[0] != '\0';
+    const bool homeSet = home != nullptr && home[0] != '\0';
+    std::string line = "no place for the game history: ";
+    if (!homeSet) {
+        return line + (xdgSet ? "XDG_DATA_HOME (" + std::string(xdgDataHome) +
+                                    ") is not an absolute path and HOME is not set"
+                              : std::string("neither XDG_DATA_HOME nor HOME is set"));
+    }
+    line += "HOME (" + std::string(home) + ") is not an absolute path";
+    if (xdgSet) {
+        line += ", nor is XDG_DATA_HOME (" + std::string(xdgDataHome) + ")";
+    }
+    return line;
+}
+
+std::string noPlaceForHistoryFromEnvironment() {
+    return noPlaceForHistory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 namespace history {
@@ -51,6 +72,10 @@ constexpr int schemaVersionBeforeReplays = 1;
 
 enum class OpenFor { Writing, Reading, ReadingUnchangeable };
 
+// The reads that had failed when the connection now open was opened: any read failed since
+// then makes what SQLite says of the file a failed read, never damage.
+unsigned failedReadsAtOpen = 0;
+
 // The file as a URI that tells SQLite it cannot change while we read: no lock, no log, no
 // index file is needed, so a folder we may not write can still be read.
 std::string unchangeableUri(const std::string& path) {
@@ -67,22 +92,27 @@ std::string unchangeableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
-// Opens the file, waiting up to `lockWaitMs` on another program's lock. Writing makes a
-// missing file; reading falls back to a read-only connection for a file we may not write.
+// Opens the file through the history's file layer, waiting up to `lockWaitMs` on another
+// program's lock. Writing makes a missing file; reading never writes, not even a lock file.
 bool openDatabase(Database& database, const std::string& path, OpenFor purpose, int lockWaitMs,
                   Failure& f) {
+    // Nothing but a regular file is handed to SQLite: it would wait for ever opening a FIFO.
+    const FileLook look = lookAtFile(path, 0);
+    if (!look.problem.empty()) {
+        f = Failure();
+        f.message = look.problem;
+        return false;
+    }
+    failedReadsAtOpen = failedReads();
+    takeRefusal();
     int rc = SQLITE_OK;
     if (purpose == OpenFor::ReadingUnchangeable) {
         rc = sqlite3_open_v2(unchangeableUri(path).c_str(), &database.db,
-                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, historyVfsName());
     } else {
-        const bool create = purpose == OpenFor::Writing;
-        rc = sqlite3_open_v2(path.c_str(), &database.db,
-                             SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
-        if (rc != SQLITE_OK && !create) {
-            database.close();
-            rc = sqlite3_open_v2(path.c_str(), &database.db, SQLITE_OPEN_READONLY, nullptr);
-        }
+        const int flags = purpose == OpenFor::Writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                      : SQLITE_OPEN_READONLY;
+        rc = sqlite3_open_v2(path.c_str(), &database.db, flags, historyVfsName());
     }
     if (rc != SQLITE_OK) {
         f = failure(database.db, rc, "cannot open " + path);
@@ -158,7 +188,21 @@ bool isDamage(int rc) {
 
 Failure failure(sqlite3* db, int rc, const std::string& doing) {
     Failure f;
+    const std::string refused = takeRefusal();
+    if (!refused.empty()) {
+        f.message = doing + ": " + refused;
+        return f;
+    }
+    // SQLite's verdict on bytes it did not get is no verdict on the file.
+    if (failedReads() != failedReadsAtOpen) {
+        f.message = doing + ": disk I/O error (" + lastReadFailure() + ")";
+        return f;
+    }
     f.damaged = isDamage(rc);
+    if (rc == SQLITE_READONLY_ROLLBACK) {
+        f.message = doing + ": a write to it was cut short, and only a game may roll it back";
+        return f;
+    }
     std::string detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;
     if (systemError != 0 &&
@@ -188,43 +232,46 @@ bool openForWriting(Database& database, const std::string& path, int lockWaitMs,
     if (!openDatabase(database, path, OpenFor::Writing, lockWaitMs, f)) {
         return false;
     }
-    // A write-ahead log: a commit appends the game to the log and is safe from a kill at any
-    // moment without waiting for the disk (NORMAL); the log is folded into the table now and
-    // then by SQLite itself, and not on every close, which would wait for the disk each game
-    // (and would write into a file that is not ours).
+    // A log an older build left is folded in only by the move to the journal below, once a game
+    // is safely in the file; never by a close, which would fold it into a file found damaged
+    // before that file is set aside.
     sqlite3_db_config(database.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    exec(database.db, "PRAGMA synchronous = NORMAL");
     return true;
 }
 
-// A file in a folder we may not write cannot have its log and index made, so SQLite refuses to
-// read it; when it has no log or journal with rows in it, it is read again as a file nothing
-// changes.
+// A rollback journal, deleted at each commit: a game leaves nothing beside the history, so no
+// log can be found beside it that is not its own, and a writer killed at any moment leaves a
+// journal the next one rolls back. A file an older build kept with a log is moved to the
+// journal once a game is safely in it, the log folded in; when another program still reads
+// the file, the next game tries again (and this one's close folds the log in).
+void useRollbackJournal(sqlite3* db, const std::string& path) {
+    if (headerSaysLog(path)) {
+        exec(db, "PRAGMA journal_mode = DELETE");
+    }
+}
+
+// Reading never writes: the file is opened read-only, and a file that an older build kept with
+// a write-ahead log is read as one that nothing changes unless its log holds rows (reading the
+// log needs its index beside it; in a folder we may not write, a file whose log holds rows
+// cannot be read).
 bool openForReading(Database& database, const std::string& path, int lockWaitMs, Layout& layout,
                     Failure& f) {
-    if (!openDatabase(database, path, OpenFor::Reading, lockWaitMs, f)) {
+    // The header says whether an older build's log is part of the file: unread, it says
+    // nothing, and the file is not read without it.
+    const FileLook header = lookAtFile(path, 20);
+    if (!header.problem.empty()) {
+        f = Failure();
+        f.message = header.problem;
         return false;
     }
-    int rc = exec(database.db, "BEGIN");
-    if (rc == SQLITE_OK && readLayout(database.db, path, layout, f)) {
-        return true;
-    }
-    if (rc != SQLITE_OK) {
-        f = failure(database.db, rc, "cannot read " + path);
-    }
-    const int why = primaryCode(sqlite3_errcode(database.db));
-    database.close();
-    // A log with rows, or a journal of a write that was cut short, is part of the table: read
-    // without it, the file alone could be short of games or half-written.
-    const bool companionHoldsRows =
-        fileHoldsBytes(path + "-wal") || fileHoldsBytes(path + "-journal");
-    if (f.damaged || companionHoldsRows || (why != SQLITE_READONLY && why != SQLITE_CANTOPEN)) {
+    const bool olderLog = headerSaysLog(header);
+    const bool logHoldsRows = olderLog && fileHoldsBytes(path + "-wal");
+    const OpenFor purpose =
+        olderLog && !logHoldsRows ? OpenFor::ReadingUnchangeable : OpenFor::Reading;
+    if (!openDatabase(database, path, purpose, lockWaitMs, f)) {
         return false;
     }
-    if (!openDatabase(database, path, OpenFor::ReadingUnchangeable, lockWaitMs, f)) {
-        return false;
-    }
-    rc = exec(database.db, "BEGIN");
+    const int rc = exec(database.db, "BEGIN");
     if (rc != SQLITE_OK) {
         f = failure(database.db, rc, "cannot read " + path);
         return false;
@@ -288,6 +335,7 @@ bool readLayout(sqlite3* db, const std::string& path, Layout& layout, Failure& f
 // The check reports a page it could not read as a finding, not as an error: a failed read is
 // no damage, and the file is left as it is.
 bool structureIsSound(sqlite3* db, Failure& f) {
+    const unsigned failedBefore = failedReads();
     Statement s;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &s.stmt, nullptr);
     if (rc == SQLITE_OK) {
@@ -302,14 +350,19 @@ bool structureIsSound(sqlite3* db, Failure& f) {
         f = failure(db, sqlite3_errcode(db), "cannot check the game history");
         return false;
     }
+    // A page the check could not read is a finding of its, with or without an error code:
+    // every failed read is seen by the file layer.
+    const int unreadable = unreadablePageCode(verdict);
+    if (failedReads() != failedBefore || (unreadable != 0 && !isDamage(unreadable))) {
+        f.damaged = false;
+        f.message = "cannot check the game history: disk I/O error (" +
+                    (failedReads() != failedBefore ? lastReadFailure()
+                                                   : std::string(sqlite3_errstr(unreadable))) +
+                    ")";
+        return false;
+    }
     if (std::strcmp(verdict, "ok") == 0) {
         return true;
-    }
-    const int unreadable = unreadablePageCode(verdict);
-    if (unreadable != 0 && !isDamage(unreadable)) {
-        f.damaged = false;
-        f.message = std::string("cannot check the game history: ") + sqlite3_errstr(unreadable);
-        return false;
     }
     f.damaged = true;
     f.message = "the game history is damaged";
@@ -325,12 +378,6 @@ bool makeCurrent(sqlite3* db, Layout& layout, Failure& f) {
     }
     layout = Layout::Ours;
     return true;
-}
-
-// The log's mode is written into the file's header, so it is set only once the file is known
-// to hold our table; a new table is made with a rollback journal and switched here.
-void afterFirstCommit(sqlite3* db) {
-    exec(db, "PRAGMA journal_mode = WAL");
 }
 
 std::string whyNotWritable(const std::string& path) {

@@ -4,11 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace history;
 
 namespace {
+
+// How long a commit waits for readers to let go of the file once the write lock is ours.
+constexpr int commitWaitMs = 250;
 
 // Rows as this game writes them; anything else in the file is never shown or compared with.
 #define KEPT_ROWS                                                                                  \
@@ -133,6 +137,9 @@ bool tryToKeep(const std::string& path, const FinishedGame& game, int lockWaitMs
         return false;
     }
 
+    // The write lock is ours; the commit still waits, briefly, for readers to finish their read
+    // (a listing takes milliseconds), rather than giving up the game's row at once.
+    sqlite3_busy_timeout(db, std::max(lockWaitMs, commitWaitMs));
     Layout layout = Layout::Empty;
     bool ok = readLayout(db, path, layout, f);
     const bool wasEmpty = layout == Layout::Empty;
@@ -151,9 +158,7 @@ bool tryToKeep(const std::string& path, const FinishedGame& game, int lockWaitMs
         return false;
     }
     result.kept = true;
-    if (wasEmpty) {
-        afterFirstCommit(db);
-    }
+    useRollbackJournal(db, path);
     return true;
 }
 
@@ -234,13 +239,16 @@ bool tryToReadReplays(const std::string& path, int rank, KeptReplays& kept, Fail
 }
 
 // Whether there is a history at `path` to read: a missing file is an empty history, and is not
-// made by reading it. With no place for one, says so in `problem`.
+// made by reading it. With no place for one, or something in its place that is not a regular
+// file, says so in `problem`.
 bool historyToRead(const std::string& path, std::string& problem) {
     if (path.empty()) {
-        problem = noPlaceForHistory;
+        problem = noPlaceForHistoryFromEnvironment();
         return false;
     }
-    return fileExists(path);
+    const FileLook look = lookAtFile(path, 0);
+    problem = look.problem;
+    return look.exists && problem.empty();
 }
 
 } // namespace
@@ -248,7 +256,7 @@ bool historyToRead(const std::string& path, std::string& problem) {
 KeepResult keepGame(const std::string& path, const FinishedGame& game, int lockWaitMs) {
     KeepResult result;
     if (path.empty()) {
-        result.problem = noPlaceForHistory;
+        result.problem = noPlaceForHistoryFromEnvironment();
         return result;
     }
     result.problem = makeFolders(folderOf(path));
@@ -289,9 +297,10 @@ BestGames bestGames(const std::string& path, int count) {
     if (tryToRead(path, count, best, f)) {
         return best;
     }
+    // Only a game that writes sets a damaged file aside; a listing leaves it as it is.
     best.problem = f.message;
     if (f.damaged) {
-        setAsideDamaged(path, f, best.problem);
+        best.problem += "; the next game sets it aside";
     }
     return best;
 }
@@ -304,6 +313,9 @@ KeptReplays keptReplays(const std::string& path, int rank) {
     Failure f;
     if (!tryToReadReplays(path, rank, kept, f)) {
         kept.problem = f.message;
+        if (f.damaged) {
+            kept.problem += "; the next game sets it aside";
+        }
     }
     return kept;
 }

@@ -40,10 +40,11 @@ struct KeepResult {
 // Adds one game to the history at `path`, making the folder and the file when they are missing.
 // Reads the best earlier score in the same transaction. A file that is damaged, is no database
 // or holds other tables is set aside (scores.db.damaged-YYYYMMDDTHHMMSSZ) and a new history is
-// started in its place, its log and index going with it. When the history stays locked by
-// another program for `lockWaitMs`, nothing is kept and `busy` is set; the earlier best is
-// still read when the lock allows it. A history that cannot be written (a read-only file or
-// folder) is still read.
+// started in its place, its journal (and an older build's log and index) going with it. A read
+// or write that fails is no damage: the game is not kept, `problem` says why, and the file is
+// left byte for byte. When the history stays locked by another program for `lockWaitMs`,
+// nothing is kept and `busy` is set; the earlier best is still read when the lock allows it. A
+// history that cannot be written (a read-only file or folder, a full disk) is still read.
 KeepResult keepGame(const std::string& path, const FinishedGame& game,
                     int lockWaitMs = defaultLockWaitMs);
 
@@ -52,10 +53,10 @@ struct BestGames {
     std::string problem;             // empty, or why the history could not be read
 };
 
-// The `count` best games in the history at `path`. A missing file is an empty history and is
-// not created; a damaged one is set aside as keepGame does. A file in a folder that cannot be
-// written is read as it is. Rows with values this game never writes (negative or huge scores,
-// text, times before 1970) are left out.
+// The `count` best games in the history at `path`, read without writing anything. A missing
+// file is an empty history and is not created; a damaged one is reported and left for the next
+// game to set aside. A file in a folder that cannot be written is read as it is. Rows with values
+// this game never writes (negative or huge scores, text, times before 1970) are left out.
 BestGames bestGames(const std::string& path, int count);
 
 // A kept recording with the rank of its game: its place among the history's games as
@@ -71,6 +72,6 @@ struct KeptReplays {
 };
 
 // The recording of the game of rank `rank` (none when that game has none, or there is no such
-// rank), or with rank 0 every recording the history keeps. Only reads: a damaged file is
-// reported, not set aside.
+// rank), or with rank 0 every recording the history keeps. Only reads, as bestGames does: a
+// damaged file is reported, not set aside.
 KeptReplays keptReplays(const std::string& path, int rank);

@@ -4,7 +4,7 @@
 
 Playback playback;
 
-void Playback::load(Recording recorded) {
+void Playback::load(CheckedReplay recorded) {
     game = std::move(recorded);
     loaded = true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "replay/Recording.h"
+#include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 
 #include <cstdint>
@@ -9,13 +9,15 @@
 // frames whose time has come on the window's own frame clock, so the world takes exactly the
 // recorded steps and the picture keeps up with the time they took. That clock is the one the
 // game plays by: capped after a stall and stopped while the window is hidden, so the show never
-// jumps ahead. The player's mouse plays no part.
+// jumps ahead. A window frame runs at most framesPerMsAtMost frames a millisecond of its step,
+// as the reader holds every replay to. The player's mouse plays no part.
 class Playback {
   public:
     bool active = false; // a recorded game is being shown, from start-up to its end
 
-    // Holds the game to show; start-up then begins it in place of the title screen.
-    void load(Recording game);
+    // Holds the game to show, a replay that is ok; start-up then begins it in place of the
+    // title screen.
+    void load(CheckedReplay game);
     // Begins the held game: its world as play began, and the play screen. Does nothing when
     // none is held.
     void begin();
@@ -26,7 +28,7 @@ class Playback {
     uint32_t framesRun() const { return run ? run->framesRun() : 0; }
 
   private:
-    Recording game;
+    CheckedReplay game;
     std::unique_ptr<ReplayRun> run;
     bool loaded = false;
     uint64_t clockMs = 0; // the show's time so far

@@ -13,17 +13,17 @@ constexpr uint32_t framesPerStateCheck = 60;
 
 // What play can make, which the reader holds every replay to before anything is re-run. A
 // frame's step is the frame clock's elapsed milliseconds, so the uncapped steps of a stretch of
-// frames add up to its real time within a millisecond, and a capped frame counts 120 ms: the
-// recorded milliseconds of play never fall more than one short of the real time the frames took.
-// Every frame draws the whole window and swaps it on the X server, which takes well over 50 us
-// even on the fastest machine without vertical sync: at most 20 frames a millisecond, counted
-// from the first frame on (a few 0 ms frames in a row are ordinary).
+// consecutive frames add up to its real time within a millisecond, and a capped frame counts
+// 120 ms however long it stalled (one frame, however long). Every frame draws the whole window
+// and swaps it on the X server, which takes well over 50 us even on the fastest machine
+// without vertical sync: every stretch of frames of S ms of steps holds at most
+// framesPerMsAtMost * (S + 1) frames (20 frames of 0 ms in a row, and no more).
 constexpr uint32_t framesPerMsAtMost = 20;
 // Pointer movements and presses come from the X server at the rate of the mouse's reports,
-// 1000 a second for most mice and 8000 for the fastest. Between two frames come at most the
-// events of the time up to the next frame's end (at most 120 ms ahead), and a stall may leave
-// a queue of events that a capped frame hides: at most 10 a millisecond of play, and 10000
-// more.
+// 1000 a second for most mice and 8000 for the fastest. The events between frames came in the
+// time up to the next frame's end, and a stall may leave a queue of events that a capped frame
+// hides: every stretch of frames of S ms carries at most
+// eventsPerMsAtMost * (S + maxFrameStepMs) + eventsBeyondPlay mouse events.
 constexpr uint32_t eventsPerMsAtMost = 10;
 constexpr uint32_t eventsBeyondPlay = 10000;
 

@@ -174,12 +174,6 @@ std::string printable(const std::string& text) {
     return shown;
 }
 
-DecodedReplay failure(std::string problem) {
-    DecodedReplay result;
-    result.problem = std::move(problem);
-    return result;
-}
-
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...) {
     char line[512];
@@ -274,7 +268,141 @@ std::vector<uint8_t> encodeReplay(const Recording& recording, const BuildIdentit
     return out;
 }
 
-DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity& here) {
+// ---- The stream's records.
+
+ReplayCursor::ReplayCursor(const uint8_t* stream, size_t size, size_t firstByte)
+    : at(stream), end(stream + size), start(stream), firstByte(firstByte) {}
+
+bool ReplayCursor::next(ReplayRecord& record, std::string& problem) {
+    Reader in(at, static_cast<size_t>(end - at));
+    const size_t base = firstByte + offset();
+    bool badNumber = false;
+    const auto truncated = [&] {
+        problem = badNumber
+                      ? format("bad number at byte %zu", base + in.offset())
+                      : format("truncated at byte %zu, frame %u", base + in.offset(), framesRead);
+        return false;
+    };
+    uint8_t tag = 0;
+    if (!in.u8(tag)) {
+        return truncated();
+    }
+    if (tag <= lastStepByte || tag == tagFrameRun) {
+        record.kind = ReplayRecord::Frames;
+        record.count = 1;
+        record.stepMs = tag;
+        if (tag == tagFrameRun) {
+            if (!in.u8(record.stepMs) || !in.varint(record.count, badNumber)) {
+                return truncated();
+            }
+            if (record.count == 0 || record.count > framesPerStateCheck) {
+                problem = format("run of %u frames at frame %u: a run holds 1..%u", record.count,
+                                 framesRead + 1, framesPerStateCheck);
+                return false;
+            }
+        }
+        if (record.stepMs > maxFrameStepMs) {
+            problem = format("step of %u ms at frame %u is outside 0..%u ms", record.stepMs,
+                             framesRead + 1, maxFrameStepMs);
+            return false;
+        }
+        framesRead += record.count;
+    } else if (tag == tagMotion || tag == tagPress || tag == tagRelease) {
+        record.kind = ReplayRecord::Event;
+        InputEvent& e = record.event;
+        e.beforeFrame = framesRead;
+        e.kind = tag == tagMotion  ? InputKind::Motion
+                 : tag == tagPress ? InputKind::Press
+                                   : InputKind::Release;
+        e.button = 0;
+        if (tag != tagMotion) {
+            if (!in.u8(e.button)) {
+                return truncated();
+            }
+            if (e.button > 2) {
+                problem = format("button %u at frame %u: only buttons 0..2 are played", e.button,
+                                 e.beforeFrame + 1);
+                return false;
+            }
+        }
+        uint32_t dx = 0;
+        uint32_t dy = 0;
+        if (!in.varint(dx, badNumber) || !in.varint(dy, badNumber)) {
+            return truncated();
+        }
+        const int32_t sx = static_cast<int32_t>((dx >> 1) ^ (0u - (dx & 1)));
+        const int32_t sy = static_cast<int32_t>((dy >> 1) ^ (0u - (dy & 1)));
+        const int64_t px = static_cast<int64_t>(x) + sx;
+        const int64_t py = static_cast<int64_t>(y) + sy;
+        if (px < 0 || px > windowWidth || py < 0 || py > windowHeight) {
+            problem = format("pixel (%lld, %lld) at frame %u is outside the %dx%d window",
+                             static_cast<long long>(px), static_cast<long long>(py),
+                             e.beforeFrame + 1, windowWidth, windowHeight);
+            return false;
+        }
+        x = static_cast<int>(px);
+        y = static_cast<int>(py);
+        e.x = static_cast<uint16_t>(x);
+        e.y = static_cast<uint16_t>(y);
+    } else if (tag == tagStateCheck || tag == tagEnd) {
+        record.kind = tag == tagStateCheck ? ReplayRecord::StateCheck : ReplayRecord::End;
+        if (!in.u64(record.hash)) {
+            return truncated();
+        }
+    } else {
+        problem = format("unknown record 0x%02x at byte %zu", tag, base);
+        return false;
+    }
+    at += in.offset();
+    return true;
+}
+
+namespace {
+
+// The busiest stretch of consecutive frames that ends at the last frame added: the one whose
+// count (of frames, or of mouse events) most exceeds what its milliseconds allow at `perMs` a
+// millisecond. Each frame extends the stretch before it while that one exceeds its allowance,
+// else starts a new one, so every stretch is weighed and the file is refused at the frame that
+// shows its fault.
+class BusiestStretch {
+  public:
+    explicit BusiestStretch(uint32_t perMs) : perMs(perMs) {}
+    void add(uint64_t n, uint32_t stepMs) {
+        if (excess <= 0) {
+            excess = 0;
+            count = 0;
+            ms = 0;
+        }
+        excess += static_cast<int64_t>(n) - static_cast<int64_t>(perMs) * stepMs;
+        count += n;
+        ms += stepMs;
+    }
+    // How far the stretch, with `more` to come, exceeds its allowance.
+    int64_t excessWith(uint64_t more) const {
+        return std::max<int64_t>(excess, 0) + static_cast<int64_t>(more);
+    }
+    uint64_t countWith(uint64_t more) const { return (excess > 0 ? count : 0) + more; }
+    uint64_t msOf() const { return excess > 0 ? ms : 0; }
+
+  private:
+    uint32_t perMs;
+    int64_t excess = 0;
+    uint64_t count = 0;
+    uint64_t ms = 0;
+};
+
+// Reads a replay and holds it to every rule of the format and of play; the recording it holds
+// is built in `into` when one is given. The stream's records are read once, in order, and
+// nothing is kept of them but counts, so that a file is refused at the record that shows its
+// fault, and its checking holds no more than its bytes.
+CheckedReplay examine(const uint8_t* data, size_t size, const BuildIdentity& here,
+                      Recording* into) {
+    CheckedReplay result;
+    const auto failure = [&](std::string problem) {
+        result.ok = false;
+        result.problem = std::move(problem);
+        return result;
+    };
     if (size == 0) {
         return failure("empty file, no replay in it");
     }
@@ -294,24 +422,27 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
         return failure(format("replay format version %u, this game reads versions %u and %u",
                               version, firstFormatVersion, replayFormatVersion));
     }
-    DecodedReplay result;
     BuildIdentity& made = result.madeBy;
     if (!in.text(made.version) ||
         (version == replayFormatVersion && (!in.u32(made.rules) || !in.u64(made.arithmetic))) ||
         !in.text(made.buildId)) {
         return failure("truncated header: no game version, rules, arithmetic or build id");
     }
-    Recording& r = result.recording;
     uint32_t frames = 0;
     uint32_t score = 0;
     uint32_t streamSize = 0;
-    if (!in.u32(r.seed) || !in.u32(frames) || !in.u32(score) || !in.u32(streamSize)) {
+    if (!in.u32(result.seed) || !in.u32(frames) || !in.u32(score) || !in.u32(streamSize)) {
         return failure("truncated header: no seed, frame count, score or stream size");
     }
     if (static_cast<int32_t>(score) < 0) {
         return failure(format("final score %d is negative", static_cast<int32_t>(score)));
     }
-    r.finalScore = static_cast<int32_t>(score);
+    result.finalScore = static_cast<int32_t>(score);
+    result.frames = frames;
+    if (into != nullptr) {
+        into->seed = result.seed;
+        into->finalScore = result.finalScore;
+    }
     result.problem = refusal(version, made, here);
     if (!result.problem.empty()) {
         result.otherBuild = true;
@@ -325,182 +456,165 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
                               "damaged)",
                               streamSize, in.left()));
     }
+    result.streamAt = in.offset();
 
-    int x = 0;
-    int y = 0;
-    uint64_t playMs = 0; // the steps of the frames read so far
+    ReplayCursor cursor(data + result.streamAt, streamSize, result.streamAt);
+    uint32_t done = 0;   // frames read
+    uint32_t checks = 0; // state checks read
+    // What no play could have made is refused where it shows, before anything after it is
+    // read or re-run: a stretch of S ms holds at most framesPerMsAtMost * (S + 1) frames and
+    // eventsPerMsAtMost * (S + maxFrameStepMs) + eventsBeyondPlay events (Recording.h).
+    BusiestStretch busyFrames(framesPerMsAtMost);
+    BusiestStretch busyEvents(eventsPerMsAtMost);
+    const int64_t framesAllowed = framesPerMsAtMost;
+    const int64_t eventsAllowed = int64_t{eventsPerMsAtMost} * maxFrameStepMs + eventsBeyondPlay;
+    uint64_t waiting = 0; // events read since the last frame
+    const auto tooManyEvents = [&](uint64_t more) {
+        return format("%llu mouse events in %llu ms of play up to frame %u: a mouse reports at "
+                      "most %u events a millisecond",
+                      static_cast<unsigned long long>(busyEvents.countWith(more)),
+                      static_cast<unsigned long long>(busyEvents.msOf()), done + 1,
+                      eventsPerMsAtMost);
+    };
     bool ended = false;
-    bool badNumber = false;
-    const auto truncated = [&] {
-        return failure(
-            badNumber ? format("bad number at byte %zu", in.offset())
-                      : format("truncated at byte %zu, frame %u", in.offset(), r.frameCount()));
+    const auto checkDue = [&] {
+        return done > 0 && done % framesPerStateCheck == 0 && checks != done / framesPerStateCheck;
     };
-    // Appends one frame; a frame after a multiple of framesPerStateCheck needs its check first.
-    const auto addFrame = [&](uint8_t step, std::string& problem) {
-        const uint32_t done = r.frameCount();
-        if (step > maxFrameStepMs) {
-            problem = format("step of %u ms at frame %u is outside 0..%u ms", step, done + 1,
-                             maxFrameStepMs);
-            return false;
-        }
-        if (done > 0 && done % framesPerStateCheck == 0 &&
-            r.stateHashes.size() != done / framesPerStateCheck) {
-            problem = format("state check missing after frame %u", done);
-            return false;
-        }
-        if (done >= frames) {
-            problem = format("more frames than the %u the header announces", frames);
-            return false;
-        }
-        // A file that no play could have made is refused at the frame that shows it, before
-        // anything is kept of the frames after it or re-run.
-        playMs += step;
-        if (done + 1 > framesPerMsAtMost * (playMs + 1)) {
-            problem = format("%u frames in %llu ms of play at frame %u: the game draws at most "
-                             "%u frames a millisecond",
-                             done + 1, static_cast<unsigned long long>(playMs), done + 1,
-                             framesPerMsAtMost);
-            return false;
-        }
-        r.stepsMs.push_back(step);
-        return true;
-    };
-
     while (!ended) {
-        uint8_t tag = 0;
-        if (!in.u8(tag)) {
-            return truncated();
-        }
+        ReplayRecord record;
         std::string problem;
-        if (tag <= lastStepByte) {
-            if (!addFrame(tag, problem)) {
-                return failure(problem);
-            }
-            continue;
+        if (!cursor.next(record, problem)) {
+            return failure(problem);
         }
-        switch (tag) {
-        case tagFrameRun: {
-            uint8_t step = 0;
-            uint32_t count = 0;
-            if (!in.u8(step) || !in.varint(count, badNumber)) {
-                return truncated();
+        switch (record.kind) {
+        case ReplayRecord::Frames:
+            // Nothing comes between a multiple of framesPerStateCheck and its check.
+            if (checkDue()) {
+                return failure(format("state check missing after frame %u", done));
             }
-            if (count == 0 || count > framesPerStateCheck) {
-                return failure(format("run of %u frames at frame %u: a run holds 1..%u", count,
-                                      r.frameCount() + 1, framesPerStateCheck));
+            if (record.count > frames - done) {
+                return failure(format("more frames than the %u the header announces", frames));
             }
-            for (uint32_t i = 0; i < count; ++i) {
-                if (!addFrame(step, problem)) {
-                    return failure(problem);
+            if (done % framesPerStateCheck + record.count > framesPerStateCheck) {
+                return failure(format("run of %u frames at frame %u crosses the state check "
+                                      "after frame %u",
+                                      record.count, done + 1,
+                                      (done / framesPerStateCheck + 1) * framesPerStateCheck));
+            }
+            for (uint32_t i = 0; i < record.count; ++i) {
+                busyEvents.add(waiting, record.stepMs);
+                waiting = 0;
+                busyFrames.add(1, record.stepMs);
+                ++done;
+                if (busyEvents.excessWith(0) > eventsAllowed) {
+                    return failure(tooManyEvents(0));
+                }
+                if (busyFrames.excessWith(0) > framesAllowed) {
+                    return failure(format("%llu frames in %llu ms of play up to frame %u: the "
+                                          "game draws at most %u frames a millisecond",
+                                          static_cast<unsigned long long>(busyFrames.countWith(0)),
+                                          static_cast<unsigned long long>(busyFrames.msOf()), done,
+                                          framesPerMsAtMost));
+                }
+                if (into != nullptr) {
+                    into->stepsMs.push_back(record.stepMs);
                 }
             }
             break;
-        }
-        case tagMotion:
-        case tagPress:
-        case tagRelease: {
-            InputEvent e{};
-            e.beforeFrame = r.frameCount();
-            e.kind = tag == tagMotion  ? InputKind::Motion
-                     : tag == tagPress ? InputKind::Press
-                                       : InputKind::Release;
-            if (tag != tagMotion) {
-                if (!in.u8(e.button)) {
-                    return truncated();
-                }
-                if (e.button > 2) {
-                    return failure(format("button %u at frame %u: only buttons 0..2 are played",
-                                          e.button, e.beforeFrame + 1));
-                }
+        case ReplayRecord::Event:
+            if (checkDue()) {
+                return failure(format("state check missing after frame %u", done));
             }
-            uint32_t dx = 0;
-            uint32_t dy = 0;
-            if (!in.varint(dx, badNumber) || !in.varint(dy, badNumber)) {
-                return truncated();
+            // Before the next frame's step is known, it may be the longest.
+            ++waiting;
+            if (busyEvents.excessWith(waiting) >
+                eventsAllowed + int64_t{eventsPerMsAtMost} * maxFrameStepMs) {
+                return failure(tooManyEvents(waiting));
             }
-            const int32_t sx = static_cast<int32_t>((dx >> 1) ^ (0u - (dx & 1)));
-            const int32_t sy = static_cast<int32_t>((dy >> 1) ^ (0u - (dy & 1)));
-            const int64_t px = static_cast<int64_t>(x) + sx;
-            const int64_t py = static_cast<int64_t>(y) + sy;
-            if (px < 0 || px > windowWidth || py < 0 || py > windowHeight) {
-                return failure(format("pixel (%lld, %lld) at frame %u is outside the %dx%d "
-                                      "window",
-                                      static_cast<long long>(px), static_cast<long long>(py),
-                                      e.beforeFrame + 1, windowWidth, windowHeight));
+            if (into != nullptr) {
+                into->events.push_back(record.event);
             }
-            const uint64_t eventsAllowed =
-                eventsPerMsAtMost * (playMs + maxFrameStepMs) + eventsBeyondPlay;
-            if (r.events.size() + 1 > eventsAllowed) {
-                return failure(format("%zu mouse events in %llu ms of play at frame %u: a mouse "
-                                      "reports at most %u events a millisecond",
-                                      r.events.size() + 1, static_cast<unsigned long long>(playMs),
-                                      e.beforeFrame + 1, eventsPerMsAtMost));
-            }
-            x = static_cast<int>(px);
-            y = static_cast<int>(py);
-            e.x = static_cast<uint16_t>(x);
-            e.y = static_cast<uint16_t>(y);
-            r.events.push_back(e);
             break;
-        }
-        case tagStateCheck: {
-            uint64_t hash = 0;
-            if (!in.u64(hash)) {
-                return truncated();
-            }
-            const uint32_t done = r.frameCount();
-            if (done == 0 || done % framesPerStateCheck != 0 ||
-                r.stateHashes.size() != done / framesPerStateCheck - 1) {
+        case ReplayRecord::StateCheck:
+            if (!checkDue()) {
                 return failure(format("state check out of place after frame %u", done));
             }
-            r.stateHashes.push_back(hash);
+            ++checks;
+            if (into != nullptr) {
+                into->stateHashes.push_back(record.hash);
+            }
             break;
-        }
-        case tagEnd:
-            if (!in.u64(r.finalHash)) {
-                return truncated();
+        case ReplayRecord::End:
+            if (busyEvents.excessWith(waiting) > eventsAllowed) {
+                return failure(tooManyEvents(waiting));
+            }
+            result.finalHash = record.hash;
+            if (into != nullptr) {
+                into->finalHash = record.hash;
             }
             ended = true;
             break;
-        default:
-            return failure(format("unknown record 0x%02x at byte %zu", tag, in.offset() - 1));
         }
     }
-    if (in.left() != 0) {
-        return failure(format("%zu bytes after the end of the replay", in.left()));
+    const size_t after = streamSize - cursor.offset();
+    if (after != 0) {
+        return failure(format("%zu bytes after the end of the replay", after));
     }
-    if (r.frameCount() != frames) {
-        return failure(
-            format("%u frames in the stream, the header announces %u", r.frameCount(), frames));
+    if (done != frames) {
+        return failure(format("%u frames in the stream, the header announces %u", done, frames));
     }
-    if (r.stateHashes.size() != frames / framesPerStateCheck) {
+    if (checks != frames / framesPerStateCheck) {
         return failure(format("state check missing after frame %u", frames));
     }
     result.ok = true;
     return result;
 }
 
-DecodedReplay readReplayFile(const std::string& path) {
+} // namespace
+
+CheckedReplay checkReplay(std::vector<uint8_t> bytes, const BuildIdentity& here) {
+    CheckedReplay checked = examine(bytes.data(), bytes.size(), here, nullptr);
+    checked.bytes = std::move(bytes);
+    return checked;
+}
+
+DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity& here) {
+    DecodedReplay result;
+    const CheckedReplay checked = examine(data, size, here, &result.recording);
+    result.ok = checked.ok;
+    result.otherBuild = checked.otherBuild;
+    result.madeBy = checked.madeBy;
+    result.problem = checked.problem;
+    if (!checked.ok) {
+        // Of a refused file only the score is told.
+        const int32_t score = result.recording.finalScore;
+        result.recording = Recording();
+        result.recording.finalScore = score;
+    }
+    return result;
+}
+
+std::string readReplayBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    bytes.clear();
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        return failure(path + ": cannot open: " + std::strerror(errno));
+        return path + ": cannot open: " + std::strerror(errno);
     }
-    // The whole file, read in pieces: its size is whatever the bytes turn out to be, up to a
-    // bound no game comes near, so that a device or a pipe that never ends is refused too.
-    std::vector<uint8_t> bytes;
     // A regular file's bytes are held once, not in a vector grown twice as large.
     struct stat st;
     if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         bytes.reserve(std::min(static_cast<size_t>(st.st_size), largestReplayFile) + 1);
     }
+    // The whole file, read in pieces: its size is whatever the bytes turn out to be, up to a
+    // bound no game comes near, so that a device or a pipe that never ends is refused too.
     uint8_t block[65536];
     size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
         if (bytes.size() + got > largestReplayFile) {
             std::fclose(file);
-            return failure(path + ": more than " + std::to_string(largestReplayFile >> 20) +
-                           " MiB, larger than any replay");
+            bytes = std::vector<uint8_t>();
+            return path + ": more than " + std::to_string(largestReplayFile >> 20) +
+                   " MiB, larger than any replay";
         }
         bytes.insert(bytes.end(), block, block + got);
     }
@@ -508,7 +622,34 @@ DecodedReplay readReplayFile(const std::string& path) {
     const int error = errno;
     std::fclose(file);
     if (failed) {
-        return failure(path + ": cannot read: " + std::strerror(error));
+        bytes = std::vector<uint8_t>();
+        return path + ": cannot read: " + std::strerror(error);
+    }
+    return "";
+}
+
+CheckedReplay readCheckedReplayFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    const std::string problem = readReplayBytes(path, bytes);
+    if (!problem.empty()) {
+        CheckedReplay unread;
+        unread.problem = problem;
+        return unread;
+    }
+    CheckedReplay checked = checkReplay(std::move(bytes));
+    if (!checked.ok) {
+        checked.problem = path + ": " + checked.problem;
+    }
+    return checked;
+}
+
+DecodedReplay readReplayFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    const std::string problem = readReplayBytes(path, bytes);
+    if (!problem.empty()) {
+        DecodedReplay unread;
+        unread.problem = problem;
+        return unread;
     }
     DecodedReplay decoded = decodeReplay(bytes.data(), bytes.size());
     if (!decoded.ok) {

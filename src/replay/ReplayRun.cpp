@@ -9,23 +9,68 @@
 
 #include <string>
 
+ReplayRun::ReplayRun(const CheckedReplay& recorded)
+    : game(recorded),
+      cursor(recorded.bytes.data() + recorded.streamAt, recorded.bytes.size() - recorded.streamAt) {
+}
+
 void ReplayRun::start() {
     startWorld(game.seed);
+    cursor = ReplayCursor(game.bytes.data() + game.streamAt, game.bytes.size() - game.streamAt);
     frame = 0;
-    nextEvent = 0;
+    runLeft = 0;
     elapsedMs = 0;
+    checked = false;
 }
 
 void ReplayRun::stepFrame() {
-    while (nextEvent < game.events.size() && game.events[nextEvent].beforeFrame <= frame) {
-        const InputEvent& e = game.events[nextEvent++];
-        applyInput(e.kind, e.button, e.x, e.y);
+    // The events before the frame, up to the record that holds it; the replay is checked, so
+    // every record reads.
+    std::string problem;
+    while (runLeft == 0) {
+        ReplayRecord record;
+        if (!cursor.next(record, problem)) {
+            return;
+        }
+        if (record.kind == ReplayRecord::Event) {
+            applyInput(record.event.kind, record.event.button, record.event.x, record.event.y);
+        } else if (record.kind == ReplayRecord::Frames) {
+            runLeft = record.count;
+            runStep = record.stepMs;
+        }
     }
-    const uint32_t stepMs = game.stepsMs[frame];
     // The step as the frame clock gives it for that many milliseconds.
-    stepWorld(static_cast<float>(frameStepBetween(0, stepMs).dt));
-    elapsedMs += stepMs;
+    stepWorld(static_cast<float>(frameStepBetween(0, runStep).dt));
+    elapsedMs += runStep;
+    --runLeft;
     ++frame;
+    // A state check comes right after its frame.
+    checked = false;
+    if (frame % framesPerStateCheck == 0) {
+        ReplayRecord record;
+        checked = cursor.next(record, problem) && record.kind == ReplayRecord::StateCheck;
+        check = record.hash;
+    }
+}
+
+uint64_t ReplayRun::nextFrameEndsAtMs() const {
+    if (runLeft > 0) {
+        return elapsedMs + runStep;
+    }
+    ReplayCursor ahead = cursor;
+    ReplayRecord record;
+    std::string problem;
+    while (ahead.next(record, problem)) {
+        if (record.kind == ReplayRecord::Frames) {
+            return elapsedMs + record.stepMs;
+        }
+    }
+    return elapsedMs;
+}
+
+bool ReplayRun::recordedCheck(uint64_t& hash) const {
+    hash = check;
+    return checked;
 }
 
 VerifyOutcome verifyAside(const Recording& game) {
@@ -42,26 +87,33 @@ VerifyOutcome verifyAside(const Recording& game) {
 }
 
 VerifyOutcome verifyRecording(const Recording& game) {
+    return verifyReplay(checkReplay(encodeReplay(game)));
+}
+
+VerifyOutcome verifyReplay(const CheckedReplay& game) {
     VerifyOutcome outcome;
+    if (!game.ok) {
+        outcome.what = game.problem;
+        return outcome;
+    }
     ReplayRun run(game);
     run.start();
     while (!run.done()) {
         if (gameState != Playing) {
             outcome.frame = run.framesRun();
             outcome.what = "the game ended at frame " + std::to_string(outcome.frame) +
-                           ", the recording goes on to frame " + std::to_string(game.frameCount());
+                           ", the recording goes on to frame " + std::to_string(game.frames);
             return outcome;
         }
         run.stepFrame();
-        const uint32_t done = run.framesRun();
-        if (done % framesPerStateCheck == 0 &&
-            worldStateHash() != game.stateHashes[done / framesPerStateCheck - 1]) {
-            outcome.frame = done;
+        uint64_t recorded = 0;
+        if (run.recordedCheck(recorded) && worldStateHash() != recorded) {
+            outcome.frame = run.framesRun();
             outcome.what = "state differs";
             return outcome;
         }
     }
-    outcome.frame = game.frameCount();
+    outcome.frame = game.frames;
     if (gameState != GameOver) {
         outcome.what = "the game did not end";
     } else if (world.points != game.finalScore) {

@@ -1,28 +1,38 @@
 #pragma once
 #include "replay/Recording.h"
+#include "replay/ReplayFile.h"
 
 #include <string>
 
 // Runs a recorded game's world again, frame by frame, through the code the game itself runs:
-// the events go to the game's Mouse, each step to the world update. No OpenGL.
+// the events go to the game's Mouse, each step to the world update. No OpenGL. The records are
+// read from the checked replay's bytes as the frames come, so a re-run holds no more than the
+// file.
 class ReplayRun {
   public:
-    explicit ReplayRun(const Recording& recorded) : game(recorded) {}
+    // `recorded` must be ok and outlive the run.
+    explicit ReplayRun(const CheckedReplay& recorded);
 
     // The world as the recorded game began play: seeded, balls placed, the play screen.
     void start();
     // Applies the events that came before the next frame, then steps the world by its step.
     void stepFrame();
-    bool done() const { return frame >= game.frameCount(); }
+    bool done() const { return frame >= game.frames; }
     uint32_t framesRun() const { return frame; }
     // The recorded milliseconds from the start of play to the end of the next frame.
-    uint64_t nextFrameEndsAtMs() const { return elapsedMs + game.stepsMs[frame]; }
+    uint64_t nextFrameEndsAtMs() const;
+    // The state check recorded after the frame just run; false when none was.
+    bool recordedCheck(uint64_t& hash) const;
 
   private:
-    const Recording& game;
+    const CheckedReplay& game;
+    ReplayCursor cursor;
     uint32_t frame = 0;
-    size_t nextEvent = 0;
+    uint32_t runLeft = 0; // frames of runStep still to come from the last record read
+    uint8_t runStep = 0;
     uint64_t elapsedMs = 0;
+    bool checked = false; // a state check follows the frame just run
+    uint64_t check = 0;
 };
 
 // What re-running a recording found.
@@ -33,7 +43,11 @@ struct VerifyOutcome {
 };
 
 // Re-runs the whole game and compares each state check, the end of the game at its last frame,
-// the final state and the final score.
+// the final state and the final score. A replay that is not ok is not re-run: its problem is
+// the outcome.
+VerifyOutcome verifyReplay(const CheckedReplay& game);
+
+// verifyReplay on a recording, as it would be written and read.
 VerifyOutcome verifyRecording(const Recording& game);
 
 // verifyRecording beside a world in use: the world as it stands, the generator's seed and the

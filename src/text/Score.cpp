@@ -33,6 +33,15 @@ void Score::drawHud() {
     glPopMatrix();
 }
 
+// The strip is free between the ink meter's frame (to world x 1.1) and the running score (from
+// x 19): at 0.06 the word is about 12 units wide and 3 high, clear of both.
+void Score::drawReplayMark() {
+    placeText(4.5f, 2.5f, 0.06f, 0.84f, 0.8f, 1.0f);
+    printText(Font::instance(), "Replay");
+    glPopMatrix();
+    glColor4f(1, 1, 1, 1);
+}
+
 void Score::drawFinalScore() {
     placeText(-28, 15, 0.15f);
     printText(Font::instance(), "Your Score: %i", world.points);

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // The only text the game draws: the player's points (world.points, play/WorldState.h) as the
-// running score in the bottom strip and the final score on the game-over screen. It owns the
-// font's start-up too.
+// running score in the bottom strip and the final score on the game-over screen, the standing
+// under it, and the mark of a recorded game being shown. It owns the font's start-up too.
 class Score {
   public:
     // Creates the Score on first call.
@@ -18,6 +18,11 @@ class Score {
     // Draws "Score: <points>" in white in the bottom strip; expects the camera's view as the
     // modelview matrix.
     void drawHud();
+
+    // Draws "Replay" small in the bottom strip, between the ink meter and the running score,
+    // in the standing's pale lilac: the mark of a recorded game being shown. Expects the
+    // camera's view as the modelview matrix and leaves the colour opaque white.
+    void drawReplayMark();
 
     // Draws "Your Score: <points>" large over the game-over picture.
     void drawFinalScore();

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -228,6 +229,62 @@ TEST(GameKeeper, AGameTheTableNeverTakesSaysSoInOneLine) {
               "zorvane: the game was not kept: " + table.path +
                   " stayed locked by another program for 10 s\n");
     EXPECT_EQ(bestGames(table.path, 10).games.size(), 1u);
+}
+
+// The window closes a second after the game-over screen showed, while another program holds
+// the history: the close waits for it. Let go within the 10 s, the game is kept without a
+// word; held past them, one line says it was not kept. Nothing ends in silence.
+TEST(GameKeeper, ClosingTheWindowWaitsForTheHistoryThenKeepsOrSays) {
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go after 1 s" : "held past the 10 s");
+        LockedTable table(letGo ? "close-let-go" : "close-held", 700);
+        GameKeeper* keeper = GameKeeper::instance();
+        const GameKeeper::Clock::time_point start = GameKeeper::Clock::now();
+        keeper->gameEnded(start);
+        ASSERT_TRUE(keeper->pending);
+        // Held past them: the close comes 9.5 s into the 10, and 0.5 s are left to wait.
+        const GameKeeper::Clock::time_point closed =
+            letGo ? start + std::chrono::seconds(1) : start + std::chrono::milliseconds(9500);
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(letGo ? 1 : 3));
+            table.release();
+        });
+        const auto waitStarted = std::chrono::steady_clock::now();
+        keeper->windowClosing(closed);
+        const auto waited = std::chrono::steady_clock::now() - waitStarted;
+        other.join();
+        EXPECT_FALSE(keeper->pending);
+        EXPECT_TRUE(keeper->done);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (letGo) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(bestGames(table.path, 10).games.size(), 2u);
+            EXPECT_GE(waited, std::chrono::milliseconds(900)); // it did wait for the lock
+        } else {
+            EXPECT_EQ(said, "zorvane: the game was not kept: " + table.path +
+                                " stayed locked by another program for 10 s\n");
+            EXPECT_EQ(bestGames(table.path, 10).games.size(), 1u);
+        }
+    }
+}
+
+// The window closes in the moment between the game's end and the first game-over frame: the
+// close takes the finished game and keeps it.
+TEST(GameKeeper, ClosingTheWindowAtTheEndKeepsTheGameNoFrameTook) {
+    const std::string home = freshDataHome("close-at-end");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    GameKeeper* keeper = GameKeeper::instance();
+    keeper->done = false;
+    keeper->pending = false;
+    world.points = 900;
+    world.gameState = GameOver;
+    testing::internal::CaptureStderr();
+    keeper->windowClosing();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(keeper->done);
+    const BestGames best = bestGames(home + "/zorvane/scores.db", 10);
+    ASSERT_EQ(best.games.size(), 1u);
+    EXPECT_EQ(best.games[0].score, 900);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "app/Callbacks.h"
 #include "play/FrameClock.h"
 #include "play/GameState.h"
+#include "play/WorldReset.h"
+#include "play/WorldState.h"
+#include "replay/Playback.h"
 #include "sound/SoundBank.h"
 #include "support/GlWindow.h"
 #include "support/ScratchGame.h"
@@ -9,8 +12,10 @@
 
 #include <GL/freeglut.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -95,6 +100,68 @@ TEST(GameTest, APressBeforeTheFirstFrameFindsStartUpFinished) {
     EXPECT_NE(SoundBank::instance()->device.music, nullptr);
     displayCallback();
     EXPECT_EQ(readPixel(512, 384), (Pixel{0, 255, 0, 255}));
+}
+
+// The whole window as drawn, row 0 at the bottom.
+std::vector<uint8_t> windowPixels() {
+    std::vector<uint8_t> rgba(1024 * 768 * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 1024, 768, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+// A recorded game being shown carries its mark: the word in the bottom strip between the ink
+// meter and the score, in the game's own pictures and font. Every other pixel of the play
+// field is the one a game being played shows.
+TEST(GameTest, AReplayBeingShownIsMarkedInTheBottomStripAndNowhereElse) {
+    ensureGlWindow();
+    ScratchGame game("replay-mark");
+    for (const char* path :
+         {"images/background.tga", "images/player.tga", "images/enemy.tga", "images/bonus.tga",
+          "images/titlescreen.tga", "images/instructions.tga", "images/gameover.tga",
+          "fonts/Cookies.ttf", "audio/backgroundmusic.mp3"}) {
+        ASSERT_TRUE(game.linkFromGame(path)) << path;
+    }
+    game.enter();
+    Game::instance()->start();
+    displayCallback();
+    startWorld(1234);
+    world.points = 1400;
+
+    Game* frames = Game::instance();
+    playback.active = false;
+    frames->drawPlayingField();
+    const std::vector<uint8_t> played = windowPixels();
+    playback.active = true;
+    frames->drawPlayingField();
+    const std::vector<uint8_t> shown = windowPixels();
+    playback.active = false;
+    frames->drawPlayingField();
+    ASSERT_EQ(windowPixels(), played) << "the play field is not drawn the same twice";
+
+    int left = 1024, right = -1, bottom = 768, top = -1;
+    long differing = 0;
+    for (int y = 0; y < 768; ++y) {
+        for (int x = 0; x < 1024; ++x) {
+            const size_t at = 4 * (static_cast<size_t>(y) * 1024 + x);
+            if (std::equal(&played[at], &played[at + 3], &shown[at])) {
+                continue;
+            }
+            ++differing;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
+        }
+    }
+    // A word's worth of pixels, all inside the strip (rows 0..76), right of the ink meter's
+    // frame (to column 522) and left of the score (from column 706).
+    EXPECT_GT(differing, 300);
+    EXPECT_GE(bottom, 0);
+    EXPECT_LT(top, 77);
+    EXPECT_GT(left, 530);
+    EXPECT_LT(right, 700);
 }
 
 TEST(GameTest, FrameStepComesFromTheClockAndIsCapped) {

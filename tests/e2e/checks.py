@@ -362,6 +362,60 @@ def locked_history(game_dir, work_dir):
             holder.close()
 
 
+@check
+def closed_while_held(game_dir, work_dir):
+    """Another program holds the game history when the game ends, and the player closes the
+    window a second later: the game waits for the history. Let go 2 s after the close, the game
+    is kept and the process ends without a word; held past the 10 s, it ends with one line that
+    says the game was not kept. Nothing ends in silence."""
+    data_home = os.path.join(work_dir, "data")
+    table = os.path.join(data_home, "zorvane", "scores.db")
+    os.makedirs(os.path.dirname(table))
+    for run, let_go_after in (("let go", 2.0), ("held", None)):
+        run_dir = os.path.join(work_dir, run.replace(" ", "-"))
+        os.makedirs(run_dir)
+        before = rows_in(table) or []
+        holder = sqlite3.connect(table, isolation_level=None)
+        holder.execute("BEGIN IMMEDIATE")
+        try:
+            with Game(game_dir, run_dir, data_home=data_home) as game:
+                player = Player(game, game_dir)
+                player.start_play()
+                player.play_until_game_over()
+                time.sleep(1.0)
+                close_window(game.x.display, game.window)
+                closed = time.monotonic()
+                if let_go_after is not None:
+                    time.sleep(let_go_after)
+                    expect(game.running(), "the game ended while the history was held")
+                    holder.execute("COMMIT")
+                    holder.close()
+                    holder = None
+                wait_for("the game to end after its window was closed",
+                         lambda: not game.running(), 20)
+                took = time.monotonic() - closed
+                said = [line for line in game.stderr().decode(errors="replace").splitlines()
+                        if "zorvane" in line]
+                expect(game.process.returncode == 0,
+                       "the closed game exited with status %d" % game.process.returncode)
+                after = rows_in(table) or []
+                if let_go_after is not None:
+                    expect(len(after) == len(before) + 1, "the game was not kept: %s" % after)
+                    expect(not said, "the kept game said %r" % said)
+                    log("let go %.0f s after the close: kept, ended %.1f s after the close"
+                        % (let_go_after, took))
+                else:
+                    expect(after == before, "a row was written under the lock")
+                    expect(len(said) == 1 and "the game was not kept" in said[0],
+                           "standard error does not hold one line that the game was not kept: %r"
+                           % said)
+                    expect(took < 11.5, "the game ended %.1f s after the close" % took)
+                    log("held: %r, %.1f s after the close" % (said[0], took))
+        finally:
+            if holder is not None:
+                holder.close()
+
+
 def rows_in(table):
     """The scores kept in the table, or None while it cannot be read."""
     try:

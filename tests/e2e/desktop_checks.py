@@ -6,9 +6,9 @@ import os
 import subprocess
 import time
 
-from desktops import Openbox, PipeWire, Weston
-from harness import (Game, _die_with_parent, ask_window_state, black_bands, cpu_seconds,
-                     expect, fit_stage, log, wait_for)
+from desktops import Gnome, KWin, Openbox, PipeWire, Sway, Weston
+from harness import (CheckFailed, Game, StageView, _die_with_parent, ask_window_state, black_bands,
+                     cpu_seconds, decode_xwd, expect, fit_stage, log, wait_for)
 from player import Player, meter_fill_units
 
 # Most of a core while covered was the fault; a sleeping loop wakes only for X events.
@@ -168,6 +168,109 @@ def weston_desktop(game_dir, work_dir):
         rope_lands(player, [(15, 66), (40, 60)], "unmaximised")
 
 
+# The desktops most players run, each nested on an Xvfb and running the game through its
+# Xwayland. What a player sees is the desktop's own screen, read back from that Xvfb.
+
+
+def desktop_screen(desktop):
+    """The desktop's whole screen as the player sees it."""
+    result = subprocess.run(["xwd", "-silent", "-root"], env=desktop.host.env(),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+    expect(result.returncode == 0, "xwd of the desktop failed: %s" % result.stderr.decode())
+    return decode_xwd(result.stdout)
+
+
+def seen_on_desktop(game, player, desktop):
+    """The game's screen that the desktop shows where the window stands, named as the player
+    names the window's own (None for anything else there)."""
+    player.screen()  # keeps the guard round the player's ball up
+    x, y, width, height = game.geometry()
+    sx, sy, sw, sh = fit_stage(width, height)
+    return player.classify(StageView(desktop_screen(desktop), (x + sx, y + sy, sw, sh)))
+
+
+def wait_guarded(player, what, test, timeout=20):
+    """Waits until test(the window's geometry) holds, the guard round the player's ball kept
+    up meanwhile: a desktop may take its time on a busy machine."""
+    def probe():
+        player.screen()
+        return test(player.game.geometry())
+
+    return wait_for(what, probe, timeout)
+
+
+def ask_state(game, add, *states):
+    ask_window_state(game.x.display, game.window, add, *states, authority=game.x.authority)
+
+
+def shown_again(game, player, desktop, what, marker):
+    """After `what`: the desktop shows the play field where the window is, and a rope lands
+    under the pointer."""
+    seen = []
+
+    def play_field_seen():
+        seen[:] = [seen_on_desktop(game, player, desktop)]
+        return seen[0] == "background"
+
+    try:
+        wait_for("%s: the desktop to show the play field" % what, play_field_seen, 20)
+    except CheckFailed as failure:
+        raise CheckFailed("%s; it shows %s there" % (failure, seen[0] or "no screen of the game"))
+    rope_lands(player, marker, what)
+
+
+def fullscreen_by_desktop(game, player, desktop):
+    """Fullscreen as the desktop's window menu asks for it, over the whole screen between
+    black bands; and back to the 1024 x 768 window."""
+    ask_state(game, True, "FULLSCREEN")
+    wait_guarded(player, "the window over the screen",
+                 lambda g: g == (0, 0, desktop.width, desktop.height))
+    shown_again(game, player, desktop, "fullscreen asked by the desktop", [(-40, 20), (-15, 20)])
+    ask_state(game, False, "FULLSCREEN")
+    wait_guarded(player, "a 1024 x 768 window", lambda g: g[2:] == (1024, 768))
+    expect(on_screen(game, desktop.width, desktop.height),
+           "back from fullscreen the window lies off the screen: %s" % (game.geometry(),))
+    shown_again(game, player, desktop, "back from fullscreen", [(15, 20), (40, 20)])
+
+
+def play_on_desktop(game_dir, work_dir, desktop, steps):
+    """The game on `desktop`: its window shows on the desktop's screen at 1024 x 768 and a
+    rope lands under the pointer; then each of steps(game, player, desktop) in turn."""
+    try:
+        with Game(game_dir, work_dir, desktop=desktop) as game:
+            player = Player(game, game_dir)
+            player.start_play()
+            expect(game.geometry()[2:] == (1024, 768),
+                   "the window is %d x %d" % game.geometry()[2:])
+            expect(on_screen(game, desktop.width, desktop.height),
+                   "the window lies off the screen: %s" % (game.geometry(),))
+            shown_again(game, player, desktop, "opened", [(-40, 66), (-15, 66)])
+            for step in steps:
+                step(game, player, desktop)
+            desktop.check_running()
+    finally:
+        desktop.stop()  # also when the game did not start
+
+
+def gnome_desktop(game_dir, work_dir):
+    """Under GNOME Shell through Xwayland: the window shows on the desktop's screen and a rope
+    lands under the pointer."""
+    play_on_desktop(game_dir, work_dir, Gnome(), [])
+
+
+def kwin_desktop(game_dir, work_dir):
+    """Under KWin through Xwayland: the window shows on the desktop's screen, a rope lands
+    under the pointer, and so it does fullscreen as the window menu asks for it and back."""
+    play_on_desktop(game_dir, work_dir, KWin(), [fullscreen_by_desktop])
+
+
+def sway_desktop(game_dir, work_dir):
+    """Under sway through Xwayland: the fixed-size window floats and shows on the desktop's
+    screen, a rope lands under the pointer, and so it does fullscreen as the window asks
+    for it and back."""
+    play_on_desktop(game_dir, work_dir, Sway(), [fullscreen_by_desktop])
+
+
 def sink_inputs(server):
     """The streams playing into the sound server: a list of {property: value}."""
     streams = []
@@ -231,4 +334,4 @@ def sound_server(game_dir, work_dir):
 
 
 DESKTOP_CHECKS = [openbox_desktop, openbox_fullscreen, small_screen, weston_desktop,
-                  sound_server]
+                  gnome_desktop, kwin_desktop, sway_desktop, sound_server]

@@ -543,13 +543,16 @@ def pointer_path(points):
 class XConnection:
     """A bare X protocol connection over the server's local socket, for the few requests that
     no tool of the test packages makes: client messages as a window manager or a pager sends
-    them. (Our X servers have no access control.)"""
+    them. authority: the server's Xauthority file, for a server that asks for its cookie (the
+    Xwayland of some desktops); our own X servers ask for none."""
 
-    def __init__(self, display):
+    def __init__(self, display, authority=None):
         number = display.lstrip(":").split(".")[0]
+        name, cookie = xauthority_cookie(authority, number) if authority else (b"", b"")
         self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.sock.connect("/tmp/.X11-unix/X" + number)
-        self.sock.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, 0, 0))
+        self.sock.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, len(name), len(cookie))
+                          + _padded(name) + _padded(cookie))
         setup = self._receive(8)
         expect(setup[0] == 1, "the X server refused the connection")
         body = self._receive(struct.unpack("<H", setup[6:8])[0] * 4)
@@ -591,18 +594,42 @@ class XConnection:
         self.intern("WM_PROTOCOLS")
 
 
-def close_window(display, window):
+def _padded(data):
+    return data + b"\0" * ((4 - len(data) % 4) % 4)
+
+
+def xauthority_cookie(path, number):
+    """The (authorization name, data) that an Xauthority file holds for display `number`: its
+    entries are family, address, display number, name and data, each counted string with a
+    16-bit big-endian length."""
+    with open(path, "rb") as f:
+        data = f.read()
+    at = 2  # the family
+    while at < len(data):
+        fields = []
+        for _ in range(4):
+            length, = struct.unpack(">H", data[at:at + 2])
+            fields.append(data[at + 2:at + 2 + length])
+            at += 2 + length
+        _address, entry_number, name, cookie = fields
+        if entry_number in (b"", number.encode()) and name == b"MIT-MAGIC-COOKIE-1":
+            return name, cookie
+        at += 2
+    raise CheckFailed("%s holds no cookie for display :%s" % (path, number))
+
+
+def close_window(display, window, authority=None):
     """Asks a window to close, as a window manager's close button does: a WM_DELETE_WINDOW
     client message under WM_PROTOCOLS."""
-    with XConnection(display) as x:
+    with XConnection(display, authority) as x:
         target = int(window, 0)
         x.client_message(target, target, x.intern("WM_PROTOCOLS"), [x.intern("WM_DELETE_WINDOW")])
 
 
-def ask_window_state(display, window, add, *states):
+def ask_window_state(display, window, add, *states, authority=None):
     """Asks the window manager to add (or remove) _NET_WM_STATE_<state> for each of states
     (FULLSCREEN, MAXIMIZED_VERT...), as a pager or a window's menu does."""
-    with XConnection(display) as x:
+    with XConnection(display, authority) as x:
         atoms = [x.intern("_NET_WM_STATE_" + state) for state in states] + [0]
         substructure = 0x80000 | 0x100000  # SubstructureNotify | SubstructureRedirect
         x.client_message(x.root, int(window, 0), x.intern("_NET_WM_STATE"),

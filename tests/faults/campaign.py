@@ -13,7 +13,8 @@ families (a kind of call, from one object or on one file, with one errno) and ho
 each a game makes. Then each run starts the game from a scratch copy of its folder, on a score
 table seeded with known rows, with the Nth call of one family failed; it is played into play and
 to the game-over screen (or as far as it goes), its window closed, and the table listed with
-`zorvane --scores`. Each run is sorted:
+`zorvane --scores`; a game that was not kept must leave the history byte for byte. Each run is
+sorted:
 
   ran on      the game played on and ended with status 0 when its window was closed
   one line    the game ended with status 1 and one "zorvane: ..." line on standard error
@@ -26,7 +27,13 @@ to the game-over screen (or as far as it goes), its window closed, and the table
   driver error the driver itself failed; never taken for the game's outcome
 
 Environment: FAULTS_JOBS runs at a time (at most 2), FAULTS_RUNS_PER_FAMILY the most values of
-N tried in one family (the full campaign), FAULTS_QUICK_RUNS the same for the quick pass.
+N tried in one family (the full campaign; every read of the history's files is failed, none
+left out), FAULTS_QUICK_RUNS the same for the quick pass, FAULTS_ONLY a pattern of the families
+the full campaign runs ("scores.db" for the history's).
+
+Both passes then run the commands that only read the history (--scores, --verify all,
+--export), each with every one of its reads of scores.db failed in turn, and require each to
+list or end with one line and to leave every file of the history byte for byte.
 Exit status: 0 when no run crashed outside the known crashes, hung, exited silently, lost a
 row or met a driver error; 1 otherwise; 2 on a usage error.
 """
@@ -49,28 +56,34 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "e2e"))
 from harness import CheckFailed, Game, close_window, wait_for  # noqa: E402
 from player import Player  # noqa: E402
 
-# The rows every run starts with: the first three in the table file itself, the last two only
-# in its write-ahead log, as a game that ended a moment ago leaves them. Their scores are odd,
-# so a game's own score (whole bonuses) never equals one of them.
-SEEDED_IN_FILE = [(7001, 1765000000, 61.5, 320.0), (5003, 1765000100, 40.25, 210.0),
-                  (3005, 1765000200, 30.0, 150.5)]
-SEEDED_IN_LOG = [(6007, 1765000300, 55.0, 300.0), (1009, 1765000400, 12.0, 40.0)]
-SEEDED_SCORES = sorted(row[0] for row in SEEDED_IN_FILE + SEEDED_IN_LOG)
+# The rows every run starts with, in a history as the game leaves it: the file alone, written
+# with a rollback journal that is gone at each commit. The four best keep a real recording (the
+# golden replays), which lies on overflow pages that SQLite's check walks. Their scores are odd, so a
+# game's own score (whole bonuses) never equals one of them.
+GOLDEN = os.path.join(HERE, os.pardir, "replay", "golden", "games")
+SEEDED = [(7001 + 2 * i, 1765000000 + 100 * i, 30.0 + i, 100.0 + 10 * i) for i in range(13)]
+SEEDED_REPLAYS = ("real-input.zrp", "scripted-11.zrp", "scripted-23.zrp", "scripted-57.zrp")
+SEEDED_SCORES = sorted(row[0] for row in SEEDED)
 
 # The table as the game makes it (src/history/HistoryFile.cpp): the same statement, application
 # id and version, or the game takes the file for someone else's.
 CREATE_TABLE = ("CREATE TABLE games (id INTEGER PRIMARY KEY, score INTEGER NOT NULL, ended_at "
-                "INTEGER NOT NULL, seconds REAL NOT NULL, ink REAL NOT NULL)")
+                "INTEGER NOT NULL, seconds REAL NOT NULL, ink REAL NOT NULL, replay BLOB)")
 APPLICATION_ID = 0x5a52564e
-SCHEMA_VERSION = 1
+SCHEMA_VERSION = 2
+
+# The history's files, whose every read is failed in turn (no sampling), and the commands that
+# only read it, each run with every one of its reads of the file failed in turn.
+HISTORY_FILES = ("path:/zorvane/scores.db", "path:/zorvane/scores.db-journal")
+READERS = (("--scores",), ("--verify", "all"), ("--export", "1", "exported.zrp"))
 
 # The objects whose calls are failed, as the loader names them.
 OBJECTS = ("zorvane", "libfreetype.so.6", "libSDL2-2.0.so.0", "libSDL2_mixer-2.0.so.0",
            "libsqlite3.so.0")
 # The files whose calls are failed, by the end of their path: the table, its log and shared
 # memory, and each kind of game file.
-PATH_SUFFIXES = ("/zorvane/scores.db", "/zorvane/scores.db-wal", "/zorvane/scores.db-shm",
-                 ".tga", ".ttf", ".wav", ".mp3")
+PATH_SUFFIXES = ("/zorvane/scores.db", "/zorvane/scores.db-journal", "/zorvane/scores.db-wal",
+                 "/zorvane/scores.db-shm", ".tga", ".ttf", ".wav", ".mp3")
 # The errnos tried for each kind of call; the first is the one the call gives most often.
 ERRNOS = {
     "open": ("EACCES", "ENOENT", "EMFILE"), "fopen": ("EACCES", "EMFILE"),
@@ -84,12 +97,12 @@ MEMORY_CALLS = ("malloc", "calloc", "realloc", "new")
 
 # The quick pass: the faults that told most in the outside campaign.
 QUICK_FAMILIES = (
-    ("pread", "path:/zorvane/scores.db-wal", "EIO"),
+    ("pread", "path:/zorvane/scores.db", "EIO"),
     ("malloc", "object:libSDL2_mixer-2.0.so.0", "ENOMEM"),
     ("realloc", "object:libSDL2_mixer-2.0.so.0", "ENOMEM"),
     ("malloc", "object:libfreetype.so.6", "ENOMEM"),
     ("open", "path:/zorvane/scores.db", "EACCES"),
-    ("pwrite", "path:/zorvane/scores.db-wal", "ENOSPC"),
+    ("pwrite", "path:/zorvane/scores.db-journal", "ENOSPC"),
 )
 
 OUTCOMES = ("ran on", "one line", "unclear", "crashed", "hung", "silent", "not reached",
@@ -108,43 +121,40 @@ def log(message):
 
 
 def make_seed(folder):
-    """Writes scores.db and scores.db-wal holding the seeded rows into `folder`."""
+    """Writes scores.db holding the seeded rows into `folder`, as the game leaves it."""
     os.makedirs(folder, exist_ok=True)
-    build = os.path.join(folder, "build")
-    os.makedirs(build, exist_ok=True)
-    path = os.path.join(build, "scores.db")
+    path = os.path.join(folder, "scores.db")
     db = sqlite3.connect(path, isolation_level=None)
-    db.execute("PRAGMA journal_mode = WAL")
-    db.execute("PRAGMA wal_autocheckpoint = 0")
+    db.execute("PRAGMA journal_mode = DELETE")
     db.execute("BEGIN")
     db.execute(CREATE_TABLE)
     db.execute("PRAGMA application_id = %d" % APPLICATION_ID)
     db.execute("PRAGMA user_version = %d" % SCHEMA_VERSION)
-    for row in SEEDED_IN_FILE:
-        db.execute("INSERT INTO games (score, ended_at, seconds, ink) VALUES (?, ?, ?, ?)", row)
+    for i, row in enumerate(SEEDED):
+        replay = None
+        best = len(SEEDED) - 1 - i  # the best games keep the recordings, the best of all first
+        if best < len(SEEDED_REPLAYS):
+            with open(os.path.join(GOLDEN, SEEDED_REPLAYS[best]), "rb") as f:
+                replay = f.read()
+        db.execute("INSERT INTO games (score, ended_at, seconds, ink, replay) "
+                   "VALUES (?, ?, ?, ?, ?)", row + (replay,))
     db.execute("COMMIT")
-    db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
-    for row in SEEDED_IN_LOG:
-        db.execute("INSERT INTO games (score, ended_at, seconds, ink) VALUES (?, ?, ?, ?)", row)
-    # Copied while the connection is open, so the last rows are in the log alone.
-    for name in ("scores.db", "scores.db-wal"):
-        shutil.copyfile(os.path.join(build, name), os.path.join(folder, name))
     db.close()
-    shutil.rmtree(build)
-    scores, _sound = read_table(os.path.join(folder, "scores.db"))
-    if sorted(scores) != SEEDED_SCORES:
+    scores, sound = read_table(path)
+    if sorted(scores) != SEEDED_SCORES or not sound or len(os.listdir(folder)) != 1:
         raise SystemExit("campaign.py: the seeded table %s holds %s" % (folder, scores))
 
 
 def read_table(path):
-    """(scores, sound) of the table at `path` with its log, read from a copy so that nothing
-    of the original changes; sound is whether SQLite's integrity check passes."""
+    """(scores, sound) of the table at `path`, read from a copy so that nothing of the original
+    changes (a journal a killed write left is rolled back in the copy alone); sound is whether
+    SQLite's integrity check passes."""
     scratch = path + ".reading"
     shutil.rmtree(scratch, ignore_errors=True)
     os.makedirs(scratch)
     try:
-        for suffix in ("", "-wal"):
-            if os.path.exists(path + suffix):
+        for suffix in ("", "-journal"):
+            if os.path.isfile(path + suffix):
                 shutil.copyfile(path + suffix, os.path.join(scratch, "scores.db" + suffix))
         db = sqlite3.connect(os.path.join(scratch, "scores.db"))
         try:
@@ -157,6 +167,16 @@ def read_table(path):
         return scores, sound
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+
+
+def folder_bytes(folder):
+    """{name: bytes} of every file in `folder`, to tell whether anything in it changed."""
+    found = {}
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        full = os.path.join(folder, name)
+        with open(full, "rb") if os.path.isfile(full) else open(os.devnull, "rb") as f:
+            found[name] = f.read()
+    return found
 
 
 # ---------------------------------------------------------------------------------------------
@@ -209,6 +229,7 @@ def run_game(game_dir, run_dir, data_home, game_env):
     with Game(game_dir, run_dir, data_home=data_home, game_env=game_env) as game:
         player = Player(game, game_dir)
         closed = False
+        close_failed = False
         try:
             notes.append(drive(game, player))
         except CheckFailed as failure:
@@ -219,6 +240,7 @@ def run_game(game_dir, run_dir, data_home, game_env):
                 closed = True
             except (CheckFailed, OSError) as failure:
                 notes.append("close: %s" % str(failure)[:120])
+                close_failed = True
         # A game that is ending (a crash being reported, say) gets its time to end.
         try:
             wait_for("the game to end", lambda: not game.running(), EXIT_TIMEOUT)
@@ -229,7 +251,9 @@ def run_game(game_dir, run_dir, data_home, game_env):
         status = game.process.returncode
         lines = stderr_lines(game)
     ours = [line for line in lines if line.startswith("zorvane: ")]
-    if hung:
+    if hung and close_failed:
+        outcome = "driver error"  # the window was never asked to close (its X server is gone)
+    elif hung:
         outcome = "hung"
     elif status < 0:
         outcome = "crashed"
@@ -274,8 +298,9 @@ def verify_replays(game_dir, data_home):
     return result.returncode, result.stderr.decode(errors="replace").strip()[:200]
 
 
-def judge_table(game_dir, data_home):
-    """What became of the seeded rows: a list of problems, empty when all are kept."""
+def judge_table(game_dir, data_home, seed):
+    """What became of the seeded rows: a list of problems, empty when all are kept. A game that
+    was not kept leaves the history byte for byte as it was."""
     folder = os.path.join(data_home, "zorvane")
     problems = []
     table = os.path.join(folder, "scores.db")
@@ -283,11 +308,15 @@ def judge_table(game_dir, data_home):
     missing = [s for s in SEEDED_SCORES if s not in in_file]
     if missing:
         problems.append("rows %s are not in the file" % missing)
+    if sorted(in_file) == SEEDED_SCORES and folder_bytes(folder) != folder_bytes(seed):
+        problems.append("the game was not kept, and the history changed: %s"
+                        % sorted(folder_bytes(folder)))
+    # --scores lists the ten best of what the file holds.
     listed, status, said = list_scores(game_dir, data_home)
-    missing = [s for s in SEEDED_SCORES if s not in listed]
-    if missing:
-        problems.append("--scores (status %d) does not list %s%s"
-                        % (status, missing, ": " + said if said else ""))
+    best = sorted(in_file, reverse=True)[:10]
+    if listed != best:
+        problems.append("--scores (status %d) lists %s, not %s%s"
+                        % (status, listed, best, ": " + said if said else ""))
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
         if name.startswith("scores.db.damaged-") and not name.endswith(("-wal", "-shm",
                                                                          "-journal")):
@@ -392,14 +421,14 @@ def run_once(run, game_dir, work_dir, library, known, seed):
     scratch_copy(game_dir, game)
     data_home = os.path.join(run.dir, "data")
     os.makedirs(os.path.join(data_home, "zorvane"))
-    for name in ("scores.db", "scores.db-wal"):
-        shutil.copyfile(os.path.join(seed, name), os.path.join(data_home, "zorvane", name))
+    shutil.copyfile(os.path.join(seed, "scores.db"),
+                    os.path.join(data_home, "zorvane", "scores.db"))
     fault_log = os.path.join(run.dir, "faults.log")
     env = {"LD_PRELOAD": library, "ZORVANE_FAULT_CALL": kind, "ZORVANE_FAULT_WHERE": where,
            "ZORVANE_FAULT_NTH": str(run.nth), "ZORVANE_FAULT_ERRNO": errno_name,
            "ZORVANE_FAULT_TIMES": str(times), "ZORVANE_FAULT_LOG": fault_log}
     outcome, run.notes, run.lines, run.status = run_game(game, run.dir, data_home, env)
-    run.lost = judge_table(game, data_home)
+    run.lost = judge_table(game, data_home, seed)
     verified = verify_replays(game, data_home)
     if verified is not None and verified[0] != 0:
         run.notes.append("--verify all: status %d: %s" % verified)
@@ -429,8 +458,8 @@ def count_calls(game_dir, work_dir, library, seed):
         scratch_copy(game_dir, game)
         data_home = os.path.join(run_dir, "data")
         os.makedirs(os.path.join(data_home, "zorvane"))
-        for name in ("scores.db", "scores.db-wal"):
-            shutil.copyfile(os.path.join(seed, name), os.path.join(data_home, "zorvane", name))
+        shutil.copyfile(os.path.join(seed, "scores.db"),
+                        os.path.join(data_home, "zorvane", "scores.db"))
         counts_file = os.path.join(run_dir, "counts.tsv")
         env = {"LD_PRELOAD": library, "ZORVANE_FAULT_COUNTS": counts_file}
         outcome, notes, lines, _status = run_game(game, run_dir, data_home, env)
@@ -501,6 +530,117 @@ def read_known_crashes(path):
                 obj, symbol = line.split()[:2]
                 known.append((obj, symbol))
     return known
+
+
+# ---------------------------------------------------------------------------------------------
+# The commands that only read the history, with every read of it failed in turn.
+
+
+class ReaderRun:
+    def __init__(self, command, nth):
+        self.command = command
+        self.nth = nth
+        self.outcome = None
+        self.lines = []
+        self.changed = []
+
+    def passed(self):
+        """Listed or ended with one line, and left every file of the history as it was."""
+        return self.outcome in ("ran on", "one line", "not reached") and not self.changed
+
+
+def run_reader(game_dir, run_dir, library, seed, command, env_faults):
+    """Runs `zorvane COMMAND` on a fresh copy of the seeded history with the faults of
+    `env_faults`; returns (outcome, stderr lines, what changed in the history's folder)."""
+    shutil.rmtree(run_dir, ignore_errors=True)
+    folder = os.path.join(run_dir, "data", "zorvane")
+    os.makedirs(folder)
+    shutil.copyfile(os.path.join(seed, "scores.db"), os.path.join(folder, "scores.db"))
+    before = folder_bytes(folder)
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(run_dir, "data"), LD_PRELOAD=library,
+               **env_faults)
+    env.pop("DISPLAY", None)
+    try:
+        done = subprocess.run([os.path.join(game_dir, "zorvane")] + list(command), cwd=run_dir,
+                              env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              timeout=120)
+    except subprocess.TimeoutExpired:
+        return "hung", [], []
+    lines = [line for line in done.stderr.decode(errors="replace").splitlines() if line.strip()]
+    ours = [line for line in lines if line.startswith("zorvane: ")]
+    after = folder_bytes(folder)
+    changed = ["%s %s" % (name, "changed" if name in after else "gone")
+               for name in sorted(set(before) | set(after)) if before.get(name) != after.get(name)]
+    if done.returncode < 0:
+        outcome = "crashed"
+    elif done.returncode == 0:
+        outcome = "ran on"
+    elif len(ours) == 1 and len(lines) == 1:
+        outcome = "one line"
+    elif ours:
+        outcome = "unclear"
+    else:
+        outcome = "silent"
+    return outcome, lines, changed
+
+
+def reader_runs(game_dir, work_dir, library, seed, jobs):
+    """Each command of READERS, counted once, then run with each of its reads of scores.db
+    failed with EIO in turn."""
+    runs = []
+    for command in READERS:
+        slug = command[0].strip("-")
+        counts_file = os.path.join(work_dir, "readers", slug + "-counts.tsv")
+        os.makedirs(os.path.dirname(counts_file), exist_ok=True)
+        outcome, lines, changed = run_reader(game_dir, os.path.join(work_dir, "readers", slug),
+                                             library, seed, command,
+                                             {"ZORVANE_FAULT_COUNTS": counts_file})
+        if outcome != "ran on" or changed:
+            raise SystemExit("campaign.py: %s does not run without a fault: %s %s %s"
+                             % (" ".join(command), outcome, lines, changed))
+        reads = 0
+        with open(counts_file) as f:
+            for line in f:
+                kind, where, n = line.rstrip("\n").split("\t")
+                if kind in ("pread", "read") and where.endswith("/zorvane/scores.db"):
+                    reads += int(n)
+        runs += [ReaderRun(command, nth) for nth in range(1, reads + 1)]
+    log("history readers: %d runs" % len(runs))
+
+    def one(run):
+        run_dir = os.path.join(work_dir, "readers", "%s-%d" % (run.command[0].strip("-"),
+                                                                run.nth))
+        run.outcome, run.lines, run.changed = run_reader(
+            game_dir, run_dir, library, seed, run.command,
+            {"ZORVANE_FAULT_CALL": "pread", "ZORVANE_FAULT_WHERE": "path:/zorvane/scores.db",
+             "ZORVANE_FAULT_NTH": str(run.nth), "ZORVANE_FAULT_ERRNO": "EIO",
+             "ZORVANE_FAULT_LOG": os.path.join(run_dir + ".log")})
+        if run.outcome == "ran on" and faults_injected(run_dir + ".log") == 0:
+            run.outcome = "not reached"
+        if run.passed():
+            shutil.rmtree(run_dir, ignore_errors=True)
+            if os.path.exists(run_dir + ".log"):
+                os.remove(run_dir + ".log")
+        return run
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        list(pool.map(one, runs))
+    return runs
+
+
+def readers_table(runs):
+    outcomes = ("ran on", "one line", "unclear", "crashed", "hung", "silent", "not reached")
+    rows = ["| command, every read of scores.db failed with EIO in turn | runs | "
+            + " | ".join(outcomes) + " | history changed |", "|" + "---|" * (len(outcomes) + 3)]
+    for command in READERS:
+        mine = [r for r in runs if r.command == command]
+        cells = [sum(1 for r in mine if r.outcome == o) for o in outcomes]
+        rows.append("| `zorvane %s` | %d | %s | %d |" % (
+            " ".join(command), len(mine), " | ".join(str(c) for c in cells),
+            sum(1 for r in mine if r.changed)))
+    said = sorted({line for r in runs for line in r.lines if line.startswith("zorvane: ")})
+    return "\n".join(rows) + "\n\nWhat they said:\n\n" + "\n".join(
+        "- %s" % line[:200] for line in said[:20])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -577,6 +717,10 @@ def campaign(mode, game_dir, work_dir, library, known_path, report=None):
     counts = count_calls(game_dir, work_dir, library, seed)
     if mode == "full":
         families = families_of(counts, True)
+        # FAULTS_ONLY: a pattern of the families to run, "scores.db" for the history's.
+        only = os.environ.get("FAULTS_ONLY")
+        if only:
+            families = [(f, n) for f, n in families if re.search(only, family_name(f))]
     else:
         families = [((kind, where, errno_name, 1), counts.get((kind, where), 0))
                     for kind, where, errno_name in QUICK_FAMILIES]
@@ -584,7 +728,10 @@ def campaign(mode, game_dir, work_dir, library, known_path, report=None):
             if n == 0:
                 raise SystemExit("campaign.py: a normal game makes no %s call %s"
                                  % (family[0], family[1]))
-    runs = [Run(family, nth) for family, n in families for nth in sample(n, cap)]
+    # Every read of the history's files is failed in turn, none left out.
+    runs = [Run(family, nth) for family, n in families
+            for nth in (range(1, n + 1) if mode == "full" and family[0] in ("pread", "read")
+                        and family[1] in HISTORY_FILES else sample(n, cap))]
     log("%d families, %d runs, %d at a time" % (len(families), len(runs), jobs))
     done = [0]
     lock = threading.Lock()
@@ -604,9 +751,10 @@ def campaign(mode, game_dir, work_dir, library, known_path, report=None):
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         list(pool.map(one, runs))
+    readers = reader_runs(game_dir, work_dir, library, seed, jobs)
     minutes = (time.monotonic() - started) / 60.0
-    text = "%s\n\n%d runs in %.0f minutes, %d at a time.\n\n%s\n" % (
-        table(runs, families), len(runs), minutes, jobs, details(runs))
+    text = "%s\n\n%d runs in %.0f minutes, %d at a time.\n\n%s\n\n%s\n" % (
+        table(runs, families), len(runs), minutes, jobs, details(runs), readers_table(readers))
     log("\n" + text)
     if report:
         with open(report, "w", encoding="utf-8") as f:
@@ -617,7 +765,11 @@ def campaign(mode, game_dir, work_dir, library, known_path, report=None):
         log("FAILED: %s N=%d: %s%s (kept in %s)" % (family_name(r.family), r.nth, r.outcome,
                                                     "; " + "; ".join(r.lost) if r.lost else "",
                                                     r.dir))
-    return 1 if failed else 0
+    failed_readers = [r for r in readers if not r.passed()]
+    for r in failed_readers:
+        log("FAILED: %s with read %d of scores.db failed: %s; %s" % (
+            " ".join(r.command), r.nth, r.outcome, "; ".join(r.lines + r.changed)[:300]))
+    return 1 if failed or failed_readers else 0
 
 
 def main(argv):

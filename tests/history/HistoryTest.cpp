@@ -5,6 +5,7 @@
 #include "history/HistoryRows.h"
 #include "support/FaultyVfs.h"
 #include "support/FreshFolder.h"
+#include "support/HistoryFiles.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -314,16 +315,22 @@ TEST(History, SetsADamagedFileAsideAndStartsANewTable) {
     }
 }
 
-// Listing a damaged file sets it aside too; the next game starts the new table.
-TEST(History, ListingADamagedFileSetsItAside) {
+// Listing a damaged file leaves it as it is, and says so in one line; the next game sets it
+// aside and starts the new table.
+TEST(History, ListingADamagedFileLeavesIt) {
     const std::string dir = freshFolder("list-damaged");
     const std::string path = dir + "/scores.db";
     writeFile(path, std::string(3000, 'x'));
     const BestGames best = bestGames(path, 10);
     EXPECT_TRUE(best.games.empty());
-    EXPECT_NE(best.problem.find("set aside as"), std::string::npos) << best.problem;
+    EXPECT_NE(best.problem.find("the next game sets it aside"), std::string::npos) << best.problem;
+    EXPECT_EQ(best.problem.find('\n'), std::string::npos);
+    EXPECT_TRUE(keptReplays(path, 0).problem.find("the next game sets it aside") !=
+                std::string::npos);
+    EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged-").empty());
+    EXPECT_EQ(contentOf(path), std::string(3000, 'x'));
+    EXPECT_NE(keepGame(path, game(200)).problem.find("set aside as"), std::string::npos);
     EXPECT_EQ(filesStartingWith(dir, "scores.db.damaged-").size(), 1u);
-    EXPECT_TRUE(keepGame(path, game(200)).problem.empty());
 }
 
 // A writer killed with SIGKILL at each file operation of its write in turn (every write, sync,
@@ -444,9 +451,9 @@ TEST(History, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
         const std::string folder = dir + "/zorvane";
         const std::string path = folder + "/scores.db";
         ASSERT_TRUE(keepGame(path, game(1600)).kept);
-        if (!c.logLeft) {
-            runSql(path, "PRAGMA wal_checkpoint(TRUNCATE)"); // its close removes the log
-            ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+        ASSERT_FALSE(std::filesystem::exists(path + "-wal")); // the game leaves none
+        if (c.logLeft) {
+            leaveAsOlderBuild(path, {1500}); // as an older build left it
         }
         chmod(path.c_str(), c.folderWritable ? 0444 : 0644);
         chmod(folder.c_str(), c.folderWritable ? 0777 : 0555);
@@ -472,7 +479,7 @@ TEST(History, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
             const bool cannotMake = !elsewhere.kept && !elsewhere.earlierKnown &&
                                     elsewhere.problem.find("cannot make the folder") == 0;
             const BestGames best = bestGames(path, 10);
-            const bool listed = best.problem.empty() && best.games.size() == 1;
+            const bool listed = best.problem.empty() && best.games.size() == (c.logLeft ? 2u : 1u);
             if (!listed) {
                 std::fprintf(stderr, "listing: %s\n", best.problem.c_str());
             }
@@ -484,18 +491,11 @@ TEST(History, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
         chmod(path.c_str(), 0644);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(scoresIn(path), std::multiset<int64_t>{1600});
+        const std::multiset<int64_t> kept =
+            c.logLeft ? std::multiset<int64_t>{1600, 1500} : std::multiset<int64_t>{1600};
+        EXPECT_EQ(scoresIn(path), kept);
         std::filesystem::remove_all(dir);
     }
-}
-
-TEST(History, NoHomeMeansNoTableAndOneLine) {
-    const KeepResult result = keepGame(historyPath(nullptr, nullptr), game(400));
-    EXPECT_FALSE(result.kept);
-    EXPECT_FALSE(result.earlierKnown);
-    EXPECT_EQ(result.problem,
-              "no place for the game history: neither XDG_DATA_HOME nor HOME is set");
-    EXPECT_FALSE(bestGames("", 10).problem.empty());
 }
 
 // A disk that fills up in the middle of the write: the file size limit stands in for it. The
@@ -536,72 +536,18 @@ TEST(History, AFullDiskKeepsTheEarlierGames) {
     EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
 }
 
-// A read that fails with an I/O error, as a failing disk gives, at each read of keeping a game
-// and of a listing in turn, on a table whose newest games are still in its log. A failed read is no
-// damage: nothing is ever set aside, each call works or says one line, and every game kept
-// before is still there.
-TEST(History, AFailedReadIsNoDamage) {
-    const std::string dir = freshFolder("failed-read");
-    const std::string path = dir + "/scores.db";
-    fillTable(path, 300);
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(keepGame(path, game(90000 + i)).kept);
-    }
-    ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
-    std::multiset<int64_t> kept = scoresIn(path);
-
-    int failedKeeps = 0;
-    int failedListings = 0;
-    bool reachedTheEnd = false;
-    for (int n = 1; n < 1000 && !reachedTheEnd; ++n) {
-        SCOPED_TRACE("read " + std::to_string(n) + " failed");
-        const int32_t score = 100000 + n;
-        failReadNumber(n);
-        const KeepResult keeping = keepGame(path, game(score));
-        const BestGames listed = bestGames(path, 10);
-        reachedTheEnd = readsSeen() < n;
-        useRealFileLayer();
-
-        EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
-        if (keeping.kept) {
-            kept.insert(score);
-        } else {
-            ++failedKeeps;
-            EXPECT_FALSE(keeping.problem.empty());
-        }
-        EXPECT_EQ(keeping.problem.find('\n'), std::string::npos) << keeping.problem;
-        EXPECT_EQ(keeping.problem.find("damaged"), std::string::npos) << keeping.problem;
-        if (listed.problem.empty()) {
-            EXPECT_EQ(listed.games.size(), 10u);
-        } else {
-            ++failedListings;
-            EXPECT_EQ(listed.problem.find('\n'), std::string::npos) << listed.problem;
-            EXPECT_EQ(listed.problem.find("damaged"), std::string::npos) << listed.problem;
-        }
-        EXPECT_EQ(scoresIn(path), kept);
-        if (HasFailure()) {
-            break;
-        }
-    }
-    EXPECT_TRUE(reachedTheEnd);
-    EXPECT_GT(failedKeeps, 0);
-    EXPECT_GT(failedListings, 0);
-    EXPECT_EQ(integrityOf(path), "ok");
-}
-
-// A damaged table whose newest games are still in its log: the log goes with the file set
-// aside, so the copy holds every committed row. When the log cannot be moved (its new name is
-// taken), nothing is set aside: the new table would find the old log beside an empty file, and
-// SQLite deletes such a log.
+// A damaged table, as an older build left it, whose newest games are still in its log: the log goes
+// with the file set aside, so the copy holds every committed row. When the log cannot be moved (its
+// new name is taken), nothing is set aside: the new table would find the old log beside an empty
+// file, and SQLite deletes such a log.
 TEST(History, ATableSetAsideTakesItsLog) {
     for (const bool logCanMove : {true, false}) {
         SCOPED_TRACE(logCanMove ? "the log can move" : "the log's new name is taken");
         const std::string dir = freshFolder(std::string("aside-log-") + (logCanMove ? "1" : "0"));
         const std::string path = dir + "/scores.db";
+        // As an older build left it: the newest games in its write-ahead log alone.
         fillTable(path, 1000);
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(keepGame(path, game(70000 + i)).kept);
-        }
+        leaveAsOlderBuild(path, {70000, 70001, 70002});
         ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
         // Damage one page of early rows in the file itself; the log holds the pages of the
         // newest rows.

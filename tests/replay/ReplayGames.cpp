@@ -3,7 +3,9 @@
 #include "app/Mouse.h"
 #include "play/FrameClock.h"
 #include "play/GameState.h"
+#include "play/Input.h"
 #include "play/WorldReset.h"
+#include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "soak/ScriptedPlayer.h"
 
@@ -77,4 +79,63 @@ Recording longestScriptedGame(unsigned hands) {
         }
     }
     return longest;
+}
+
+Recording rehashed(Recording game) {
+    game.stateHashes.clear();
+    startWorld(game.seed);
+    size_t next = 0;
+    // A game changed in shape may end sooner, or later: it ends where its world ends it, with
+    // frames of 16 ms added when it needs them, for twenty minutes at most.
+    const uint32_t longest = game.frameCount() + static_cast<uint32_t>(longestGameSeconds * 60);
+    uint32_t frame = 0;
+    for (; frame < longest && gameState == Playing; ++frame) {
+        while (next < game.events.size() && game.events[next].beforeFrame <= frame) {
+            const InputEvent& e = game.events[next++];
+            applyInput(e.kind, e.button, e.x, e.y);
+        }
+        if (frame >= game.frameCount()) {
+            game.stepsMs.push_back(16);
+        }
+        stepWorld(static_cast<float>(frameStepBetween(0, game.stepsMs[frame]).dt));
+        if ((frame + 1) % framesPerStateCheck == 0) {
+            game.stateHashes.push_back(worldStateHash());
+        }
+    }
+    game.stepsMs.resize(frame);
+    game.events.resize(next);
+    game.finalHash = worldStateHash();
+    game.finalScore = world.points;
+    return game;
+}
+
+Recording densest(const Recording& game) {
+    Recording dense = game;
+    dense.stepsMs.clear();
+    dense.events.clear();
+    const uint64_t moves =
+        game.events.size() < eventsBeyondPlay ? eventsBeyondPlay - game.events.size() : 0;
+    size_t next = 0;
+    for (uint32_t frame = 0; frame < game.frameCount(); ++frame) {
+        while (next < game.events.size() && game.events[next].beforeFrame <= frame) {
+            InputEvent e = game.events[next++];
+            e.beforeFrame = dense.frameCount();
+            dense.events.push_back(e);
+            if (frame == 0 && next == 1) {
+                // Movements to where the pointer already is: they draw nothing.
+                e.kind = InputKind::Motion;
+                e.button = 0;
+                dense.events.insert(dense.events.end(), moves, e);
+            }
+        }
+        // A frame of 0 ms of the game's own is left out: the dense ones are all it may hold.
+        const uint8_t step = game.stepsMs[frame];
+        for (uint32_t ms = 0; ms < step; ++ms) {
+            dense.stepsMs.push_back(1);
+            dense.stepsMs.insert(dense.stepsMs.end(), framesPerMsAtMost - 1, 0);
+        }
+    }
+    dense.events.insert(dense.events.end(), game.events.begin() + static_cast<long>(next),
+                        game.events.end());
+    return rehashed(dense);
 }

@@ -29,3 +29,17 @@ void worldAtInstructions(uint32_t seed);
 
 // The seconds of play a recording holds.
 double playingSeconds(const Recording& game);
+
+// The recording with its state checks, final state and score set to what re-running its own
+// steps and events reaches, whatever the reader would say of it: a file made to a shape (a
+// flood of frames or events) that is true in every hash. It ends at the frame where its world
+// ends the game (with frames of 16 ms added when the world needs more).
+Recording rehashed(Recording game);
+
+// The game as costly as a file of its playing time may be: each frame of s ms as s frames of
+// 1 ms, each followed by framesPerMsAtMost - 1 frames of 0 ms (its own frames of 0 ms left
+// out), and before the first frame as
+// many pointer movements to the pixel the pointer stands at as the reader allows
+// (eventsBeyondPlay less the game's own events). Shorter steps and frames of 0 ms move the
+// world otherwise, so the game may end elsewhere: it is rehashed.
+Recording densest(const Recording& game);

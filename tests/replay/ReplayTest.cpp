@@ -185,7 +185,7 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
         total += step;
         endsAt.push_back(total);
     }
-    playback.load(*played);
+    playback.load(checkReplay(encodeReplay(*played)));
     playback.begin();
     EXPECT_TRUE(playback.active);
     EXPECT_EQ(gameState, Playing);
@@ -211,6 +211,26 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
     EXPECT_GE(elapsed, total);
     EXPECT_EQ(world.points, played->finalScore);
     EXPECT_EQ(worldStateHash(), played->finalHash);
+}
+
+// The costliest replay its playing time allows costs a window frame of --replay no more than
+// 20 recorded frames a millisecond of the window's step: the window keeps drawing, and a
+// close is seen at once.
+TEST(Replay, PlaybackOfTheCostliestReplayRunsAFewFramesAWindowFrame) {
+    const std::optional<Recording> played = playScriptedGame(2718, 6, 10);
+    ASSERT_TRUE(played);
+    playback.load(checkReplay(encodeReplay(densest(*played))));
+    playback.begin();
+    uint32_t before = 0;
+    uint32_t windowFrames = 0;
+    while (gameState == Playing && windowFrames < 100000) {
+        const uint32_t step = windowFrames % 7 == 0 ? 120 : 16;
+        playback.advance(step);
+        ++windowFrames;
+        ASSERT_LE(playback.framesRun() - before, framesPerMsAtMost * (step + 1));
+        before = playback.framesRun();
+    }
+    EXPECT_EQ(gameState, GameOver);
 }
 
 TEST(Replay, RecordingKeepsEveryFrameAndAStateCheckEveryFewFrames) {
@@ -448,67 +468,69 @@ TEST(ReplayFile, EveryShorterPieceOfARealReplayIsRefused) {
     EXPECT_TRUE(decodeReplay(bytes.data(), bytes.size()).ok);
 }
 
-// The game as recorded, with `zeros` frames of 0 ms before its first frame and `moves` pointer
-// movements to its last pixel before its second, and the state checks, final state and score
+// The game as recorded, with `zeros` frames of 0 ms and then `moves` pointer movements to the
+// pointer's pixel before its frame `at` (0-based), and the state checks, final state and score
 // that re-running it reaches: a file whose only fault is what no play could make.
-Recording hostileCopy(const Recording& game, uint32_t zeros, uint32_t moves) {
+Recording hostileCopy(const Recording& game, uint32_t at, uint32_t zeros, uint32_t moves) {
     Recording hostile = game;
-    hostile.stepsMs.insert(hostile.stepsMs.begin(), zeros, 0);
+    hostile.stepsMs.insert(hostile.stepsMs.begin() + at, zeros, 0);
+    size_t first = 0; // the first event after the zeros
     for (InputEvent& e : hostile.events) {
-        e.beforeFrame += zeros;
-    }
-    size_t at = 0;
-    while (at < hostile.events.size() && hostile.events[at].beforeFrame <= zeros + 1) {
-        ++at;
-    }
-    InputEvent move{zeros + 1, InputKind::Motion, 0, 0, 0};
-    if (at > 0) {
-        move.x = hostile.events[at - 1].x;
-        move.y = hostile.events[at - 1].y;
-    }
-    hostile.events.insert(hostile.events.begin() + static_cast<long>(at), moves, move);
-    hostile.stateHashes.clear();
-    ReplayRun run(hostile);
-    run.start();
-    while (!run.done()) {
-        run.stepFrame();
-        if (run.framesRun() % framesPerStateCheck == 0) {
-            hostile.stateHashes.push_back(worldStateHash());
+        if (e.beforeFrame > at) {
+            e.beforeFrame += zeros;
+        } else {
+            ++first;
         }
     }
-    hostile.finalHash = worldStateHash();
-    hostile.finalScore = world.points;
-    return hostile;
+    InputEvent move{at + zeros, InputKind::Motion, 0, 0, 0};
+    if (first > 0) {
+        move.x = hostile.events[first - 1].x;
+        move.y = hostile.events[first - 1].y;
+    }
+    hostile.events.insert(hostile.events.begin() + static_cast<long>(first), moves, move);
+    return rehashed(hostile);
 }
 
-// A replay holds at most 20 frames a millisecond of play and 10 mouse events a millisecond
-// (and 10000 more): more is refused at the frame that shows it, before the frames after it are
-// even read, whatever its hashes say.
+// Every stretch of a replay's frames holds at most 20 frames a millisecond of its play (20 of
+// 0 ms in a row) and 10 mouse events a millisecond (and 11200 more): more is refused at the
+// frame or event that shows it, before what comes after it is even read, whatever its hashes
+// say, at the start of a game or late in it.
 TEST(ReplayFile, AFileNoPlayCouldHaveMadeIsRefusedBeforeItIsReRun) {
     const std::optional<Recording> played = playScriptedGame(2718, 6, 10);
     ASSERT_TRUE(played);
     ASSERT_TRUE(verifyRecording(throughTheFile(*played)).matches);
-    const uint32_t firstStep = played->stepsMs[0];
+    const uint32_t late = played->frameCount() - 1; // before the last frame
     struct Case {
         const char* name;
-        uint32_t zeros, moves;
+        uint32_t at, zeros, moves;
         std::string problem; // empty: read and re-run to its end
     };
-    const uint32_t movesAllowed =
-        eventsPerMsAtMost * (maxFrameStepMs + firstStep) + eventsBeyondPlay;
+    const std::string tooFast = ": the game draws at most 20 frames a millisecond";
+    const std::string tooBusy = " ms of play up to frame ";
     const Case cases[] = {
-        {"twenty frames of 0 ms", framesPerMsAtMost, 0, ""},
-        {"twenty-one frames of 0 ms", framesPerMsAtMost + 1, 0,
-         "21 frames in 0 ms of play at frame 21: the game draws at most 20 frames a millisecond"},
-        {"a flood of 200000 frames of 0 ms", 200000, 0, "21 frames in 0 ms of play at frame 21"},
-        {"as many moves as a mouse can make", 0, movesAllowed - 400, ""},
-        {"a flood of 200000 moves", 0, 200000,
-         std::to_string(movesAllowed + 1) + " mouse events in " + std::to_string(firstStep) +
-             " ms of play at frame 2: a mouse reports at most 10 events a millisecond"},
+        {"twenty frames of 0 ms", 0, framesPerMsAtMost, 0, ""},
+        {"twenty-one frames of 0 ms", 0, framesPerMsAtMost + 1, 0,
+         "21 frames in 0 ms of play up to frame 21" + tooFast},
+        {"a flood of 200000 frames of 0 ms", 0, 200000, 0,
+         "21 frames in 0 ms of play up to frame 21" + tooFast},
+        // The whole game's time would allow them, were they spread over it.
+        {"twenty frames of 0 ms late in the game", late, framesPerMsAtMost, 0, ""},
+        {"a flood of 5000 frames of 0 ms late in the game", late, 5000, 0,
+         "21 frames in 0 ms of play up to frame " + std::to_string(late + 21) + tooFast},
+        {"as many moves as a mouse can make", 1, 0, eventsBeyondPlay, ""},
+        {"a flood of 200000 moves", 1, 0, 200000, "12401 mouse events in 0" + tooBusy + "2"},
+        {"a flood of 20000 moves late in the game", late, 0, 20000,
+         "12401 mouse events in 0" + tooBusy + std::to_string(late + 1)},
     };
+    // The costliest file of a game's playing time is read, and re-runs to its end.
+    const Recording dense = densest(*played);
+    EXPECT_GT(dense.frameCount(), framesPerMsAtMost / 2 * dense.playedMs());
+    EXPECT_GE(dense.events.size(), eventsBeyondPlay - 400);
+    const VerifyOutcome denseOutcome = verifyRecording(dense);
+    EXPECT_TRUE(denseOutcome.matches) << denseOutcome.frame << ": " << denseOutcome.what;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Recording hostile = hostileCopy(*played, c.zeros, c.moves);
+        const Recording hostile = hostileCopy(*played, c.at, c.zeros, c.moves);
         const std::vector<uint8_t> bytes = encodeReplay(hostile);
         startCountingAllocations();
         const DecodedReplay decoded = decodeReplay(bytes.data(), bytes.size());

@@ -75,7 +75,8 @@ std::set<const Rope*> committedRopes() {
 // a rope committed in a frame is new before any rope thins away in it.
 RulesReached observe(const Recording& game) {
     RulesReached seen;
-    ReplayRun run(game);
+    const CheckedReplay checked = checkReplay(encodeReplay(game));
+    ReplayRun run(checked);
     run.start();
     size_t event = 0;
     while (!run.done() && gameState == Playing) {
