@@ -7,6 +7,7 @@
 // end. It runs until killed.
 #include "StartMarks.h"
 #include "app/Callbacks.h"
+#include "app/FrameLoop.h"
 #include "app/Game.h"
 
 #include <GL/freeglut.h>
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     openMarkedWindow(argc, argv, "zorvane start-up probe");
     glutReshapeFunc(reshapeAndMark);
     glutDisplayFunc(displayAndMark);
-    glutIdleFunc(idleCallback);
+    startFrameLoop();
     mark("gl_context");
 
     Game::instance()->start(mark);

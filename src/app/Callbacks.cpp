@@ -1,5 +1,6 @@
 #include "app/Callbacks.h"
 
+#include "app/FrameLoop.h"
 #include "app/Game.h"
 #include "app/GameKeeper.h"
 #include "app/GameWindow.h"
@@ -10,34 +11,32 @@
 
 #include <GL/freeglut.h>
 
+namespace {
+constexpr unsigned char escapeKey = 27;
+} // namespace
+
 // Whatever size the window has, the stage shows in it; a size the window was not meant to
 // take is asked back.
 void reshapeCallback(int width, int height) {
     Camera::instance()->reshape(width, height);
     keepWindowSize(width, height);
+    windowResized();
 }
 
-// The first frame is the title; the rest of start-up follows it at once.
+// The first frame is the title; the rest of start-up follows it at once. Only a frame the
+// pacer made due steps the world; an expose or a resize draws it as it stands.
 void displayCallback() {
-    Game::instance()->display();
+    const GameState drawn = gameState;
+    const bool stepped = takeSteppedFrame();
+    Game::instance()->display(stepped);
     Game::instance()->finishStart();
+    frameDrawn(drawn, stepped);
 }
 
-// No frame limit: every idle turn asks for the next frame.
-void idleCallback() {
-    glutPostRedisplay();
-}
-
-// A window no one can see makes the game wait: iconified, unmapped (another workspace) or
-// fully covered by another window. GLUT draws no frame for such a window, so an idle callback
-// that kept asking for one would keep GLUT's loop from ever sleeping: waiting takes the idle
-// callback away, and the loop then sleeps until the next event.
+// GLUT tells whether the window is unmapped or fully covered; the rest of what decides
+// whether anyone can see it comes from the desktop (FrameLoop).
 void windowStatusCallback(int state) {
-    if (state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED) {
-        Game::instance()->hideWindow();
-    } else {
-        Game::instance()->showWindow(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)));
-    }
+    windowStatusChanged(state);
 }
 
 // The window is closing and the game ends after this: a finished game still waiting for the
@@ -72,11 +71,27 @@ void mouseCallback(int button, int state, int x, int y) {
     if (playback.active) {
         return;
     }
+    const GameState before = gameState;
     const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
     Mouse::instance()->onButton(button, state, at.x, at.y);
+    inputHandled(before);
 }
 
-// The game is played with the mouse alone; keys are registered only to be ignored.
-void keyCallback(unsigned char, int, int) {}
+// The game is played with the mouse alone. Two keys are window commands, as in other desktop
+// programs: F11 shows the window fullscreen or back, Escape leaves fullscreen. Every other key
+// is ignored, and no key changes play.
+void keyCallback(unsigned char key, int, int) {
+    if (key == escapeKey) {
+        leaveFullscreen();
+    }
+}
 
-void specialKeyCallback(int, int, int) {}
+void specialKeyCallback(int key, int, int) {
+    if (key == GLUT_KEY_F11) {
+        toggleFullscreen();
+    }
+}
+
+void keyUpCallback(unsigned char, int, int) {}
+
+void specialKeyUpCallback(int, int, int) {}

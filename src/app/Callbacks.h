@@ -1,9 +1,8 @@
 #pragma once
 
-// GLUT callbacks. Each one only forwards to the singleton that handles the event.
+// GLUT callbacks. Each one only forwards to the part of the game that handles the event.
 void reshapeCallback(int width, int height);
 void displayCallback();
-void idleCallback();
 void windowStatusCallback(int state);
 void closeCallback();
 void motionCallback(int x, int y);
@@ -11,3 +10,5 @@ void passiveMotionCallback(int x, int y);
 void mouseCallback(int button, int state, int x, int y);
 void keyCallback(unsigned char key, int x, int y);
 void specialKeyCallback(int key, int x, int y);
+void keyUpCallback(unsigned char key, int x, int y);
+void specialKeyUpCallback(int key, int x, int y);

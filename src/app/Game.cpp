@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include "app/Activity.h"
-#include "app/Callbacks.h"
 #include "app/GameKeeper.h"
 #include "files/GameData.h"
 #include "play/BallField.h"
@@ -118,7 +117,6 @@ void Game::hideWindow() {
         return;
     }
     windowHidden = true;
-    glutIdleFunc(nullptr);
     SoundBank::instance()->pause();
 }
 
@@ -127,10 +125,12 @@ void Game::showWindow(uint32_t shownMs) {
         return;
     }
     windowHidden = false;
-    lastMs = shownMs;
+    restartClock(shownMs);
     SoundBank::instance()->resume();
-    glutIdleFunc(idleCallback);
-    glutPostRedisplay();
+}
+
+void Game::restartClock(uint32_t fromMs) {
+    lastMs = fromMs;
 }
 
 void Game::measureFrame() {
@@ -148,21 +148,26 @@ void Game::update() {
     stepWorld(static_cast<float>(dt));
 }
 
-void Game::display() {
+void Game::display(bool stepWorld) {
     glPushMatrix();
     Camera::instance()->clearBands();
-    measureFrame();
 
     const GameState state = gameState;
     if (state == Playing) {
-        if (playback.active) {
-            playback.advance(stepMs);
-        } else {
-            update();
-            recorder.frameStepped(stepMs);
+        // A frame that only draws leaves the clock running: the next stepped frame takes the
+        // whole step since the last one.
+        if (stepWorld) {
+            measureFrame();
+            if (playback.active) {
+                playback.advance(stepMs);
+            } else {
+                update();
+                recorder.frameStepped(stepMs);
+            }
         }
         drawPlayingField();
     } else {
+        measureFrame();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         Arena* arena = Arena::instance();
         if (state == TitleScreen) {

@@ -10,7 +10,7 @@ class Game {
     double dt;           // the current frame's step in seconds, never above maxFrameStep
     uint32_t stepMs = 0; // the same step in whole milliseconds, 0..maxFrameStepMs
     bool startFinished = false; // finishStart has run
-    bool windowHidden = false;  // no one can see the window (iconified, unmapped, covered)
+    bool windowHidden = false;  // no one can see the window (WindowVisibility)
 
     // Creates the Game on first call, which starts the frame clock.
     static Game* instance();
@@ -37,16 +37,21 @@ class Game {
     // Steps the world by dt: balls first, then ropes.
     void update();
 
-    // One whole frame: measure, then update and draw what the current screen shows.
-    void display();
+    // One whole frame: measure, then update and draw what the current screen shows. With
+    // stepWorld false a play frame draws the world as it stands, without measuring or stepping
+    // (the window was exposed or resized between two paced frames).
+    void display(bool stepWorld = true);
 
-    // The window was iconified, unmapped or fully covered. The game waits: no idle turns and so
-    // no frames (the main loop then sleeps until the next event), and the sound holds.
+    // No one can see the window (WindowVisibility). The game waits: no frames come (FrameLoop),
+    // and the sound holds.
     void hideWindow();
-    // The window shows again at GLUT time shownMs: the sound goes on, the frames start again, and
-    // the clock restarts from shownMs, so the world takes no step for the time it was hidden and
-    // play resumes where it stood. Nothing when the window was not hidden.
+    // The window shows again at GLUT time shownMs: the sound goes on and the clock restarts
+    // from shownMs, so the world takes no step for the time it was hidden and play resumes
+    // where it stood. Nothing when the window was not hidden.
     void showWindow(uint32_t shownMs);
+
+    // The next frame's step is measured from GLUT time fromMs.
+    void restartClock(uint32_t fromMs);
 
     // Draws the play field as the world stands, in the fixed stacking order; a recorded game
     // being shown carries its mark in the bottom strip.

@@ -10,9 +10,9 @@
 // game-over screen.
 //
 // A game-over frame never waits for the history: each try takes the lock only if it is free at
-// once. While another program holds the history the game stays pending and is tried again on
-// later frames, every `retryEvery`, for `keepTrying`; one that could not be kept by then says
-// so in one line on standard error.
+// once. While another program holds the history the game stays pending and is tried again,
+// the frame loop giving it a turn every `retryEvery` (FrameLoop), for `keepTrying`; one that could
+// not be kept by then says so in one line on standard error.
 class GameKeeper {
   public:
     using Clock = std::chrono::steady_clock;

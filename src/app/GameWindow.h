@@ -5,7 +5,8 @@
 // fullscreen. Whatever size the window manager gives it, the stage shows scaled to fit.
 struct GameWindow {
     PixelRect placed{100, 100, 1024, 768}; // as opened (placeWindow)
-    bool fullscreenAsked = false;          // --fullscreen
+    bool fullscreenAsked = false;          // --fullscreen, or F11 since the last leaving
+    bool fullscreenShown = false;          // the window manager has shown it fullscreen since
 };
 
 extern GameWindow gameWindow;
@@ -17,6 +18,19 @@ void openGameWindow(const char* title);
 // Shows the window fullscreen: through the window manager where one can, else by moving it
 // over the whole screen.
 void showFullscreen();
+
+// F11: shows the window fullscreen, with its fixed size dropped, as --fullscreen does; or, when
+// it shows fullscreen, leaves fullscreen as leaveFullscreen does.
+void toggleFullscreen();
+
+// Escape: a window that shows fullscreen goes back to the size and the place it opened at, of
+// fixed size again. Nothing for a window that does not show fullscreen.
+void leaveFullscreen();
+
+// Follows what the window manager says of the window asked fullscreen: once shown fullscreen
+// and then not, the desktop has taken it out by its own command, and the window is of fixed
+// size again. Called on every resize and whenever the window's properties change.
+void followFullscreenState();
 
 // The window was given width x height pixels. A window the window manager shows fullscreen or
 // maximised, or that --fullscreen filled the screen with, keeps that size; any other is asked

@@ -3,6 +3,7 @@
 #include "app/Activity.h"
 
 #include "app/Callbacks.h"
+#include "app/FrameLoop.h"
 #include "app/Game.h"
 #include "app/GameKeeper.h"
 #include "app/GameWindow.h"
@@ -56,19 +57,21 @@ int runGame(int argc, char** argv) {
         }
     }
 
+    // No idle callback: frames come on the frame loop's timer, and between them GLUT's loop
+    // sleeps.
     glutReshapeFunc(reshapeCallback);
     glutDisplayFunc(displayCallback);
-    glutIdleFunc(idleCallback);
     glutMotionFunc(motionCallback);
     glutPassiveMotionFunc(passiveMotionCallback);
     glutMouseFunc(mouseCallback);
     glutKeyboardFunc(keyCallback);
-    glutKeyboardUpFunc(keyCallback);
+    glutKeyboardUpFunc(keyUpCallback);
     glutSpecialFunc(specialKeyCallback);
-    glutSpecialUpFunc(specialKeyCallback);
+    glutSpecialUpFunc(specialKeyUpCallback);
     glutIgnoreKeyRepeat(1);
     glutWindowStatusFunc(windowStatusCallback);
     glutCloseFunc(closeCallback);
+    startFrameLoop();
 
     Game::instance()->start();
     // `--replay`: the recorded game takes the place of the title screen.

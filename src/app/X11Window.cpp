@@ -1,11 +1,15 @@
 #include "app/X11Window.h"
 
 #include <GL/glx.h>
+#include <GL/glxext.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <unistd.h>
 
 namespace {
@@ -73,17 +77,31 @@ void identifyWindow(const char* instanceName, const char* className,
                         static_cast<int>(values.size()));
     }
 
-    // Keep what GLUT asked for (its size and position hints) and add the fixed size.
-    XSizeHints* hints = width > 0 && height > 0 ? XAllocSizeHints() : nullptr;
-    if (hints != nullptr) {
-        long supplied = 0;
-        XGetWMNormalHints(display, window, hints, &supplied);
+    if (width > 0 && height > 0) {
+        fixWindowSize(width, height);
+    }
+    XFlush(display);
+}
+
+void fixWindowSize(int width, int height) {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    XSizeHints* hints = display != nullptr && window != None ? XAllocSizeHints() : nullptr;
+    if (hints == nullptr) {
+        return;
+    }
+    // Keep what GLUT asked for (its size and position hints) and set or drop the fixed size.
+    long supplied = 0;
+    XGetWMNormalHints(display, window, hints, &supplied);
+    if (width > 0 && height > 0) {
         hints->flags |= PMinSize | PMaxSize;
         hints->min_width = hints->max_width = width;
         hints->min_height = hints->max_height = height;
-        XSetWMNormalHints(display, window, hints);
-        XFree(hints);
+    } else {
+        hints->flags &= ~(PMinSize | PMaxSize);
     }
+    XSetWMNormalHints(display, window, hints);
+    XFree(hints);
     XFlush(display);
 }
 
@@ -129,20 +147,157 @@ PixelRect desktopWorkArea() {
     return area;
 }
 
-bool windowFillsScreenByState() {
+namespace {
+// Whether the window of the current GLX context has any of the _NET_WM_STATE states named.
+bool windowHasState(std::initializer_list<const char*> names) {
     Display* display = glXGetCurrentDisplay();
     const Window window = glXGetCurrentDrawable();
     if (display == nullptr || window == None) {
         return false;
     }
-    const Atom filling[] = {XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False),
-                            XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
-                            XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
     for (const long state : cardinals(display, window, "_NET_WM_STATE", XA_ATOM)) {
-        for (const Atom atom : filling) {
-            if (static_cast<Atom>(state) == atom) {
+        for (const char* name : names) {
+            if (static_cast<Atom>(state) == XInternAtom(display, name, False)) {
                 return true;
             }
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool windowFillsScreenByState() {
+    return windowHasState({"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
+                           "_NET_WM_STATE_MAXIMIZED_HORZ"});
+}
+
+bool windowFullscreenByState() {
+    return windowHasState({"_NET_WM_STATE_FULLSCREEN"});
+}
+
+void askWindowFullscreen(bool fullscreen) {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None) {
+        return;
+    }
+    // The request a pager or the window's own menu sends: _NET_WM_STATE_REMOVE 0 or ADD 1, the
+    // state, no second state, from a normal program (1).
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = fullscreen ? 1 : 0;
+    event.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[2] = 0;
+    event.xclient.data.l[3] = 1;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+double screenRefreshHz() {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    int eventBase = 0;
+    int errorBase = 0;
+    if (display == nullptr || window == None ||
+        !XRRQueryExtension(display, &eventBase, &errorBase)) {
+        return 0;
+    }
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = None;
+    if (XGetWindowAttributes(display, window, &attributes) == 0 ||
+        !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child)) {
+        return 0;
+    }
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (resources == nullptr) {
+        return 0;
+    }
+    // The monitor that shows the most of the window; the first lit one when none shows any.
+    double rate = 0;
+    long bestOverlap = -1;
+    for (int c = 0; c < resources->ncrtc; ++c) {
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, resources, resources->crtcs[c]);
+        if (crtc == nullptr) {
+            continue;
+        }
+        const XRRModeInfo* mode = nullptr;
+        for (int m = 0; m < resources->nmode && crtc->mode != None; ++m) {
+            if (resources->modes[m].id == crtc->mode) {
+                mode = &resources->modes[m];
+            }
+        }
+        if (mode != nullptr && mode->hTotal > 0 && mode->vTotal > 0) {
+            const long left = std::max<long>(x, crtc->x);
+            const long top = std::max<long>(y, crtc->y);
+            const long right = std::min<long>(x + attributes.width, crtc->x + long(crtc->width));
+            const long bottom = std::min<long>(y + attributes.height, crtc->y + long(crtc->height));
+            const long overlap = right > left && bottom > top ? (right - left) * (bottom - top) : 0;
+            if (overlap > bestOverlap) {
+                bestOverlap = overlap;
+                double lines = mode->vTotal;
+                if ((mode->modeFlags & RR_DoubleScan) != 0) {
+                    lines *= 2;
+                }
+                if ((mode->modeFlags & RR_Interlace) != 0) {
+                    lines /= 2;
+                }
+                rate = static_cast<double>(mode->dotClock) / (mode->hTotal * lines);
+            }
+        }
+        XRRFreeCrtcInfo(crtc);
+    }
+    XRRFreeScreenResources(resources);
+    return rate;
+}
+
+bool askSwapEveryRefresh() {
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == None) {
+        return false;
+    }
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    const auto offers = [extensions](const char* name) {
+        if (extensions == nullptr) {
+            return false;
+        }
+        const size_t length = std::strlen(name);
+        for (const char* at = std::strstr(extensions, name); at != nullptr;
+             at = std::strstr(at + 1, name)) {
+            if ((at == extensions || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto function = [](const char* name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    };
+    if (offers("GLX_EXT_swap_control")) {
+        if (auto swapInterval =
+                reinterpret_cast<PFNGLXSWAPINTERVALEXTPROC>(function("glXSwapIntervalEXT"))) {
+            swapInterval(display, drawable, 1);
+            return true;
+        }
+    }
+    if (offers("GLX_MESA_swap_control")) {
+        if (auto swapInterval =
+                reinterpret_cast<PFNGLXSWAPINTERVALMESAPROC>(function("glXSwapIntervalMESA"))) {
+            return swapInterval(1) == 0;
+        }
+    }
+    if (offers("GLX_SGI_swap_control")) {
+        if (auto swapInterval =
+                reinterpret_cast<PFNGLXSWAPINTERVALSGIPROC>(function("glXSwapIntervalSGI"))) {
+            return swapInterval(1) == 0;
         }
     }
     return false;

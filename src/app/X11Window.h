@@ -31,9 +31,29 @@ void identifyWindow(const char* instanceName, const char* className,
 // connection while it is open, else on the window's.
 PixelRect desktopWorkArea();
 
+// Sets the size hints of the window of the current GLX context to a fixed width x height, or,
+// with 0 x 0, drops the fixed size and keeps GLUT's own hints. A window manager refuses to show
+// a window of fixed size fullscreen.
+void fixWindowSize(int width, int height);
+
 // True when the window manager shows the game's window fullscreen or maximised
 // (_NET_WM_STATE): then the window keeps the size it is given.
 bool windowFillsScreenByState();
+
+// True when the window manager shows the game's window fullscreen (_NET_WM_STATE).
+bool windowFullscreenByState();
+
+// Asks the window manager to show the window fullscreen, or to stop, as a window menu does
+// (a _NET_WM_STATE request to the root window).
+void askWindowFullscreen(bool fullscreen);
+
+// The refresh rate in Hz of the monitor that shows the most of the window (XRandR's current
+// mode of its CRTC); 0 when the X server tells none.
+double screenRefreshHz();
+
+// Asks the driver to swap the window's buffers at most once per refresh (GLX swap control:
+// EXT, MESA or SGI); true when it offers a way to ask.
+bool askSwapEveryRefresh();
 
 // True when a window manager runs that can show a window fullscreen (_NET_SUPPORTED names
 // _NET_WM_STATE_FULLSCREEN).

@@ -29,10 +29,12 @@ from player import (FIELD_BOTTOM_PX, PLAYER_X, PLAYER_Y, Player,  # noqa: E402
                     white_squares)
 from score import FINAL_BOX, HUD_BOX, ScoreReader, check_pen  # noqa: E402
 import desktop_checks  # noqa: E402
+import pacing_checks  # noqa: E402
 import sound_checks  # noqa: E402
 
-# Keys a player might try; the game has no keyboard control at all.
-SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F11", "Up", "Left",
+# Keys a player might try; none plays. F11 is the window's fullscreen command (the check
+# fullscreen_keys); Escape, which leaves fullscreen, does nothing in a window.
+SOME_KEYS = ("a", "z", "space", "Return", "Escape", "BackSpace", "F1", "F12", "Up", "Left",
              "q", "ctrl+c")
 
 # The game's sound effect files, from the list the game itself is built from.
@@ -741,33 +743,34 @@ def hidden_window(game_dir, work_dir):
         # A rope lives 4.5 s. One drawn just before the window goes is still there after a
         # longer time hidden only if the world stood still meanwhile.
         rope = [(-44, 64), (-30, 64), (-22, 70)]
-        player.draw(rope)
 
         def thickness(screen):
             return max(band_height(screen, x, 64) for x in (-42, -39.5, -37, -34.5, -32))
 
-        player.wait_rope(rope)
-        game.xdotool("windowunmap", "--sync", game.window)
-        hidden_at = time.monotonic()
-        log("the window is unmapped during play")
+        with player.unseen():
+            # The rope and the unmap in one go: hidden, the rope is as young as can be, so only
+            # a world that stood still keeps it, however long the machine takes to look.
+            player.draw(rope, then=["windowunmap", "--sync", game.window])
+            hidden_at = time.monotonic()
+            log("the window is unmapped during play")
 
-        time.sleep(1)  # the game hears of it
-        cpu_before, audio_before = cpu_seconds(game.process.pid), len(game.audio_bytes())
-        measured_from = time.monotonic()
-        time.sleep(5)
-        cpu_after, audio_after = cpu_seconds(game.process.pid), len(game.audio_bytes())
-        share = (cpu_after - cpu_before) / (time.monotonic() - measured_from)
-        player.check_running()
-        expect(share < 0.10, "hidden, the game used %.0f %% of a core" % (share * 100))
-        log("hidden, the game used %.1f %% of a core" % (share * 100))
-        held = game.audio_bytes()[audio_before:audio_after]
-        expect(held and not held.strip(b"\0"),
-               "hidden, the game sent %d bytes of sound, not all silence" % len(held))
-        log("hidden, the output got %d bytes of silence" % len(held))
+            time.sleep(1)  # the game hears of it
+            cpu_before, audio_before = cpu_seconds(game.process.pid), len(game.audio_bytes())
+            measured_from = time.monotonic()
+            time.sleep(5)
+            cpu_after, audio_after = cpu_seconds(game.process.pid), len(game.audio_bytes())
+            share = (cpu_after - cpu_before) / (time.monotonic() - measured_from)
+            player.check_running()
+            expect(share < 0.10, "hidden, the game used %.0f %% of a core" % (share * 100))
+            log("hidden, the game used %.1f %% of a core" % (share * 100))
+            held = game.audio_bytes()[audio_before:audio_after]
+            expect(held and not held.strip(b"\0"),
+                   "hidden, the game sent %d bytes of sound, not all silence" % len(held))
+            log("hidden, the output got %d bytes of silence" % len(held))
 
-        game.xdotool("windowmap", "--sync", game.window)
-        hidden_for = time.monotonic() - hidden_at
-        screen = player.wait_screen("background", forbidden=("gameover",))
+            game.xdotool("windowmap", "--sync", game.window)
+            hidden_for = time.monotonic() - hidden_at
+            screen = player.wait_screen("background", forbidden=("gameover",))
         expect(band_coverage(screen, rope) > 0.8,
                "the rope drawn before the window went is gone after %.1f s hidden" % hidden_for)
         log("mapped again after %.1f s, play goes on with the rope drawn before" % hidden_for)
@@ -976,7 +979,8 @@ font_failure("broken_font", "With a font file that is no font the game ends the 
 # ---------------------------------------------------------------------------------------------
 
 
-for more in desktop_checks.DESKTOP_CHECKS + sound_checks.SOUND_CHECKS:
+for more in (desktop_checks.DESKTOP_CHECKS + sound_checks.SOUND_CHECKS +
+             pacing_checks.PACING_CHECKS):
     check(more)
 
 

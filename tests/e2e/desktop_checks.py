@@ -49,7 +49,8 @@ def wait_size(game, what, test, timeout=15):
 
 def sleeps_unseen(game, player, how, seconds=3):
     """The game, unseen by `how`, uses almost no processor and sends only silence, measured
-    over `seconds` after a second for it to hear of it."""
+    over `seconds` after a second for it to hear of it. Called inside player.unseen(), so that
+    the guard round the player's ball holds off meanwhile."""
     time.sleep(1)
     audio_before = len(game.audio_bytes())
     cpu_before, started = cpu_seconds(game.process.pid), time.monotonic()
@@ -87,24 +88,30 @@ def openbox_desktop(game_dir, work_dir):
         wait_size(game, "the window back where it was", lambda g: g == place)
         rope_lands(player, [(15, 20), (40, 20)], "back from fullscreen")
 
-        game.xdotool("windowminimize", "--sync", game.window)
-        sleeps_unseen(game, player, "minimised")
-        game.xdotool("windowactivate", game.window)
-        wait_for("the window shown again", lambda: game.window.encode() in game._x(
-            "xdotool", "search", "--onlyvisible", "--name", "Zorvane", check=False).split(), 10)
+        with player.unseen():
+            game.xdotool("windowminimize", "--sync", game.window)
+            sleeps_unseen(game, player, "minimised")
+            game.xdotool("windowactivate", game.window)
+            wait_for("the window shown again", lambda: game.window.encode() in game._x(
+                "xdotool", "search", "--onlyvisible", "--name", "Zorvane", check=False).split(),
+                10)
         rope_lands(player, [(-40, 66), (-15, 66)], "shown again")
 
         # Another window over the whole screen: the game's is fully covered.
-        cover = subprocess.Popen(["xlogo", "-geometry", "1280x1024+0+0"], env=game.x.env(),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                 preexec_fn=_die_with_parent)
-        try:
-            wait_for("the covering window", lambda: game._x(
+        with player.unseen():
+            cover = subprocess.Popen(["xlogo", "-geometry", "1280x1024+0+0"], env=game.x.env(),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     preexec_fn=_die_with_parent)
+            try:
+                wait_for("the covering window", lambda: game._x(
+                    "xdotool", "search", "--onlyvisible", "--class", "xlogo",
+                    check=False).strip(), 10)
+                sleeps_unseen(game, player, "covered")
+            finally:
+                cover.terminate()
+                cover.wait()
+            wait_for("the game's window uncovered", lambda: not game._x(
                 "xdotool", "search", "--onlyvisible", "--class", "xlogo", check=False).strip(), 10)
-            sleeps_unseen(game, player, "covered")
-        finally:
-            cover.terminate()
-            cover.wait()
         rope_lands(player, [(15, 66), (40, 60)], "uncovered")
 
 
@@ -183,17 +190,17 @@ def desktop_screen(desktop):
 def seen_on_desktop(game, player, desktop):
     """The game's screen that the desktop shows where the window stands, named as the player
     names the window's own (None for anything else there)."""
-    player.screen()  # keeps the guard round the player's ball up
+    player.check_running()
     x, y, width, height = game.geometry()
     sx, sy, sw, sh = fit_stage(width, height)
     return player.classify(StageView(desktop_screen(desktop), (x + sx, y + sy, sw, sh)))
 
 
 def wait_guarded(player, what, test, timeout=20):
-    """Waits until test(the window's geometry) holds, the guard round the player's ball kept
-    up meanwhile: a desktop may take its time on a busy machine."""
+    """Waits until test(the window's geometry) holds, as long as the game runs: a desktop may
+    take its time on a busy machine (the guard round the player's ball keeps itself up)."""
     def probe():
-        player.screen()
+        player.check_running()
         return test(player.game.geometry())
 
     return wait_for(what, probe, timeout)

@@ -14,6 +14,7 @@ import signal
 import socket
 import struct
 import subprocess
+import threading
 import time
 
 WINDOW_TITLE = "Zorvane - Oskent, Brantleworks"
@@ -336,6 +337,10 @@ class Game:
         self.stderr_path = os.path.join(work_dir, "stderr.txt")
         self.audio_file = os.path.join(work_dir, "audio.raw")
         self.window = None
+        # Input comes from the check and from the guard round the player's ball (player.py),
+        # each on a thread of its own: one sender at a time, so each batch of events reaches
+        # the game whole and in order.
+        self.input_lock = threading.RLock()
         # A desktop (desktops.py) or, by default, a bare X server of our own; the game stops it.
         self.x = desktop or XServer()
         env = self.x.env()
@@ -387,7 +392,8 @@ class Game:
         return result.stdout
 
     def xdotool(self, *args):
-        return self._x("xdotool", *[str(a) for a in args])
+        with self.input_lock:
+            return self._x("xdotool", *[str(a) for a in args])
 
     def wait_for_window(self, timeout=20):
         """Waits until the game's window is mapped and remembers its id."""
@@ -474,15 +480,17 @@ class Game:
     # order and without gaps.
 
     def click(self, button=1):
-        self.xdotool(*(self.at(512, 384) + ["click", button]))
+        with self.input_lock:
+            self.xdotool(*(self.at(512, 384) + ["click", button]))
 
     def keys(self, *names):
         """Types keys into the window, with the pointer over it and the focus on it."""
-        self.xdotool(*self.at(512, 384))
-        self.xdotool("windowfocus", self.window)
-        focus = self.xdotool("getwindowfocus").decode().strip()
-        expect(focus == self.window, "the keyboard focus is on %s, not the game" % focus)
-        self.xdotool("key", *names)
+        with self.input_lock:
+            self.xdotool(*self.at(512, 384))
+            self.xdotool("windowfocus", self.window)
+            focus = self.xdotool("getwindowfocus").decode().strip()
+            expect(focus == self.window, "the keyboard focus is on %s, not the game" % focus)
+            self.xdotool("key", *names)
 
     def drag(self, points, button=1, release=True):
         """Moves to the first point, presses, moves along the path in steps of at most 8
@@ -490,11 +498,15 @@ class Game:
         returns the whole stage pixels the pointer was moved over, in order."""
         return self.strokes([(points, button, release)])[0]
 
-    def strokes(self, strokes, click_first=None):
+    def strokes(self, strokes, click_first=None, then=()):
         """Several drags, each (points, button, release) as for drag, sent in one go so that
         the game gets them together, after a click of button click_first in the middle of
-        the window if given. Returns the pointer paths of the drags."""
-        stage = self.stage()
+        the window if given, and followed in the same go by the xdotool words `then`.
+        Returns the pointer paths of the drags."""
+        with self.input_lock:
+            return self._strokes(strokes, click_first, self.stage(), then)
+
+    def _strokes(self, strokes, click_first, stage, then):
         args = []
         if click_first is not None:
             args = self.at(512, 384, stage) + ["click", click_first]
@@ -507,14 +519,17 @@ class Game:
             if release:
                 args += ["mouseup", button]
             paths.append(path)
-        self.xdotool(*args)
+        self.xdotool(*(args + list(then)))
         return paths
 
     def drag_with_clicks(self, first, second, clicks, button=1):
         """A drag along `first` and on along `second` (window pixels, as for drag), with a
         click of each button in `clicks` where they meet while `button` stays down; sent in
         one go."""
-        stage = self.stage()
+        with self.input_lock:
+            self._drag_with_clicks(first, second, clicks, button, self.stage())
+
+    def _drag_with_clicks(self, first, second, clicks, button, stage):
         path = pointer_path(first)
         args = self.at(path[0][0], path[0][1], stage) + ["mousedown", button]
         for x, y in path[1:]:
@@ -550,7 +565,12 @@ class XConnection:
         number = display.lstrip(":").split(".")[0]
         name, cookie = xauthority_cookie(authority, number) if authority else (b"", b"")
         self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.sock.connect("/tmp/.X11-unix/X" + number)
+        # As Xlib does: the server's abstract socket first, then the one in /tmp/.X11-unix,
+        # which a clean-up of /tmp may have taken away from under a running server.
+        try:
+            self.sock.connect("\0/tmp/.X11-unix/X" + number)
+        except OSError:
+            self.sock.connect("/tmp/.X11-unix/X" + number)
         self.sock.sendall(struct.pack("<BxHHHHxx", ord("l"), 11, 0, len(name), len(cookie))
                           + _padded(name) + _padded(cookie))
         setup = self._receive(8)

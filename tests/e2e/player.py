@@ -1,12 +1,15 @@
 """A player at the keyboard and mouse of a running game: knows the screens, draws ropes in
 world coordinates, reads the ink meter and counts enemies from the pixels on screen."""
 
+import contextlib
 import math
 import os
+import threading
 import time
 
-from harness import (PIXELS_PER_UNIT, CheckFailed, expect, is_meter_red, is_pink,
-                     mean_difference, read_tga, to_pixel, to_world, wait_for, white_fraction)
+from harness import (PIXELS_PER_UNIT, CheckFailed, black_bands, expect, fit_stage, is_meter_red,
+                     is_pink, mean_difference, read_tga, to_pixel, to_world, wait_for,
+                     white_fraction)
 
 SCREENS = ("titlescreen", "instructions", "gameover", "background")
 
@@ -199,13 +202,6 @@ def guard_ropes():
     return [guard_arc(start, radius) for radius in GUARD_RADII for start in (0, 180)]
 
 
-# Enemies fly at random, and a check that needs several seconds of play must not be cut short
-# by a crash. Ropes thin by a third of a unit a second; when the newest ring is down to 0.7
-# units (after 2.4 s of the game's own time) new rings go down on the same circles, so the
-# enemies, all outside the old rings, stay outside.
-GUARD_RENEW_PX = 0.7 * PIXELS_PER_UNIT
-
-
 def newest_guard_thickness(screen):
     """Thickness in pixels of the newest ring, read where the rings cross the vertical line
     through the player's ball (an enemy passing over one spot hides only that one)."""
@@ -216,15 +212,113 @@ def newest_guard_thickness(screen):
     return max(heights)
 
 
+# Enemies fly at random, and a check that needs play to last must not be cut short by a crash,
+# however long it waits and whatever it waits on, on a busy machine too. A rope lives 4.5 s of the
+# game's own time, which never runs ahead of the wall clock (a frame's step is the time since the
+# last, capped), so rings put down again on the same circles every RENEW_SECONDS of the wall
+# clock are always there, whatever the load: the enemies, all outside the old rings, stay outside.
+# Each renewal is 110 units of ink, an enemy every 2.7 s, about what play draws.
+GUARD_RENEW_SECONDS = 2.0
+# Rings sent while the window changes size may reach the game before it has seen the new size,
+# and land elsewhere. So each renewal is looked for on the screen, where the rings cross the line
+# through the player's ball: t seconds after it was sent, a fresh ring is at least 1.5 - t / 3
+# units thick, since the game's clock is not ahead of the wall clock. Thinner, it is laid again.
+GUARD_THICKNESS_PX = 1.5 * PIXELS_PER_UNIT
+GUARD_THINNING_PX = PIXELS_PER_UNIT / 3  # a second
+GUARD_SLACK_PX = 3  # a band read back from a scaled stage loses a pixel or two
+
+
+class Guard:
+    """The rings round the player's ball, put down again every GUARD_RENEW_SECONDS by a thread
+    of its own for as long as the guard is up, beside whatever the check does, and again at
+    once when a renewal does not show where it should. It holds off while the check holds a
+    rope (the left button is down) and while it is paused (the window unseen: the game's
+    clock stands still then, and the events would go elsewhere)."""
+
+    def __init__(self, player):
+        self.player = player
+        self.stopping = threading.Event()
+        self.paused = 0
+        self.last_sent = None
+        self.seen = False  # the last renewal has shown on the screen
+        self.failure = None
+        self.thread = None
+
+    def start(self, click_first=None):
+        """Puts down the first rings, after a click of button click_first if given, and keeps
+        them up from then on."""
+        self.put_down(click_first)
+        self.thread = threading.Thread(target=self._keep_up, name="guard", daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        """Takes the guard down: no more rings after this returns."""
+        self.stopping.set()
+        if self.thread is not None and self.thread is not threading.current_thread():
+            self.thread.join()
+        self.thread = None
+
+    def put_down(self, click_first=None):
+        with self.player.game.input_lock:
+            self.player.draw_many(guard_ropes(), click_first=click_first)
+            self.sent()
+
+    def sent(self):
+        """Fresh rings have just gone to the game (also with a rope held down)."""
+        self.last_sent = time.monotonic()
+        self.seen = False
+
+    def _free(self):
+        return self.paused == 0 and not self.player.rope_held
+
+    def _look(self):
+        """Whether the last renewal shows; None while the window cannot be read."""
+        try:
+            screen = self.player.game.screen()
+        except CheckFailed:
+            return None
+        age = time.monotonic() - self.last_sent
+        fresh = max(2, GUARD_THICKNESS_PX - GUARD_THINNING_PX * age - GUARD_SLACK_PX)
+        return newest_guard_thickness(screen) >= fresh
+
+    def _keep_up(self):
+        game = self.player.game
+        while not self.stopping.wait(0.1):
+            try:
+                if not game.running():
+                    return
+                with game.input_lock:
+                    if not self._free():
+                        continue
+                    age = time.monotonic() - self.last_sent
+                    if age >= GUARD_RENEW_SECONDS:
+                        self.put_down()
+                        continue
+                if self.seen or age < 0.2:
+                    continue
+                shows = self._look()
+                with game.input_lock:
+                    if self.stopping.is_set() or not self._free():
+                        continue
+                    if shows:
+                        self.seen = True
+                    elif shows is not None:
+                        self.put_down()
+            except Exception as failure:  # the game or its X server went; the check says why
+                self.failure = failure
+                return
+
+
 class Player:
     """Plays one running Game (harness.Game) through its screens."""
 
     def __init__(self, game, game_dir):
         self.game = game
         self.pictures = load_pictures(game_dir)
-        # While guarding, every look at the play field renews the rings when they run thin.
-        self.guarding = False
-        self.guard_sent_at = None  # rings sent but not yet seen on screen, since when
+        # The rings round the player's ball while play must last (Guard), else None.
+        self.guard = None
+        # The window size at which the play field was last seen drawn (wait_drawn_at_size).
+        self.drawn_size = None
         self.rope_held = False
         # Ink of the ropes drawn here, in world units, before wrapping at 150.
         self.ink = 0.0
@@ -255,19 +349,9 @@ class Player:
         return None
 
     def screen(self):
-        """The window's contents; while guarding, the rings are renewed first if due."""
+        """The window's contents."""
         self.check_running()
-        screen = self.game.screen()
-        if self.guarding and not self.rope_held:
-            thickness = newest_guard_thickness(screen)
-            if self.guard_sent_at is not None:
-                # The rings just sent count as down once they show, or after a while anyway.
-                if thickness > GUARD_RENEW_PX or time.monotonic() - self.guard_sent_at > 4:
-                    self.guard_sent_at = None
-            elif thickness <= GUARD_RENEW_PX:
-                self.put_down_guard()
-                screen = self.game.screen()
-        return screen
+        return self.game.screen()
 
     def wait_play(self, what, test, timeout=30):
         """Polls the play field until test(screen) holds and returns that screen. Fails at
@@ -294,6 +378,8 @@ class Player:
     def check_running(self):
         expect(self.game.running(), "the game exited (status %s): %r"
                % (self.game.process.poll(), self.game.stderr()[-400:]))
+        failure = self.guard.failure if self.guard is not None else None
+        expect(failure is None, "the guard round the player's ball stopped: %s" % failure)
 
     def settle_after_resize(self, width, height, timeout=30):
         """Resizes the window and waits until the game has snapped it back to 1024 x 768.
@@ -304,7 +390,7 @@ class Player:
         self.game.resize(width, height)
 
         def restored():
-            self.screen()  # keeps the guard up
+            self.check_running()
             _x, _y, w, h = self.game.geometry()
             return (w, h) == (1024, 768)
 
@@ -322,31 +408,89 @@ class Player:
     def click_into_guarded_play(self, button=1):
         """On the instructions: the press that starts play, with the rings round the player's
         ball sent right behind it in the same batch of events, so they are down before the
-        enemies can come near. They are kept up while this player looks at the screen, until
-        play_until_game_over."""
-        self.guarding = True
-        self.put_down_guard(click_first=button)
+        enemies can come near. They are kept up from then on, whatever the check does, until
+        play_until_game_over or stop_guard."""
+        self.stop_guard()
+        self.drawn_size = self.game.geometry()[2:]
+        self.guard = Guard(self)
+        self.guard.start(click_first=button)
+
+    def stop_guard(self):
+        """Takes the rings down for good (they fade in 4.5 s of play)."""
+        if self.guard is not None:
+            self.guard.stop()
+            self.guard = None
+
+    @contextlib.contextmanager
+    def unseen(self):
+        """While the window is hidden, minimised or covered: the game's clock stands still and
+        input would reach other windows, so the guard holds off. Afterwards the next drag, the
+        guard's or the check's, waits until the play field shows again (wait_drawn_at_size):
+        a window just shown again may not get the pointer's press yet."""
+        guard = self.guard
+        if guard is not None:
+            with self.game.input_lock:
+                guard.paused += 1
+        try:
+            yield
+        finally:
+            if guard is not None:
+                with self.game.input_lock:
+                    self.drawn_size = None
+                    guard.paused -= 1
 
     # Ropes --------------------------------------------------------------------------------
 
-    def draw(self, points, button=1, release=True):
-        """Drags along a polyline given in world coordinates."""
-        self.draw_many([points], button, release)
+    def draw(self, points, button=1, release=True, then=()):
+        """Drags along a polyline given in world coordinates, then sends the xdotool words
+        `then` in the same go."""
+        self.draw_many([points], button, release, then=then)
 
-    def draw_many(self, polylines, button=1, release=True, click_first=None):
-        """Drags along each polyline in turn, all in one go (see Game.strokes)."""
+    def draw_many(self, polylines, button=1, release=True, click_first=None, then=()):
+        """Drags along each polyline in turn, all in one go (see Game.strokes). A left rope held
+        down (release False) keeps the guard from renewing its rings until release(), so fresh
+        rings go down in the same batch before it: they last the rope's 4.5 s of play."""
         strokes = [([to_pixel(x, y) for x, y in points], button, release)
                    for points in polylines]
-        for path in self.game.strokes(strokes, click_first):
-            if button != 1:
-                continue
-            length, committed = rope_from_pointer(path)
-            if committed or release:
-                self.ink += length
-                self.rope_held = False
-            else:
-                self.rope_held = True
-                self.held_path = path
+        with self.game.input_lock:  # the guard sees the rope held, or not, as it is
+            self.wait_drawn_at_size()
+            if self.guard is not None and button == 1 and not release:
+                strokes = [([to_pixel(x, y) for x, y in ring], 1, True)
+                           for ring in guard_ropes()] + strokes
+                self.guard.sent()
+            for path, (_points, pressed, released) in zip(
+                    self.game.strokes(strokes, click_first, then), strokes):
+                if pressed != 1:
+                    continue
+                length, committed = rope_from_pointer(path)
+                if committed or released:
+                    self.ink += length
+                    self.rope_held = False
+                else:
+                    self.rope_held = True
+                    self.held_path = path
+
+    def wait_drawn_at_size(self, timeout=30):
+        """In play, after the window has changed size or been unseen: waits until the play
+        field shows drawn at the window's size, between black bands. The game has seen the
+        size then, so input maps to the stage where it now lies (a drag sent before could land
+        where the stage lay at the old size), and the window is on top for the pointer."""
+        if self.guard is None:
+            return
+        size = self.game.geometry()[2:]
+        if size == self.drawn_size:
+            return
+
+        def drawn():
+            self.check_running()
+            shown = self.game.window_screen()
+            seen = self.classify(shown.stage(fit_stage(shown.width, shown.height)))
+            expect(seen in ("background", None), "the play field is gone (%s)" % seen)
+            return ((shown.width, shown.height) == size and seen == "background"
+                    and black_bands(shown))
+
+        wait_for("the play field drawn at %d x %d" % size, drawn, timeout)
+        self.drawn_size = size
 
     def held_length(self):
         """Length of the rope being drawn, which the meter shows as pending."""
@@ -354,18 +498,14 @@ class Player:
 
     def release(self):
         """Lets go of the rope begun by draw(..., release=False), where the pointer is."""
-        self.game.xdotool("mouseup", 1)
-        self.ink += rope_from_pointer(self.held_path, released=True)[0]
-        self.rope_held = False
+        with self.game.input_lock:
+            self.game.xdotool("mouseup", 1)
+            self.ink += rope_from_pointer(self.held_path, released=True)[0]
+            self.rope_held = False
 
     def enemies_owed(self):
         """The enemies there should be: two to start with and one per 150 units of ink."""
         return 2 + int(self.ink // 150)
-
-    def put_down_guard(self, click_first=None):
-        """Draws the rings of rope round the player's ball (see GUARD_RADII)."""
-        self.draw_many(guard_ropes(), click_first=click_first)
-        self.guard_sent_at = time.monotonic()
 
     def wait_guard(self):
         """Until every ring of the guard round the player's ball shows."""
@@ -407,7 +547,7 @@ class Player:
         rows = (70, 63, 56)
         drawn = 0
 
-        self.guarding = False
+        self.stop_guard()
 
         def ended():
             nonlocal drawn
