@@ -7,8 +7,15 @@ XVFB     := scripts/virtual-display
 GAME_PACKAGES := scripts/packages-game.txt
 TEST_PACKAGES := scripts/packages-game.txt scripts/packages-test.txt
 PACKAGE_PACKAGES := scripts/packages-game.txt scripts/packages-package.txt
-# The package's own build folder: the game alone, without the tests, and no build path in it.
+# The packages' own folder: dpkg-buildpackage's build and what it makes (scripts/build-package).
 PACKAGE_BUILD ?= $(BUILD)/package
+# Debian's compiler and linker flags, as debhelper hands them to a package's build (every
+# hardening feature on, as debian/rules asks): CMake reads them from the environment when it
+# makes a build folder. CMake has no CPPFLAGS, so they join the compilers' flags, as debhelper
+# does.
+DEB_FLAGS = $(foreach flags,CFLAGS CXXFLAGS,$(flags)="$$(dpkg-buildflags --get $(flags)) \
+    $$(dpkg-buildflags --get CPPFLAGS)") LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+export DEB_BUILD_MAINT_OPTIONS := hardening=+all
 
 .PHONY: all deps test-deps configure build run test test-unit package clean-room clean format
 
@@ -28,7 +35,7 @@ test-deps:
 # `make run` configured for the game alone is switched to the full build.
 configure: test-deps
 	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
-	    cmake -S . -B $(BUILD) $(CMAKE_FLAGS); \
+	    $(DEB_FLAGS) cmake -S . -B $(BUILD) $(CMAKE_FLAGS); \
 	elif grep -q '^ZORVANE_BUILD_TESTS:BOOL=OFF' $(BUILD)/CMakeCache.txt; then \
 	    cmake -S . -B $(BUILD) -DZORVANE_BUILD_TESTS=ON; \
 	fi
@@ -47,7 +54,7 @@ MAKEFLAGS += -q
 endif
 endif
 run:
-	@scripts/play $(BUILD) $(JOBS) $(CMAKE_FLAGS)
+	@$(DEB_FLAGS) scripts/play $(BUILD) $(JOBS) $(CMAKE_FLAGS)
 
 # The fuzzing build, clang's, is the one step with a file of its own: mk/fuzz.mk makes and runs
 # it, and tests/suites/fuzz.cmake is what that build makes.
@@ -102,16 +109,22 @@ test-sanitizers: sanitizers-build
 	$(SANITIZER_ENV) $(XVFB) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) \
 	    --label-exclude e2e --exclude-regex "^package\\."
 
-# A Debian package of the installed game, written to $(PACKAGE_BUILD)/. Needs only the game's
-# packages and the packing tools, and builds only what the package holds. The same commit gives
-# the same bytes wherever and whenever it is built (packaging/ReproducibleDeb.cmake).
+# The Debian packages, zorvane and zorvane-data, and the source package, built by
+# dpkg-buildpackage from debian/ into $(PACKAGE_BUILD)/ (scripts/build-package). Needs only the
+# game's packages and the packing tools: the build's tests are left out (the nocheck build
+# profile) unless PACKAGE_TESTS=yes, which installs the test tools and runs the tests that need
+# no more than a display, as Debian's build of the package does.
+PACKAGE_TESTS ?= no
+ifeq ($(PACKAGE_TESTS),yes)
+package: PACKAGE_PACKAGES += scripts/packages-test.txt
+package: PACKAGE_OPTIONS :=
+else
+package: PACKAGE_OPTIONS := --build-profiles=nocheck
+package: export DEB_BUILD_OPTIONS := nocheck $(DEB_BUILD_OPTIONS)
+endif
 package:
 	@scripts/install-deps $(PACKAGE_PACKAGES)
-	@if [ ! -f $(PACKAGE_BUILD)/CMakeCache.txt ]; then \
-	    cmake -S . -B $(PACKAGE_BUILD) $(CMAKE_FLAGS) -DZORVANE_BUILD_TESTS=OFF \
-	          -DZORVANE_REPRODUCIBLE=ON; \
-	fi
-	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+	scripts/build-package $(PACKAGE_BUILD) $(JOBS) $(PACKAGE_OPTIONS)
 
 # `make bench`: the Google Benchmark suite under bench/, built in the main build beside the
 # tests (the game's library as the game and its package are built) and run under a virtual X

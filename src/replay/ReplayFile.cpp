@@ -600,10 +600,17 @@ std::string readReplayBytes(const std::string& path, std::vector<uint8_t>& bytes
     if (file == nullptr) {
         return path + ": cannot open: " + std::strerror(errno);
     }
-    // A regular file's bytes are held once, not in a vector grown twice as large.
+    // A regular file's bytes are held once, not in a vector grown twice as large; one larger
+    // than any replay is refused before it is read.
+    const std::string tooLarge = path + ": more than " + std::to_string(largestReplayFile >> 20) +
+                                 " MiB, larger than any replay";
     struct stat st;
     if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(std::min(static_cast<size_t>(st.st_size), largestReplayFile) + 1);
+        if (static_cast<uint64_t>(st.st_size) > largestReplayFile) {
+            std::fclose(file);
+            return tooLarge;
+        }
+        bytes.reserve(static_cast<size_t>(st.st_size) + 1);
     }
     // The whole file, read in pieces: its size is whatever the bytes turn out to be, up to a
     // bound no game comes near, so that a device or a pipe that never ends is refused too.
@@ -613,8 +620,7 @@ std::string readReplayBytes(const std::string& path, std::vector<uint8_t>& bytes
         if (bytes.size() + got > largestReplayFile) {
             std::fclose(file);
             bytes = std::vector<uint8_t>();
-            return path + ": more than " + std::to_string(largestReplayFile >> 20) +
-                   " MiB, larger than any replay";
+            return tooLarge;
         }
         bytes.insert(bytes.end(), block, block + got);
     }

@@ -146,10 +146,16 @@ TEST(CommandLineTest, HelpIsBuiltFromTheOptionsAndTheRulesOfPlay) {
     EXPECT_NE(help.find(std::string(cwd) + ","), std::string::npos) << help;
     EXPECT_NE(help.find("display of a desktop session"), std::string::npos) << help;
     EXPECT_EQ(help.find("xvfb"), std::string::npos) << help;
+    // Within 80 columns; a folder's name longer than that (a deep build folder) stands alone on
+    // its line, unbroken.
     size_t start = 0;
     while (start < help.size()) {
         const size_t end = help.find('\n', start);
-        EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+        const std::string line = help.substr(start, end - start);
+        if (line.size() > 80u) {
+            EXPECT_EQ(line.find(' '), std::string::npos) << line;
+            EXPECT_EQ(line[0], '/') << line;
+        }
         start = end + 1;
     }
 }

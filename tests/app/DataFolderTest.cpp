@@ -79,7 +79,7 @@ TEST(DataFolder, TheWorkingFolderComesFirstThenTheExecutablesThenTheInstalledOne
     const std::vector<std::string> candidates = dataFolderCandidates();
     ASSERT_FALSE(candidates.empty());
     EXPECT_EQ(candidates.front(), workingFolder());
-    EXPECT_EQ(candidates.back(), "/usr/share/games/zorvane");
+    EXPECT_EQ(candidates.back(), ZORVANE_INSTALLED_DATA_DIR);
     const std::string executable = std::filesystem::canonical("/proc/self/exe").string();
     const std::string executableFolder = executable.substr(0, executable.rfind('/'));
     EXPECT_NE(std::find(candidates.begin(), candidates.end(), executableFolder), candidates.end());
@@ -91,7 +91,7 @@ TEST(DataFolder, TheWorkingFolderComesFirstThenTheExecutablesThenTheInstalledOne
     const std::vector<std::string> fromElsewhere = dataFolderCandidates();
     ASSERT_EQ(chdir(start.c_str()), 0);
     EXPECT_EQ(fromElsewhere,
-              (std::vector<std::string>{elsewhere, executableFolder, "/usr/share/games/zorvane"}));
+              (std::vector<std::string>{elsewhere, executableFolder, ZORVANE_INSTALLED_DATA_DIR}));
 }
 
 // Starts `binary` from `folder` under the test's X display and waits for its window; the game is
@@ -125,7 +125,7 @@ TEST(DataFolder, TheRealGameWithNoDataAnywhereSaysWhichFoldersItTried) {
     const std::string work = freshFolder("no-data");
     const std::string lonely = freshFolder("lonely-binary");
     std::filesystem::copy_file(ZORVANE_GAME_DIR "/zorvane", lonely + "/zorvane");
-    const std::string installed = "/usr/share/games/zorvane";
+    const std::string installed = ZORVANE_INSTALLED_DATA_DIR;
     if (std::filesystem::exists(installed)) {
         GTEST_SKIP() << "the game is installed on this machine: " << installed;
     }

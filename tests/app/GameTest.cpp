@@ -5,6 +5,7 @@
 #include "play/WorldReset.h"
 #include "play/WorldState.h"
 #include "replay/Playback.h"
+#include "replay/Recording.h"
 #include "sound/SoundBank.h"
 #include "support/GlWindow.h"
 #include "support/ScratchGame.h"
@@ -100,6 +101,43 @@ TEST(GameTest, APressBeforeTheFirstFrameFindsStartUpFinished) {
     EXPECT_NE(SoundBank::instance()->device.music, nullptr);
     displayCallback();
     EXPECT_EQ(readPixel(512, 384), (Pixel{0, 255, 0, 255}));
+}
+
+// Only a frame the pacer made due steps the world; one drawn for an expose or a resize draws
+// the world as it stands and leaves the clock running, so the next stepped frame takes the
+// whole time since the last. A press that changes the screen starts the clock from itself: a
+// still screen may have rested for minutes before it.
+TEST(GameTest, OnlyAPacedFrameStepsTheWorldAndAPressRestartsTheClock) {
+    ensureGlWindow();
+    ScratchGame game("paced");
+    ASSERT_TRUE(game.linkFromGame("fonts/Cookies.ttf"));
+    game.enter();
+    Game* g = Game::instance();
+    g->start();
+    ASSERT_EQ(gameState, TitleScreen);
+
+    g->lastMs = 0;
+    const uint32_t beforePress = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 512, 384);
+    ASSERT_EQ(gameState, Instructions);
+    EXPECT_GE(g->lastMs, beforePress);
+    // A press that changes nothing leaves the clock alone.
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_UP, 512, 384);
+    g->lastMs = 7;
+    mouseCallback(GLUT_LEFT_BUTTON, GLUT_UP, 512, 384);
+    EXPECT_EQ(g->lastMs, 7u);
+
+    gameState = Playing;
+    g->lastMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)) - 50;
+    const uint32_t lastMs = g->lastMs;
+    const uint64_t before = worldStateHash();
+    g->display(false);
+    EXPECT_EQ(worldStateHash(), before);
+    EXPECT_EQ(g->lastMs, lastMs);
+    g->display(true);
+    EXPECT_NE(worldStateHash(), before);
+    EXPECT_EQ(g->lastMs, g->nowMs);
+    EXPECT_GE(g->dt, 0.05);
 }
 
 // The whole window as drawn, row 0 at the bottom.

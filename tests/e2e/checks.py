@@ -237,12 +237,20 @@ def enemies_and_game_over(game_dir, work_dir):
         expect(game.running(), "the game exited on the game-over screen")
         log("presses, drags and keys leave the game-over screen as it was")
 
+        # The game is kept by now (its first game-over frame kept it): the close ends the
+        # process at once. Measured at 0.04 to 0.36 s with the machine at load 40 to 80; a
+        # second is the bound here, far above that and far below the 1.4 to 2 s it once took.
+        closed = time.monotonic()
         close_window(game.x.display, game.window)
-        wait_for("the game to exit after its window was closed",
-                 lambda: not game.running(), 10)
+        try:
+            game.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed("the game did not exit within 10 s of its window's close")
+        took = time.monotonic() - closed
         expect(game.process.returncode == 0,
                "the closed game exited with status %d" % game.process.returncode)
-        log("closing the window ends the game")
+        expect(took < 1.0, "the game took %.2f s to exit after its window was closed" % took)
+        log("closing the window ends the game, %.2f s after the close" % took)
 
         audio = game.audio_bytes()
         expect(audio.strip(b"\0"), "the audio output holds %d bytes, all silent" % len(audio))
@@ -543,7 +551,14 @@ def replays(game_dir, work_dir):
     with Game(game_dir, watch_dir, data_home=data_home, args=("--replay", "1")) as game:
         player = Player(game, game_dir)
         game.wait_for_window()
-        player.wait_screen("background", forbidden=("titlescreen", "instructions"))
+        shown = player.wait_screen("background", forbidden=("titlescreen", "instructions"))
+        # The mark of a replay: "Replay" in the standing's pale lilac, in the bottom strip
+        # between the ink meter's frame (to x 522) and the score (from x 706).
+        lilac = sum(1 for y in range(691, 768) for x in range(530, 700)
+                    if (lambda p: p[2] > 180 and p[0] > 120 and p[1] > 110 and p[2] > p[0] + 15)(
+                        shown.pixel(x, y)))
+        expect(lilac >= 100, "--replay shows no mark in the bottom strip (%d lilac pixels)" % lilac)
+        log("--replay says so: %d pixels of its mark in the bottom strip" % lilac)
         # The player's mouse plays no part: presses and drags go nowhere.
         game.click(1)
         player.draw([(-40, 20), (-10, 20)])

@@ -456,7 +456,9 @@ class Game:
         result = subprocess.run(["xwd", "-silent", "-id", self.window], env=self.env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
         if result.returncode != 0:
-            expect(b"BadMatch" in result.stderr, "xwd failed: %s" % result.stderr.decode())
+            # Mapped but not yet shown whole (a window manager's animation): none of it to read.
+            expect(b"BadMatch" in result.stderr or b"unable to get image" in result.stderr,
+                   "xwd failed: %s" % result.stderr.decode())
             return None
         return decode_xwd(result.stdout)
 

@@ -55,10 +55,7 @@ def paced(game, player, what, seconds=4):
     (two more for the frames either side of the measured span)."""
     hz = pace_hz(game)
     before, started = len(frames(game)), time.monotonic()
-    # Looking at the field keeps the player's guard up meanwhile.
-    while time.monotonic() - started < seconds:
-        player.screen()
-        time.sleep(0.2)
+    time.sleep(seconds)
     drawn = frames(game)[before:]
     elapsed = time.monotonic() - started
     player.check_running()
@@ -120,15 +117,16 @@ def unseen_draws_nothing(game_dir, work_dir):
                 ("minimised", ["windowminimize", "--sync", game.window],
                  ["windowactivate", game.window]),
                 ("on another desktop", ["set_desktop", "1"], ["set_desktop", "0"])):
-            hidden_at = len(trace(game))
-            game.xdotool(*hide)
-            wait_for("the game to say it is unseen (%s)" % how,
-                     lambda: "zorvane: window unseen" in trace(game)[hidden_at:], 10)
-            stays_still(game, "the game %s" % how)
-            shown_at = len(trace(game))
-            game.xdotool(*show)
-            wait_for("the game to say it is seen",
-                     lambda: "zorvane: window seen" in trace(game)[shown_at:], 10)
+            with player.unseen():
+                hidden_at = len(trace(game))
+                game.xdotool(*hide)
+                wait_for("the game to say it is unseen (%s)" % how,
+                         lambda: "zorvane: window unseen" in trace(game)[hidden_at:], 10)
+                stays_still(game, "the game %s" % how)
+                shown_at = len(trace(game))
+                game.xdotool(*show)
+                wait_for("the game to say it is seen",
+                         lambda: "zorvane: window seen" in trace(game)[shown_at:], 10)
             wait_for("play frames again", lambda: any(
                 stepped for _screen, stepped in frames(game)[-3:]), 10)
             rope = [(-40, 66), (-15, 66)]
@@ -144,8 +142,15 @@ def unseen_draws_nothing(game_dir, work_dir):
             found = wait_for("the other window", lambda: game._x(
                 "xdotool", "search", "--onlyvisible", "--class", "xlogo",
                 check=False).split(), 10)
-            game.xdotool("windowactivate", "--sync", found[0].decode())
-            paced(game, player, "another window focused beside the game")
+            other_window = found[0].decode()
+            # Fresh rings, then the guard holds off: its clicks would take the focus back.
+            player.guard.put_down()
+            with player.unseen():
+                game.xdotool("windowactivate", "--sync", other_window)
+                focus = lambda: game.xdotool("getwindowfocus").decode().strip()  # noqa: E731
+                expect(focus() == other_window, "the other window did not take the focus")
+                paced(game, player, "another window focused beside the game", seconds=2.5)
+                expect(focus() == other_window, "the focus went back to the game meanwhile")
             rope = [(15, 66), (40, 60)]
             player.draw(rope)
             player.wait_rope(rope)

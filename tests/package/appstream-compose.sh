@@ -3,12 +3,14 @@
 # distribution's catalogue builder does, and must find the metadata, the launchable desktop
 # entry and the icon, with no error, warning or note but the one info on the id, which lies
 # under the reserved top-level domain "invalid" until the game has a web home.
-# Usage: appstream-compose.sh DEB SCRATCH_DIR
+# It reads both packages installed together, zorvane and zorvane-data.
+# Usage: appstream-compose.sh PACKAGE_DIR SCRATCH_DIR
 set -euo pipefail
-deb=$(realpath "$1")
+packages=$(realpath "$1")
 scratch=$2
 rm -rf "$scratch" && mkdir -p "$scratch/root"
-dpkg-deb -x "$deb" "$scratch/root"
+dpkg-deb -x "$packages/zorvane.deb" "$scratch/root"
+dpkg-deb -x "$packages/zorvane-data.deb" "$scratch/root"
 
 fail() { echo "FAIL: appstreamcli compose: $*" >&2; exit 1; }
 

@@ -1,33 +1,55 @@
 #!/usr/bin/env bash
-# Checks the package (tests/package/pack.sh) as a player's machine would see it: the desktop
+# Checks the packages (tests/package/pack.sh) as a player's machine would see them: the desktop
 # entry's and the AppStream metadata's validators, the hardening and stripping of the binary
-# and the manual page. Then unpacks it into a scratch root, checks the installed files and the
+# and the manual page. Then unpacks both into a scratch root, checks the installed files and the
 # command line without a display, and starts the installed launcher from an unrelated folder
 # under the test's X server. Debian's own tools have checks of their own beside this one
 # (lintian.sh, appstream-compose.sh, piuparts.sh, reprotest.sh).
-# Usage: install-and-start.sh DEB SCRATCH_DIR
+# Usage: install-and-start.sh PACKAGE_DIR SCRATCH_DIR
 set -euo pipefail
-deb=$1
+deb=$1/zorvane.deb
+data_deb=$1/zorvane-data.deb
 scratch=$2
 rm -rf "$scratch" && mkdir -p "$scratch/root" "$scratch/elsewhere"
 dpkg-deb -x "$deb" "$scratch/root"
+dpkg-deb -x "$data_deb" "$scratch/root"
 root=$scratch/root/usr
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The package names the libraries the game links against, and the font package.
+# The game's package names the libraries the game links against, its data of the very same
+# version and the font package; the data's package names the font package.
+version=$(dpkg-deb -f "$deb" Version)
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libglut libsdl2-mixer libsdl2-2.0 libfreetype libx11 fonts-leckerli-one; do
+for dep in libglut libsdl2-mixer libsdl2-2.0 libfreetype libx11 fonts-leckerli-one \
+           "zorvane-data (= $version)"; do
     case "$depends" in *"$dep"*) ;; *) fail "Depends lacks $dep: $depends" ;; esac
 done
-version=$(dpkg-deb -f "$deb" Version)
-echo "package $(basename "$deb"): $(stat -c %s "$deb") bytes, installs $(dpkg-deb -f "$deb" Installed-Size) KiB"
+case "$(dpkg-deb -f "$data_deb" Depends)" in *fonts-leckerli-one*) ;;
+    *) fail "zorvane-data does not depend on fonts-leckerli-one" ;; esac
+[ "$(dpkg-deb -f "$deb" Architecture)" != all ] && [ "$(dpkg-deb -f "$data_deb" Architecture)" = all ] ||
+    fail "zorvane is not architecture-dependent, or zorvane-data is not Architecture: all"
+[ "$(dpkg-deb -f "$data_deb" Version)" = "$version" ] || fail "the two packages' versions differ"
+for package in "$deb" "$data_deb"; do
+    echo "package $(basename "$(readlink -f "$package")"): $(stat -L -c %s "$package") bytes," \
+         "installs $(dpkg-deb -f "$package" Installed-Size) KiB"
+done
 
-for f in games/zorvane lib/games/zorvane/zorvane share/games/zorvane/images/titlescreen.tga \
-         share/games/zorvane/images/player.tga share/games/zorvane/audio/backgroundmusic.mp3 \
-         share/icons/hicolor/48x48/apps/zorvane.png share/doc/zorvane/copyright \
+# Each file in its package, and not empty: the program and what the desktop shows of it in
+# zorvane, the pictures, sounds and music in zorvane-data.
+in_package() {
+    dpkg-deb -c "$1" | awk '{ print $6 }' | grep -qxF "./usr/$2" || fail "$2 is not in $(basename "$1")"
+    [ -s "$root/$2" ] || [ -L "$root/$2" ] || fail "$2 is empty"
+}
+for f in games/zorvane lib/games/zorvane/zorvane share/icons/hicolor/48x48/apps/zorvane.png \
+         share/applications/zorvane.desktop share/doc/zorvane/copyright \
          share/doc/zorvane/changelog.Debian.gz share/man/man6/zorvane.6.gz; do
-    [ -s "$root/$f" ] || fail "missing $f"
+    in_package "$deb" "$f"
+done
+for f in share/games/zorvane/images/titlescreen.tga share/games/zorvane/images/player.tga \
+         share/games/zorvane/audio/backgroundmusic.mp3 share/games/zorvane/fonts/Cookies.ttf \
+         share/doc/zorvane-data/copyright share/doc/zorvane-data/changelog.Debian.gz; do
+    in_package "$data_deb" "$f"
 done
 [ -x "$root/games/zorvane" ] && [ -x "$root/lib/games/zorvane/zorvane" ] ||
     fail "the launcher or the game is not executable"

@@ -11,7 +11,7 @@
 # The host and domain name need a UTS namespace of the second build's own, which reprotest makes
 # through a user namespace; inside a chroot (the clean room) the kernel refuses one, and the
 # other way, through sudo, meets the refusal above: there that variation is left out, and said.
-# Then the package's times must be the last commit's and its owners root.
+# Then the package's times must be the changelog's newest entry's and its owners root.
 # On a difference it names the members and the files that differ.
 # Usage: reprotest.sh SOURCE_DIR SCRATCH_DIR
 set -euo pipefail
@@ -23,8 +23,9 @@ unset MAKEFLAGS MFLAGS MAKELEVEL
 fail() { echo "FAIL: reprotest: $*" >&2; exit 1; }
 
 rm -rf "$scratch" && mkdir -p "$scratch"
-commit_time=$(git -C "$source" log -1 --format=%ct) || fail "$source is not a git clone"
+git -C "$source" rev-parse --git-dir >/dev/null 2>&1 || fail "$source is not a git clone"
 git clone --quiet --no-hardlinks "$source" "$scratch/source"
+release_time=$(dpkg-parsechangelog -l "$scratch/source/debian/changelog" -STimestamp)
 
 # The second build's locale, compiled into a folder of the test's own.
 export LOCPATH=$scratch/locales
@@ -74,13 +75,13 @@ if [ "$status" -ne 0 ]; then
 fi
 echo "reprotest: the two builds are the same bytes: $(sha256sum "$control" | cut -d' ' -f1)"
 
-# Every time in the package is the last commit's, and every entry is root's.
+# Every time in the package is the changelog's newest entry's, and every entry is root's.
 listing=$(dpkg-deb --fsys-tarfile "$control" | TZ=UTC tar -tv --full-time --numeric-owner)
-other_times=$(echo "$listing" | grep -v -F " $(TZ=UTC date -d "@$commit_time" '+%Y-%m-%d %H:%M:%S') " || true)
-[ -z "$other_times" ] || fail "entries not at the commit's time: $other_times"
+other_times=$(echo "$listing" | grep -v -F " $(TZ=UTC date -d "@$release_time" '+%Y-%m-%d %H:%M:%S') " || true)
+[ -z "$other_times" ] || fail "entries not at the changelog's time: $other_times"
 other_owners=$(echo "$listing" | awk '$2 != "0/0"' || true)
 [ -z "$other_owners" ] || fail "entries not owned by root: $other_owners"
-echo "every entry dates from the last commit ($commit_time) and is root's"
+echo "every entry dates from the changelog's newest entry ($release_time) and is root's"
 
 # Two whole builds take room: kept only when something failed.
 rm -rf "$scratch"

@@ -22,9 +22,11 @@
 #include "text/Score.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -567,6 +569,22 @@ TEST(ReplayFile, ReadsWhatIsNoReplayAsOneLineAndNeverWithoutEnd) {
     const DecodedReplay endless = readReplayFile("/dev/zero");
     EXPECT_NE(endless.problem.find("/dev/zero: more than 64 MiB"), std::string::npos)
         << endless.problem;
+    // A file larger than any replay (here a sparse one) is refused before its bytes are read.
+    const std::string huge = folder + "/huge.zrp";
+    ASSERT_EQ(truncate(huge.c_str(), 0), -1);
+    {
+        std::FILE* file = std::fopen(huge.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    ASSERT_EQ(truncate(huge.c_str(), (int64_t{64} << 20) + 1), 0);
+    std::vector<uint8_t> held;
+    startCountingAllocations();
+    const std::string problem = readReplayBytes(huge, held);
+    const AllocationCount allocated = stopCountingAllocations();
+    EXPECT_EQ(problem, huge + ": more than 64 MiB, larger than any replay");
+    EXPECT_EQ(held.capacity(), 0u);
+    EXPECT_LT(allocated.news, 4u);
 }
 
 } // namespace
