@@ -23,6 +23,11 @@ void reshapeCallback(int width, int height) {
     windowResized();
 }
 
+// Frames are paced at the rate of the monitor the window is on.
+void positionCallback(int, int) {
+    windowMoved();
+}
+
 // The first frame is the title; the rest of start-up follows it at once. Only a frame the
 // pacer made due steps the world; an expose or a resize draws it as it stands.
 void displayCallback() {

@@ -2,6 +2,7 @@
 
 // GLUT callbacks. Each one only forwards to the part of the game that handles the event.
 void reshapeCallback(int width, int height);
+void positionCallback(int x, int y);
 void displayCallback();
 void windowStatusCallback(int state);
 void closeCallback();

@@ -213,6 +213,10 @@ void windowResized() {
     askFrame();
 }
 
+void windowMoved() {
+    readRefreshRate();
+}
+
 void windowStatusChanged(int status) {
     Loop& l = loop();
     if (l.trace) {

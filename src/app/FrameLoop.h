@@ -30,5 +30,8 @@ void inputHandled(GameState before);
 // The window was resized: it is drawn again, at the rate of the monitor it is now on.
 void windowResized();
 
+// The window moved: it may now be on a monitor of another rate.
+void windowMoved();
+
 // GLUT's window status (GLUT_HIDDEN, GLUT_FULLY_COVERED, ...) changed.
 void windowStatusChanged(int status);

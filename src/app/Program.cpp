@@ -60,6 +60,7 @@ int runGame(int argc, char** argv) {
     // No idle callback: frames come on the frame loop's timer, and between them GLUT's loop
     // sleeps.
     glutReshapeFunc(reshapeCallback);
+    glutPositionFunc(positionCallback);
     glutDisplayFunc(displayCallback);
     glutMotionFunc(motionCallback);
     glutPassiveMotionFunc(passiveMotionCallback);

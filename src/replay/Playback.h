@@ -9,8 +9,9 @@
 // frames whose time has come on the window's own frame clock, so the world takes exactly the
 // recorded steps and the picture keeps up with the time they took. That clock is the one the
 // game plays by: capped after a stall and stopped while the window is hidden, so the show never
-// jumps ahead. A window frame runs at most framesPerMsAtMost frames a millisecond of its step,
-// as the reader holds every replay to. The player's mouse plays no part.
+// jumps ahead. A window frame runs at most framesPerMsAtMost recorded frames a millisecond of
+// its step and of one longest recorded step, as the reader holds every replay to. The player's
+// mouse plays no part.
 class Playback {
   public:
     bool active = false; // a recorded game is being shown, from start-up to its end

@@ -30,6 +30,8 @@ void ReplayRun::stepFrame() {
     while (runLeft == 0) {
         ReplayRecord record;
         if (!cursor.next(record, problem)) {
+            // Only a replay that was not ok has such bytes: its run ends here.
+            frame = game.frames;
             return;
         }
         if (record.kind == ReplayRecord::Event) {

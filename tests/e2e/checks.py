@@ -14,6 +14,7 @@ import shutil
 import signal
 import socket
 import sqlite3
+import struct
 import subprocess
 import sys
 import time
@@ -545,6 +546,22 @@ def replays(game_dir, work_dir):
     expect(refused.returncode == 2 and len(lines) == 1 and damaged in lines[0],
            "a truncated replay gave status %d and %r" % (refused.returncode, lines))
     log("a truncated copy: %s" % lines[0])
+    # A file no play could have made: the game's own header over 200000 frames of 0 ms. Shown
+    # or checked, it is refused with one line at its 21st frame, before anything is re-run or
+    # any window opens.
+    at = 10 + 1 + data[10]
+    at += 12 + 1 + data[at + 12]
+    stream = bytes(200000) + b"\xf5" + bytes(8)
+    hostile = os.path.join(work_dir, "hostile.zrp")
+    with open(hostile, "wb") as f:
+        f.write(bytes(data[:at + 4]) + struct.pack("<III", 200000, 0, len(stream)) + stream)
+    for option in ("--verify", "--replay"):
+        refused = run_without_display(game_dir, data_home, option, hostile)
+        lines = refused.stderr.decode().splitlines()
+        expect(refused.returncode == 2 and len(lines) == 1 and "21 frames in 0 ms" in lines[0],
+               "%s of a flood of 0 ms frames gave status %d and %r"
+               % (option, refused.returncode, lines))
+    log("a flood of 0 ms frames: %s" % lines[0])
 
     watch_dir = os.path.join(work_dir, "watch")
     os.makedirs(watch_dir)

@@ -455,7 +455,17 @@ TEST(History, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
         if (c.logLeft) {
             leaveAsOlderBuild(path, {1500}); // as an older build left it
         }
-        chmod(path.c_str(), c.folderWritable ? 0444 : 0644);
+        // Run as root, the child drops to nobody, for whom root's table and log are read-only
+        // whatever their mode; run by their owner (a package build as nobody), they are made
+        // read-only so that the owner meets the same.
+        const bool byOwner = geteuid() != 0;
+        const std::vector<std::string> logs = {path + "-wal", path + "-shm", path + "-journal"};
+        chmod(path.c_str(), c.folderWritable || byOwner ? 0444 : 0644);
+        for (const std::string& log : logs) {
+            if (byOwner && std::filesystem::exists(log)) {
+                chmod(log.c_str(), 0444);
+            }
+        }
         chmod(folder.c_str(), c.folderWritable ? 0777 : 0555);
         chmod(dir.c_str(), 0555);
 
@@ -489,6 +499,11 @@ TEST(History, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
         chmod(dir.c_str(), 0755);
         chmod(folder.c_str(), 0755);
         chmod(path.c_str(), 0644);
+        for (const std::string& log : logs) {
+            if (std::filesystem::exists(log)) {
+                chmod(log.c_str(), 0644);
+            }
+        }
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0);
         const std::multiset<int64_t> kept =
