@@ -5,7 +5,8 @@
 #include "Summary.h"
 
 #include "app/Game.h"
-#include "play/GameState.h"
+#include "app/LiveWorld.h"
+#include "app/StartUp.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -39,9 +40,9 @@ int main(int argc, char** argv) {
     openBenchWindow(argc, argv);
     // Start-up as the game runs it: title picture, font, ball field, then the other pictures
     // and the sounds.
-    Game::instance()->start();
-    Game::instance()->finishStart();
-    gameState = Playing;
+    StartUp::instance()->forFirstFrame();
+    StartUp::instance()->finish();
+    liveWorld().gameState = Playing;
 
     SummaryReporter reporter(summaryPath);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,13 +8,16 @@
 #include "support/AllocationCounter.h"
 
 #include "app/Game.h"
+#include "app/LiveWorld.h"
 #include "play/BallField.h"
 #include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
+#include "replay/PlayFrame.h"
 #include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
+#include "view/PlayField.h"
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -28,14 +31,14 @@ constexpr int warmUpFrames = 10;
 
 // The play field at a busy moment: 50 enemies, 3 bonuses, 20 ropes of 14 segments.
 SceneSnapshot busyScene() {
-    buildPlayScene(SceneSize());
-    return takeSnapshot();
+    buildPlayScene(liveWorld(), SceneSize());
+    return takeSnapshot(liveWorld());
 }
 
 // Puts the world back to the snapshot and sets the clock so the next frame steps 16 ms.
 bool prepareFrame(const SceneSnapshot& snapshot) {
-    Game::instance()->lastMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME) - frameMs);
-    return restoreSnapshot(snapshot);
+    Game::instance()->clock.restart(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME) - frameMs));
+    return restoreSnapshot(liveWorld(), snapshot);
 }
 
 // The whole play frame as the game runs it: the world update, the drawing in its order and the
@@ -82,9 +85,9 @@ void PlayFrame(benchmark::State& state) {
         prepareFrame(snapshot);
         play.push_back(timeNs(playFrame));
         prepareFrame(snapshot);
-        update.push_back(timeNs([] { Game::instance()->update(); }));
+        update.push_back(timeNs([] { playFrame(liveWorld(), frameMs); }));
         state.SetIterationTime(play.back() * 1e-9);
-        if (gameState != Playing) {
+        if (liveWorld().gameState != Playing) {
             state.SkipWithError("an enemy reached the player: the scene is wrong");
             break;
         }
@@ -115,8 +118,8 @@ bool resizeBenchWindow(int width, int height) {
 
 // The same play frame in a fullscreen window of 1280 x 1024 (the stage scaled to 1280 x 960
 // between black bands, which every frame paints), turn about with it in the 1024 x 768 window:
-// the window is resized between the two, outside the timing, and settles before a frame counts. Counters: both medians and the
-// fullscreen frame over the windowed one.
+// the window is resized between the two, outside the timing, and settles before a frame counts.
+// Counters: both medians and the fullscreen frame over the windowed one.
 void PlayFrameFullscreen(benchmark::State& state) {
     const SceneSnapshot snapshot = busyScene();
     // The first frames after a resize pay for the new buffers: a few go untimed.
@@ -164,16 +167,16 @@ void drawPart(FramePartKind part) {
     beginBackgroundFrame();
     switch (part) {
     case Ropes:
-        ropeList.draw();
+        drawRopes(liveWorld().ropeList);
         break;
     case Balls:
-        ballField.draw();
+        drawBalls(liveWorld().ballField);
         break;
     case ScoreText:
-        Score::instance()->drawHud();
+        Score::instance()->drawHud(liveWorld().points);
         break;
     case Meter:
-        inkMeter.draw();
+        drawInkMeter(liveWorld().inkMeter);
         break;
     case PartCount:
         break;

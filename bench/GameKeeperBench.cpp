@@ -3,6 +3,7 @@
 // adding the row and the synced commit), on a table that already holds a run's worth of games
 // and on one that holds years of them. Target: under 20 ms.
 #include "app/GameKeeper.h"
+#include "app/LiveWorld.h"
 #include "play/WorldState.h"
 #include "text/Score.h"
 
@@ -21,7 +22,7 @@ std::string tableWith(int games) {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     GameKeeper* keeper = GameKeeper::instance();
     keeper->done = false;
-    keeper->gameEnded(); // makes the folder and the table
+    keeper->gameEnded(liveWorld()); // makes the folder and the table
     const std::string path = home + "/zorvane/scores.db";
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -38,10 +39,11 @@ std::string tableWith(int games) {
 void GameOverWrite(benchmark::State& state) {
     tableWith(static_cast<int>(state.range(0)));
     GameKeeper* keeper = GameKeeper::instance();
+    World& world = liveWorld();
     world.points = 1400;
     for (auto _ : state) {
         keeper->done = false;
-        keeper->gameEnded();
+        keeper->gameEnded(world);
     }
     state.SetLabel(keeper->standing.known ? "target < 20 ms" : "the table was not written");
     if (!keeper->standing.known) {

@@ -21,9 +21,9 @@ constexpr float ropeStep = 40.0f / 14; // a rope of 14 segments is 40 long
 constexpr float freshThickness = 1.5f;
 constexpr double pi = 3.14159265358979323846;
 
-struct Random {
+struct SceneRandom {
     std::mt19937 engine;
-    explicit Random(uint32_t seed) : engine(seed) {}
+    explicit SceneRandom(uint32_t seed) : engine(seed) {}
     float range(float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(engine);
     }
@@ -36,7 +36,7 @@ bool clearOfPlayer(const Ball& player, float x, float y) {
     return dx * dx + dy * dy > 12 * 12;
 }
 
-void addBall(Random& random, BallKind kind) {
+void addBall(BallField& ballField, SceneRandom& random, BallKind kind) {
     const Ball& player = ballField.player;
     float x;
     float y;
@@ -60,23 +60,23 @@ void addBall(Random& random, BallKind kind) {
 }
 
 // A rope of `count` steps as rope drawing makes them.
-void addRope(Random& random, int count, float thickness) {
+void addRope(RopeList& ropeList, SceneRandom& random, int count, float thickness) {
     const RandomRange range = [&random](float lo, float hi) { return random.range(lo, hi); };
     ropeList.add(wanderingRope(range, count, ropeStep, thickness));
 }
 } // namespace
 
-void buildPlayScene(const SceneSize& size, uint32_t seed) {
-    Random random(seed);
-    startWorld(seed);            // a fresh world in play, as a game begins
-    ballField.balls.clear();     // the scene's own balls instead of the two starting enemies
-    ballField.bonusTimer = 1000; // no new bonus while measuring
+void buildPlayScene(World& world, const SceneSize& size, uint32_t seed) {
+    SceneRandom random(seed);
+    startWorld(world, seed);           // a fresh world in play, as a game begins
+    world.ballField.balls.clear();     // the scene's own balls instead of the two starting enemies
+    world.ballField.bonusTimer = 1000; // no new bonus while measuring
 
     // Enemies and bonuses mixed, as the game adds them over time.
     const int total = size.enemies + size.bonuses;
     for (int i = 0; i < total; ++i) {
         const bool bonus = (i * size.bonuses) / total != ((i + 1) * size.bonuses) / total;
-        addBall(random, bonus ? Bonus : Enemy);
+        addBall(world.ballField, random, bonus ? Bonus : Enemy);
     }
 
     const int ropes = (size.segments + size.segmentsPerRope - 1) / size.segmentsPerRope;
@@ -85,11 +85,11 @@ void buildPlayScene(const SceneSize& size, uint32_t seed) {
         // Oldest first: the oldest is nearly gone, the newest just drawn.
         const float age = ropes > 1 ? static_cast<float>(r + 1) / ropes : 1.0f;
         const float thickness = size.ropeThickness > 0 ? size.ropeThickness : freshThickness * age;
-        addRope(random, count, thickness);
+        addRope(world.ropeList, random, count, thickness);
     }
 }
 
-SceneSnapshot takeSnapshot() {
+SceneSnapshot takeSnapshot(const World& world) {
     SceneSnapshot snapshot;
     walkFields(
         world,
@@ -101,7 +101,7 @@ SceneSnapshot takeSnapshot() {
     return snapshot;
 }
 
-bool restoreSnapshot(const SceneSnapshot& snapshot) {
+bool restoreSnapshot(World& world, const SceneSnapshot& snapshot) {
     size_t valueAt = 0;
     size_t shapeAt = 0;
     bool same = true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "play/Ball.h"
+#include "play/WorldState.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,7 +18,7 @@ struct SceneSize {
 
 // Builds the scene. The same size and seed give the same scene. Called by a benchmark before
 // its timed loop.
-void buildPlayScene(const SceneSize& size, uint32_t seed = 7);
+void buildPlayScene(World& world, const SceneSize& size, uint32_t seed = 7);
 
 // The whole world at one moment, field by field as the world lists its fields
 // (play/WorldFields.h): every number and flag, and the length of every list. Restoring it puts
@@ -28,7 +29,7 @@ struct SceneSnapshot {
     std::vector<size_t> shape;
 };
 
-SceneSnapshot takeSnapshot();
+SceneSnapshot takeSnapshot(const World& world);
 // Writes the snapshot back into the same balls and ropes, allocating nothing. Returns false if
 // a ball or rope has come or gone since the snapshot (the world is then left part restored).
-bool restoreSnapshot(const SceneSnapshot& snapshot);
+bool restoreSnapshot(World& world, const SceneSnapshot& snapshot);

@@ -4,6 +4,7 @@
 // watches the window and notes the moment its middle row first shows anything but the black
 // ground. The start-up probe, which runs the game's start-up step by step with a time mark
 // after each step, is started in the same turns, for the split of the time by phase.
+#include "Processes.h"
 #include "Timing.h"
 
 #include <X11/Xlib.h>
@@ -26,94 +27,13 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
+extern char** environ; // for posix_spawn
 
 namespace {
 
 constexpr int windowWidth = 1024;
 constexpr int windowHeight = 768;
 constexpr double giveUpNs = 30e9; // a start that shows nothing for this long has failed
-
-long long monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-void sleepNs(long ns) {
-    timespec pause{0, ns};
-    nanosleep(&pause, nullptr);
-}
-
-// A fresh virtual X server with a black ground, on a display number it chooses itself.
-struct XServer {
-    pid_t pid = -1;
-    std::string display; // ":N", empty when the server did not start
-
-    XServer() {
-        int ready[2];
-        if (pipe(ready) != 0) {
-            return;
-        }
-        const std::string fd = std::to_string(ready[1]);
-        const char* argv[] = {"Xvfb", "-displayfd",   fd.c_str(),  "-br", "-screen",
-                              "0",    "1280x1024x24", "-nolisten", "tcp", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, ready[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        if (spawned != 0) {
-            pid = -1;
-            close(ready[0]);
-            return;
-        }
-        // The server writes its display number once it accepts clients.
-        char number[16] = {};
-        size_t got = 0;
-        ssize_t n;
-        while (got < sizeof number - 1 &&
-               (n = read(ready[0], number + got, sizeof number - 1 - got)) > 0) {
-            got += static_cast<size_t>(n);
-            if (std::memchr(number, '\n', got) != nullptr) {
-                break;
-            }
-        }
-        close(ready[0]);
-        if (got > 0) {
-            display = ":" + std::string(number, std::strcspn(number, "\n"));
-        }
-    }
-
-    ~XServer() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-// The environment of this process with DISPLAY pointing at the given server.
-struct Environment {
-    std::vector<std::string> strings;
-    std::vector<char*> pointers;
-
-    explicit Environment(const std::string& display) {
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (std::strncmp(*e, "DISPLAY=", 8) != 0) {
-                strings.emplace_back(*e);
-            }
-        }
-        strings.push_back("DISPLAY=" + display);
-        for (std::string& s : strings) {
-            pointers.push_back(s.data());
-        }
-        pointers.push_back(nullptr);
-    }
-};
 
 // The first viewable top-level window of the window's size, or 0.
 Window findWindow(Display* display) {

@@ -9,6 +9,7 @@
 #include "app/Callbacks.h"
 #include "app/FrameLoop.h"
 #include "app/Game.h"
+#include "app/StartUp.h"
 
 #include <GL/freeglut.h>
 
@@ -35,7 +36,7 @@ void displayAndMark() {
     glFinish();
     mark("first_frame");
     firstFrameMarked = true;
-    game->finishStart(mark);
+    StartUp::instance()->finish(mark);
 }
 } // namespace
 
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
     startFrameLoop();
     mark("gl_context");
 
-    Game::instance()->start(mark);
+    StartUp::instance()->forFirstFrame(mark);
 
     glutMainLoop();
     return 0;

@@ -116,6 +116,31 @@ std::string SummaryReporter::summary() const {
         }
     }
 
+    out << "\nCost of running: CPU-seconds per minute (every thread of the process), each program "
+           "alone on one X server, turn about; play is a recorded game shown with --replay\n";
+    if (const Result* cost = find("CpuPerMinute")) {
+        const auto& c = cost->counters;
+        const double share = c.at("still_core_share");
+        out << row("the title, a still screen",
+                   format("%.2f s a minute", c.at("still_cpu_s_per_min")) +
+                       format(" = %.2f %% of a core", 100 * share) +
+                       "   target <= 1 %: " + verdict(share <= 0.01));
+        out << row("play", format("%.2f s a minute", c.at("play_cpu_s_per_min")));
+        out << row("the paced floor (one textured quad, 1024 x 768)",
+                   format("%.2f s a minute", c.at("floor_cpu_s_per_min")) +
+                       format(" at %.0f frames a second", c.at("floor_fps")) +
+                       format(" (the screen's rate: %.0f Hz)", c.at("screen_hz")));
+        out << row("play / paced floor",
+                   format("%.2f", c.at("play_to_floor")) +
+                       "   target <= 1.3: " + verdict(c.at("play_to_floor") <= 1.3));
+        out << row("icebreaker, playing",
+                   format("%.2f s a minute", c.at("icebreaker_cpu_s_per_min")));
+        out << row("play / icebreaker", format("%.1f", c.at("play_to_icebreaker")));
+        out << row("still screen / icebreaker", format("%.2f", c.at("still_to_icebreaker")));
+    } else {
+        out << row("cost of running", missing);
+    }
+
     out << "\nHeap allocations in a steady-state play frame (thread of the frame)\n";
     if (const Result* allocations = find("PlayFrameAllocations")) {
         const double news = allocations->counters.at("new");
@@ -128,7 +153,7 @@ std::string SummaryReporter::summary() const {
         out << row("allocations", missing);
     }
 
-    out << "\nWorld update (Game::update), balls x rope segments, CPU time\n";
+    out << "\nWorld update (playFrame), balls x rope segments, CPU time\n";
     const int ballCounts[] = {2, 10, 50, 100, 500};
     const int segmentCounts[] = {0, 10, 100, 280, 1000};
     out << "  us per update          ";

@@ -1,10 +1,11 @@
-// The world update of one play frame (Game::update: the ball field, then the rope list) as the
+// The world update of one play frame (playFrame: the ball field, then the rope list) as the
 // numbers of balls and rope segments grow. No drawing.
 #include "PlayScene.h"
 
-#include "app/Game.h"
+#include "app/LiveWorld.h"
 #include "play/BallField.h"
 #include "play/GameState.h"
+#include "replay/PlayFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <limits>
@@ -25,19 +26,19 @@ void WorldUpdate(benchmark::State& state) {
     size.bonuses = 0;
     size.segments = segments;
     size.ropeThickness = 1e6f;
-    buildPlayScene(size);
+    World& world = liveWorld();
+    buildPlayScene(world, size);
+    BallField& ballField = world.ballField;
 
     const Ball player = ballField.player;
     ballField.player.setY(-1000);
-    gameState = Playing;
+    world.gameState = Playing;
     ballField.bonusTimer = std::numeric_limits<float>::max(); // no bonus in any number of frames
-    Game* game = Game::instance();
-    game->dt = 0.016;
     for (auto _ : state) {
-        game->update();
+        playFrame(world, 16);
     }
     ballField.player = player;
-    if (gameState != Playing || static_cast<int>(ballField.balls.size()) != balls) {
+    if (world.gameState != Playing || static_cast<int>(ballField.balls.size()) != balls) {
         state.SkipWithError("the field changed: the measurement is void");
     }
     state.counters["balls"] = balls;

@@ -4,10 +4,12 @@
 #include "app/Game.h"
 #include "app/GameKeeper.h"
 #include "app/GameWindow.h"
+#include "app/LiveWorld.h"
 #include "app/Mouse.h"
-#include "app/StagePixels.h"
+#include "app/StartUp.h"
 #include "replay/Playback.h"
 #include "view/Camera.h"
+#include "view/Stage.h"
 
 #include <GL/freeglut.h>
 
@@ -31,10 +33,10 @@ void positionCallback(int, int) {
 // The first frame is the title; the rest of start-up follows it at once. Only a frame the
 // pacer made due steps the world; an expose or a resize draws it as it stands.
 void displayCallback() {
-    const GameState drawn = gameState;
+    const GameState drawn = worldOnShow().gameState;
     const bool stepped = takeSteppedFrame();
     Game::instance()->display(stepped);
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
     frameDrawn(drawn, stepped);
 }
 
@@ -47,14 +49,14 @@ void windowStatusCallback(int state) {
 // The window is closing and the game ends after this: a finished game still waiting for the
 // history is kept first, or one line says it was not.
 void closeCallback() {
-    GameKeeper::instance()->windowClosing();
+    GameKeeper::instance()->windowClosing(liveWorld());
 }
 
 // Mouse input can be queued before the first frame: start-up is finished before it is handled.
 // While a recorded game is shown, the player's mouse changes nothing. The mouse works in stage
 // pixels: each window pixel goes through the scaling that shows the stage.
 void motionCallback(int x, int y) {
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
     if (playback.active) {
         return;
     }
@@ -63,7 +65,7 @@ void motionCallback(int x, int y) {
 }
 
 void passiveMotionCallback(int x, int y) {
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
     if (playback.active) {
         return;
     }
@@ -72,11 +74,11 @@ void passiveMotionCallback(int x, int y) {
 }
 
 void mouseCallback(int button, int state, int x, int y) {
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
     if (playback.active) {
         return;
     }
-    const GameState before = gameState;
+    const GameState before = worldOnShow().gameState;
     const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
     Mouse::instance()->onButton(button, state, at.x, at.y);
     inputHandled(before);

@@ -4,6 +4,8 @@
 #include "app/Game.h"
 #include "app/GameKeeper.h"
 #include "app/GameWindow.h"
+#include "app/HiddenWindow.h"
+#include "app/LiveWorld.h"
 #include "app/WindowVisibility.h"
 #include "app/WindowWatch.h"
 #include "app/X11Window.h"
@@ -31,6 +33,7 @@ struct Loop {
     bool trace = false;
     unsigned long frames = 0;
     uint32_t frameStartMs = 0; // GLUT time the frame being drawn started
+    bool resized = false;      // the window was resized since the last reading of the desktop
     bool frameAsked = false;   // a frame was asked of GLUT and has not been drawn yet
     uint32_t frameAskedMs = 0; // when
 };
@@ -109,11 +112,11 @@ void visibilityMayHaveChanged() {
     }
     if (seen) {
         readRefreshRate();
-        Game::instance()->showWindow(glutNowMs());
+        HiddenWindow::instance()->show(glutNowMs());
         askFrame();
     } else {
         l.pacer.rest();
-        Game::instance()->hideWindow();
+        HiddenWindow::instance()->hide();
     }
 }
 
@@ -123,6 +126,13 @@ void watchTimer(int) {
     if (l.watch.update(l.facts)) {
         followFullscreenState();
         visibilityMayHaveChanged();
+    }
+    // The frame right after a resize may still go to the buffers of the old size (Mesa's
+    // software drivers learn the new one late): once it is drawn, a still screen is drawn
+    // once more.
+    if (l.resized && !l.frameAsked) {
+        l.resized = false;
+        askFrame();
     }
     if (l.frameAsked && l.seen && glutNowMs() - l.frameAskedMs >= watchEveryMs) {
         if (l.trace) {
@@ -142,7 +152,7 @@ void keeperTimer(int) {
     Loop& l = loop();
     l.keeperTimerArmed = false;
     GameKeeper* keeper = GameKeeper::instance();
-    keeper->gameEnded();
+    keeper->gameEnded(liveWorld());
     if (keeper->pending) {
         l.keeperTimerArmed = true;
         glutTimerFunc(static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -183,7 +193,7 @@ bool takeSteppedFrame() {
 
 void frameDrawn(GameState drawn, bool stepped) {
     Loop& l = loop();
-    const GameState now = gameState;
+    const GameState now = worldOnShow().gameState;
     if (l.trace) {
         std::fprintf(stderr, "zorvane: frame %lu %s %s\n", ++l.frames, screenName(drawn),
                      stepped ? "stepped" : "redrawn");
@@ -200,16 +210,17 @@ void frameDrawn(GameState drawn, bool stepped) {
 }
 
 void inputHandled(GameState before) {
-    if (gameState == before) {
+    if (worldOnShow().gameState == before) {
         return;
     }
     // The new screen's clock starts now: a still screen may have rested for long.
-    Game::instance()->restartClock(glutNowMs());
+    Game::instance()->clock.restart(glutNowMs());
     askFrame();
 }
 
 void windowResized() {
     readRefreshRate();
+    loop().resized = true;
     askFrame();
 }
 

@@ -1,11 +1,9 @@
 #include "app/GameKeeper.h"
 
-#include "play/InkMeter.h"
 #include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
-#include "text/Score.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +23,7 @@ void GameKeeper::playStarted() {
     playStart = Clock::now();
 }
 
-void GameKeeper::gameEnded(Clock::time_point now) {
+void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
     if (!done && !pending) {
         game = FinishedGame();
         game.score = world.points;
@@ -34,11 +32,11 @@ void GameKeeper::gameEnded(Clock::time_point now) {
         // without a recording, the time since the press that began play.
         game.seconds = recorder.finished ? static_cast<double>(recorder.game.playedMs()) * 0.001
                                          : std::chrono::duration<double>(now - playStart).count();
-        game.ink = inkMeter.totalInk;
+        game.ink = world.inkMeter.totalInk;
         // The game's recording is kept with its row, once a re-run has shown that it reaches
         // the very state the game ended in; one that does not is left out.
         if (recorder.finished) {
-            const VerifyOutcome check = verifyAside(recorder.game);
+            const VerifyOutcome check = verifyRecording(recorder.game);
             if (check.matches) {
                 game.replay = encodeReplay(recorder.game);
             } else {
@@ -57,10 +55,10 @@ void GameKeeper::gameEnded(Clock::time_point now) {
     }
 }
 
-void GameKeeper::windowClosing(Clock::time_point now) {
+void GameKeeper::windowClosing(const World& world, Clock::time_point now) {
     // A game that ended a moment before the close, before a game-over frame took it.
     if (!done && !pending && world.gameState == GameOver) {
-        gameEnded(now);
+        gameEnded(world, now);
     }
     if (!pending) {
         return;

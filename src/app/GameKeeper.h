@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+struct World;
+
 // Keeps each finished game, its score and its recording, in the game history
 // (history/HistoryRows.h) and remembers how it stood against the games kept before it, for the
 // game-over screen.
@@ -29,16 +31,16 @@ class GameKeeper {
     // Notes the moment play began.
     void playStarted();
 
-    // Called on every game-over frame: the first call takes the finished game (score, time of
-    // the end, seconds of play, ink used) and tries to keep it; later calls try again while it
-    // is pending and do nothing once it is done with. A failure says one line on standard error
-    // and the game goes on.
-    void gameEnded(Clock::time_point now = Clock::now());
+    // Called on every game-over frame: the first call takes the finished game from `world`
+    // (score, time of the end, seconds of play, ink used) and tries to keep it; later calls try
+    // again while it is pending and do nothing once it is done with. A failure says one line on
+    // standard error and the game goes on.
+    void gameEnded(const World& world, Clock::time_point now = Clock::now());
 
     // The window is closing: a game still waiting for the history waits for it now, for what
     // is left of `keepTrying`, and is kept or one line says it was not. Nothing else to do when
     // no game waits.
-    void windowClosing(Clock::time_point now = Clock::now());
+    void windowClosing(const World& world, Clock::time_point now = Clock::now());
 
   private:
     GameKeeper() = default;

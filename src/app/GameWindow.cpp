@@ -15,8 +15,12 @@ void openGameWindow(const char* title) {
 }
 
 void showFullscreen() {
+    // A window manager shows no window of fixed size fullscreen.
+    fixWindowSize(0, 0);
     if (windowManagerShowsFullscreen()) {
-        glutFullScreen();
+        // Not glutFullScreen: GLUT would then take every later resize of ours for leaving
+        // fullscreen, and toggle the window manager's state back.
+        askWindowFullscreen(true);
         return;
     }
     // GLUT's own way without a window manager guesses at a frame that is not there.
@@ -30,6 +34,13 @@ namespace {
 bool windowIsFullscreen() {
     return windowManagerShowsFullscreen() ? windowFullscreenByState() : gameWindow.fullscreenAsked;
 }
+
+// The window of fixed size it opened as, at its size.
+void restoreFixedWindow() {
+    const PixelRect& placed = gameWindow.placed;
+    fixWindowSize(placed.width, placed.height);
+    glutReshapeWindow(placed.width, placed.height);
+}
 } // namespace
 
 void toggleFullscreen() {
@@ -38,13 +49,8 @@ void toggleFullscreen() {
         return;
     }
     gameWindow.fullscreenAsked = true;
-    // A window manager shows no window of fixed size fullscreen.
-    fixWindowSize(0, 0);
-    if (windowManagerShowsFullscreen()) {
-        askWindowFullscreen(true);
-    } else {
-        showFullscreen();
-    }
+    gameWindow.leavingFullscreen = false;
+    showFullscreen();
 }
 
 void leaveFullscreen() {
@@ -52,33 +58,35 @@ void leaveFullscreen() {
         return;
     }
     gameWindow.fullscreenAsked = false;
-    gameWindow.fullscreenShown = false;
-    const PixelRect& placed = gameWindow.placed;
     if (windowManagerShowsFullscreen()) {
+        // The fixed size comes back once the window manager has taken the window out of
+        // fullscreen (followFullscreenState): asked at once, sway keeps it fullscreen.
+        gameWindow.leavingFullscreen = true;
         askWindowFullscreen(false);
-    } else {
-        glutPositionWindow(placed.x, placed.y);
+        return;
     }
-    // The window's own size again, fixed once more; one the desktop gives otherwise is asked
-    // back as any other (keepWindowSize).
-    fixWindowSize(placed.width, placed.height);
-    glutReshapeWindow(placed.width, placed.height);
+    glutPositionWindow(gameWindow.placed.x, gameWindow.placed.y);
+    restoreFixedWindow();
 }
 
 void followFullscreenState() {
-    if (!gameWindow.fullscreenAsked || !windowManagerShowsFullscreen()) {
+    if (!gameWindow.fullscreenAsked && !gameWindow.leavingFullscreen) {
+        return;
+    }
+    if (!windowManagerShowsFullscreen()) {
         return;
     }
     if (windowFullscreenByState()) {
-        gameWindow.fullscreenShown = true;
+        gameWindow.fullscreenShown = gameWindow.fullscreenShown || gameWindow.fullscreenAsked;
         return;
     }
-    if (gameWindow.fullscreenShown) {
-        // The desktop took the window out of fullscreen by its own command: it is the game's
-        // window of fixed size again, as after Escape.
+    if (gameWindow.leavingFullscreen || gameWindow.fullscreenShown) {
+        // Out of fullscreen, by Escape or F11 or by the desktop's own command: the game's
+        // window of fixed size again.
         gameWindow.fullscreenAsked = false;
         gameWindow.fullscreenShown = false;
-        fixWindowSize(gameWindow.placed.width, gameWindow.placed.height);
+        gameWindow.leavingFullscreen = false;
+        restoreFixedWindow();
     }
 }
 

@@ -7,6 +7,7 @@ struct GameWindow {
     PixelRect placed{100, 100, 1024, 768}; // as opened (placeWindow)
     bool fullscreenAsked = false;          // --fullscreen, or F11 since the last leaving
     bool fullscreenShown = false;          // the window manager has shown it fullscreen since
+    bool leavingFullscreen = false;        // asked out of fullscreen, the window manager not yet
 };
 
 extern GameWindow gameWindow;
@@ -15,8 +16,8 @@ extern GameWindow gameWindow;
 // asked. Needs glutInit and the display check's connection still open.
 void openGameWindow(const char* title);
 
-// Shows the window fullscreen: through the window manager where one can, else by moving it
-// over the whole screen.
+// Shows the window fullscreen, its fixed size dropped: through the window manager where one
+// can, else by moving it over the whole screen.
 void showFullscreen();
 
 // F11: shows the window fullscreen, with its fixed size dropped, as --fullscreen does; or, when

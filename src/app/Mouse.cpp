@@ -1,13 +1,12 @@
 #include "app/Mouse.h"
 
 #include "app/GameKeeper.h"
+#include "app/LiveWorld.h"
 #include "play/Input.h"
-#include "play/MathUtil.h"
-#include "play/World.h"
 #include "replay/Recorder.h"
+#include "view/Camera.h"
 
 #include <GL/freeglut.h>
-#include <algorithm>
 
 Mouse* Mouse::instance() {
     static Mouse* mouse = new Mouse();
@@ -16,10 +15,9 @@ Mouse* Mouse::instance() {
 
 void Mouse::onMotion(int x, int y) {
     pointerMoved = true;
-    lastPixelX = std::clamp(x, 0, windowWidth);
-    lastPixelY = std::clamp(y, 0, windowHeight);
+    lastPixel = clampToStage(x, y);
     recorder.input(InputKind::Motion, 0, x, y);
-    applyInput(InputKind::Motion, 0, x, y);
+    applyInput(liveWorld(), InputKind::Motion, 0, x, y);
 }
 
 void Mouse::onPassiveMotion(int x, int y) {
@@ -43,9 +41,10 @@ void Mouse::onButton(int button, int state, int x, int y) {
     }
     const InputKind kind = state == GLUT_DOWN ? InputKind::Press : InputKind::Release;
     recorder.input(kind, button, x, y);
-    if (applyInput(kind, button, x, y) == InputOutcome::PlayStarted) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    World& world = liveWorld();
+    if (applyInput(world, kind, button, x, y) == InputOutcome::PlayStarted) {
+        Camera::instance()->clearOnNextFrame();
         GameKeeper::instance()->playStarted();
-        recorder.begin(randomSeed, pointerMoved, lastPixelX, lastPixelY);
+        recorder.begin(world.random.seed(), pointerMoved, lastPixel.x, lastPixel.y);
     }
 }

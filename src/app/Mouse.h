@@ -1,20 +1,22 @@
 #pragma once
+#include "play/Input.h"
 
 // Receives GLUT's mouse events: records each one for the game's replay, then applies it to the
 // world through the rules' one way in (play/Input.h), and follows up the start of play with
-// what lies outside the world (the cleared window, the recording, the keeper's clock).
+// what lies outside the world (a cleared stage for the first play frame, the recording, the
+// keeper's clock).
 class Mouse {
   public:
-    // The window pixel of the last pointer movement, clamped to the window; a recorded game
-    // starts from it, since the first rope begins where the pointer last moved.
+    // The stage pixel of the last pointer movement, clamped to the stage; a recorded game starts
+    // from it, since the first rope begins where the pointer last moved. The world keeps only
+    // the point it maps to, and the recording needs the pixel.
     bool pointerMoved = false;
-    int lastPixelX = 0;
-    int lastPixelY = 0;
+    StagePixel lastPixel = {0, 0};
 
     // Creates the Mouse on first call.
     static Mouse* instance();
 
-    // A button went down or up; GLUT's button, state and window pixel. Only the left, middle
+    // A button went down or up; GLUT's button, state and stage pixel. Only the left, middle
     // and right buttons count; the wheel and side buttons are ignored.
     void onButton(int button, int state, int x, int y);
     // The pointer moved, with a button held or not: both map the point and feed rope drawing.

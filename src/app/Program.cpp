@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "app/GameKeeper.h"
 #include "app/GameWindow.h"
+#include "app/StartUp.h"
 #include "app/WindowIcon.h"
 #include "app/X11Window.h"
 #include "play/Arithmetic.h"
@@ -44,12 +45,11 @@ int runGame(int argc, char** argv) {
         openGameWindow(windowTitle);
         releaseDisplayCheck();
         const PixelRect& placed = gameWindow.placed;
-        // A fixed size keeps a window manager from showing the window fullscreen: a window
-        // asked fullscreen goes without one.
-        const bool fixedSize = !gameWindow.fullscreenAsked;
+        // The window manager sees a window of fixed size as it maps it (sway then floats it
+        // rather than tiling it); one asked fullscreen drops the fixed size right after.
         identifyWindow(windowInstanceName, windowClassName,
-                       windowIconFromPicture(picturePath(Picture::Player)),
-                       fixedSize ? placed.width : 0, fixedSize ? placed.height : 0);
+                       windowIconFromPicture(picturePath(Picture::Player)), placed.width,
+                       placed.height);
         if (gameWindow.fullscreenAsked) {
             showFullscreen();
         } else {
@@ -74,9 +74,9 @@ int runGame(int argc, char** argv) {
     glutCloseFunc(closeCallback);
     startFrameLoop();
 
-    Game::instance()->start();
+    StartUp::instance()->forFirstFrame();
     // `--replay`: the recorded game takes the place of the title screen.
-    playback.begin();
+    playback.begin(soundEffect);
     // A game shown again is not a new game: the table keeps nothing of it.
     if (playback.active) {
         GameKeeper::instance()->done = true;

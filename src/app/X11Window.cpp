@@ -195,6 +195,15 @@ void askWindowFullscreen(bool fullscreen) {
     event.xclient.data.l[3] = 1;
     XSendEvent(display, DefaultRootWindow(display), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    // A window the window manager does not manage yet (just mapped) says it in its own
+    // _NET_WM_STATE, which the window manager reads as it takes the window on.
+    if (fullscreen &&
+        cardinals(display, window, "WM_STATE", XInternAtom(display, "WM_STATE", False)).empty()) {
+        const long state =
+            static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
+                        PropModeAppend, reinterpret_cast<const unsigned char*>(&state), 1);
+    }
     XFlush(display);
 }
 

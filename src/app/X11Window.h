@@ -44,7 +44,8 @@ bool windowFillsScreenByState();
 bool windowFullscreenByState();
 
 // Asks the window manager to show the window fullscreen, or to stop, as a window menu does
-// (a _NET_WM_STATE request to the root window).
+// (a _NET_WM_STATE request to the root window); a window it does not manage yet also says so
+// in its own _NET_WM_STATE.
 void askWindowFullscreen(bool fullscreen);
 
 // The refresh rate in Hz of the monitor that shows the most of the window (XRandR's current

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace history {
 
@@ -131,7 +133,43 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int
             return SQLITE_CANTOPEN;
         }
     }
-    const int rc = base->xOpen(base, name, file->real(), flags, outFlags);
+    // A journal is made here first, so that a failure names its own cause: SQLite tries again
+    // read-only when it cannot make one, and reports the second try's reason ("No such file or
+    // directory" for a journal that could not be made for want of descriptors).
+    // One made here and then refused is taken away again: nothing is left beside the history.
+    bool made = false;
+    if (name != nullptr && (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 &&
+        (flags & SQLITE_OPEN_CREATE) != 0) {
+        const int fd = open(name, O_RDWR | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) {
+            refusal = std::string("cannot make ") + name + ": " + std::strerror(errno);
+            return SQLITE_CANTOPEN;
+        }
+        made = fd >= 0;
+        if (made) {
+            close(fd);
+        }
+    }
+    int opened = 0;
+    const int rc = base->xOpen(base, name, file->real(), flags, &opened);
+    const int why = errno;
+    // A journal that would not open for writing is opened read-only by SQLite's second try,
+    // and its first write then fails with EBADF: refused here with the first try's reason.
+    if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 &&
+        (flags & SQLITE_OPEN_READWRITE) != 0 && (opened & SQLITE_OPEN_READONLY) != 0) {
+        file->real()->pMethods->xClose(file->real());
+        refusal = std::string("cannot open ") + name + " for writing: " + std::strerror(why);
+        if (made) {
+            unlink(name);
+        }
+        return SQLITE_CANTOPEN;
+    }
+    if (rc != SQLITE_OK && made) {
+        unlink(name);
+    }
+    if (outFlags != nullptr) {
+        *outFlags = opened;
+    }
     if (file->real()->pMethods != nullptr) {
         file->head.pMethods = &methods;
         ++openFiles;

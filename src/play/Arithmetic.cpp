@@ -2,10 +2,10 @@
 
 #include "play/Fnv.h"
 #include "play/MathUtil.h"
+#include "play/Random.h"
 #include "play/Trig.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 constexpr int drawsPerSeed = 16;
@@ -20,17 +20,17 @@ constexpr float fingerprintDegrees[] = {0,   1,   22.5f, 45,  89.99f, 90,     13
 uint64_t computeFingerprint() {
     Fnv f;
     for (const unsigned int seed : fingerprintSeeds) {
-        std::srand(seed);
+        Random random(seed);
         for (int i = 0; i < drawsPerSeed; ++i) {
-            f.add(static_cast<int32_t>(std::rand()));
+            f.add(random.next());
         }
     }
-    std::srand(1);
+    Random random(1);
     for (const float degrees : fingerprintDegrees) {
         const double angle = degToRad(degrees);
         const double c = cosine(angle);
         const double s = sine(angle);
-        const double k = (std::rand() % 10000) * static_cast<double>(0.0001f);
+        const double k = (random.next() % 10000) * static_cast<double>(0.0001f);
         f.add(c);
         f.add(s);
         f.add(c * k + s);
@@ -56,14 +56,14 @@ std::string fingerprintText(uint64_t fingerprint) {
 
 std::string arithmeticProblem() {
     // A fresh look at the generator: its sequence is what a replay's seed stands for.
-    std::srand(1);
+    Random random(1);
     for (size_t i = 0; i < sizeof assumedDraws / sizeof assumedDraws[0]; ++i) {
-        const int draw = std::rand();
+        const int draw = random.next();
         if (draw != assumedDraws[i]) {
-            return "the C library's rand() gives " + std::to_string(draw) + " as draw " +
-                   std::to_string(i + 1) + " after srand(1), replays assume " +
+            return "the world's generator gives " + std::to_string(draw) + " as draw " +
+                   std::to_string(i + 1) + " after seed 1, replays assume " +
                    std::to_string(assumedDraws[i]) +
-                   ": games recorded here re-run only on builds with this library";
+                   ": games recorded here re-run only on builds like this one";
         }
     }
     if (arithmeticFingerprint() != expectedArithmetic) {

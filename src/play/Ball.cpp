@@ -1,11 +1,10 @@
 #include "play/Ball.h"
 
 #include "play/MathUtil.h"
+#include "play/Random.h"
 #include "play/Trig.h"
 
 #include <cmath>
-
-int32_t ballSpriteLists[3] = {-1, -1, -1};
 
 namespace {
 constexpr float blinkPeriod = 0.1f;
@@ -42,12 +41,12 @@ void Ball::update(float dt) {
     }
 }
 
-std::unique_ptr<Ball> spawnBall() {
+std::unique_ptr<Ball> spawnBall(Random& random) {
     // The three draws come first, in this order, so a run's random sequence is fixed.
-    const int corner = randomInt(4);
-    const float degrees = static_cast<float>(randomFloat(360));
+    const int corner = random.below(4);
+    const float degrees = static_cast<float>(random.upTo(360));
     const float heading = static_cast<float>(degToRad(degrees));
-    const float speed = static_cast<float>(randomRange(20, 35));
+    const float speed = static_cast<float>(random.between(20, 35));
 
     std::unique_ptr<Ball> ball(new Ball());
     ball->setX(corner >= 2 ? 25.0f : -25.0f);

@@ -2,16 +2,14 @@
 #include <cstdint>
 #include <memory>
 
-// What a ball is. The value also indexes ballSpriteLists.
+class Random;
+
+// What a ball is.
 enum BallKind : int32_t {
     Player = 0,
     Enemy = 1,
     Bonus = 2,
 };
-
-// One sprite display list per BallKind, in kind order; -1 while not built. Every ball draws
-// through this table.
-extern int32_t ballSpriteLists[3];
 
 // A round sprite that flies in a straight line until something changes its velocity. A bonus
 // also counts down its lifetime and blinks through its last 5 seconds.
@@ -63,12 +61,9 @@ class Ball {
 
     // Moves the ball by one frame of dt seconds and runs a bonus's expiry blink.
     void update(float dt);
-
-    // Draws the sprite, 2 * radius across, centred on the ball, with opacity alpha. Texturing,
-    // blending and the alpha test are the caller's to set.
-    void draw() const;
 };
 
 // A new ball at one of the four spawn points, heading anywhere at 20 to 35 units per second.
-// Its kind is not set yet and its lifetime is -1. Makes three random draws, in a fixed order.
-std::unique_ptr<Ball> spawnBall();
+// Its kind is not set yet and its lifetime is -1. Makes three draws of `random`, in a fixed
+// order.
+std::unique_ptr<Ball> spawnBall(Random& random);

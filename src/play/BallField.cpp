@@ -1,11 +1,9 @@
 #include "play/BallField.h"
 
-#include "play/Effects.h"
-#include "play/GameState.h"
 #include "play/MathUtil.h"
+#include "play/Random.h"
 #include "play/Rope.h"
 #include "play/World.h"
-#include "play/WorldState.h"
 
 #include <algorithm>
 
@@ -20,12 +18,12 @@ constexpr float bonusDelayMax = 5;
 constexpr float bonusLifetimeMin = 7;
 constexpr float bonusLifetimeMax = 13;
 
-float drawBonusDelay() {
-    return static_cast<float>(randomRange(bonusDelayMin, bonusDelayMax));
+float drawBonusDelay(Random& random) {
+    return static_cast<float>(random.between(bonusDelayMin, bonusDelayMax));
 }
 } // namespace
 
-void BallField::placeBalls() {
+void BallField::placeBalls(Random& random) {
     balls.clear();
     player = Ball();
     player.setKind(Player);
@@ -33,16 +31,18 @@ void BallField::placeBalls() {
     player.setY(playerY);
     player.setRadius(3);
 
-    // The run's first random draw: it seeds the generator.
-    bonusTimer = drawBonusDelay();
+    // The first draw after the seeding.
+    bonusTimer = drawBonusDelay(random);
     for (int i = 0; i < startingEnemies; ++i) {
-        std::unique_ptr<Ball> enemy = spawnBall();
+        std::unique_ptr<Ball> enemy = spawnBall(random);
         enemy->setKind(Enemy);
         add(std::move(enemy));
     }
 }
 
-void BallField::update(float dt) {
+FieldFrame BallField::update(float dt, const RopeList& ropes, Random& random,
+                             EffectListener effects) {
+    FieldFrame frame;
     const float left = static_cast<float>(arenaLeft);
     const float right = static_cast<float>(arenaRight);
     const float floor = static_cast<float>(arenaBottom + stripHeight);
@@ -53,7 +53,9 @@ void BallField::update(float dt) {
     while (i < balls.size()) {
         Ball& b = *balls[i];
         b.update(dt);
-        ropeList.collide(b, dt);
+        if (ropes.collide(b, dt)) {
+            playEffect(effects, static_cast<SoundId>(Bounce1 + random.below(2)));
+        }
 
         // Inclusive tests; the ball is placed touching the wall and the component negated
         // whatever its sign. Each test sees what the ones before it did.
@@ -78,14 +80,14 @@ void BallField::update(float dt) {
         const double reach = static_cast<double>(player.getRadius()) + b.getRadius();
         if (reach * reach >= d2) {
             if (b.getKind() == Enemy) {
-                gameState = GameOver;
-                playEffect(Crash1);
-                return; // the rest of the field stays as it was
+                frame.playerHit = true;
+                playEffect(effects, Crash1);
+                return frame; // the rest of the field stays as it was
             }
             if (b.getKind() == Bonus) {
-                world.points += bonusPoints;
+                frame.points += bonusPoints;
                 remove(&b);
-                playEffect(Bonus1);
+                playEffect(effects, Bonus1);
                 continue;
             }
         }
@@ -98,15 +100,16 @@ void BallField::update(float dt) {
     }
 
     if (bonusTimer <= 0) {
-        std::unique_ptr<Ball> bonus = spawnBall();
+        std::unique_ptr<Ball> bonus = spawnBall(random);
         bonus->setKind(Bonus);
-        bonus->setLifetime(static_cast<float>(randomRange(bonusLifetimeMin, bonusLifetimeMax)));
+        bonus->setLifetime(static_cast<float>(random.between(bonusLifetimeMin, bonusLifetimeMax)));
         add(std::move(bonus));
-        playEffect(Pop1);
-        bonusTimer = drawBonusDelay();
+        playEffect(effects, Pop1);
+        bonusTimer = drawBonusDelay(random);
     } else {
         bonusTimer -= dt;
     }
+    return frame;
 }
 
 void BallField::add(std::unique_ptr<Ball> ball) {

@@ -1,12 +1,22 @@
 #pragma once
 #include "play/Ball.h"
+#include "play/Effects.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class Random;
+class RopeList;
+
 // The points a bonus scores when it touches the player's ball.
 constexpr int32_t bonusPoints = 200;
+
+// What one frame of the field did beyond its balls, for the world to follow up.
+struct FieldFrame {
+    int32_t points = 0;     // scored by bonuses the player's ball touched
+    bool playerHit = false; // an enemy reached the player's ball: the game is over
+};
 
 // Every ball in play and the rules that concern balls: movement, rope and wall bounces, the
 // player's contact with enemies and bonuses, bonus expiry and the timer that brings bonuses.
@@ -24,22 +34,15 @@ class BallField {
         visit(f.bonusTimer);
     }
 
-    // Start-up: buildSprites, then placeBalls.
-    void init();
-    // The three ball sprites; needs the OpenGL context.
-    void buildSprites();
     // The field as a game starts: no balls but two new enemies, the player's ball in place and
-    // the first bonus delay drawn. The delay is the run's first random draw, which seeds the
-    // generator unless it is seeded already. No OpenGL.
-    void placeBalls();
+    // the first bonus delay drawn. The delay is the first draw after the generator's seeding.
+    // No OpenGL.
+    void placeBalls(Random& random);
 
     // One play frame of dt seconds: moves each ball, lets the ropes and walls turn it, tests it
     // against the player's ball, then runs the bonus timer. An enemy reaching the player ends
-    // the game and this update at once.
-    void update(float dt);
-
-    // Draws the player's ball, then every ball in list order, so later balls lie on top.
-    void draw() const;
+    // this update at once. Effects go to `effects`.
+    FieldFrame update(float dt, const RopeList& ropes, Random& random, EffectListener effects);
 
     // Appends a heap ball and owns it.
     void add(std::unique_ptr<Ball> ball);
@@ -47,6 +50,3 @@ class BallField {
     // in the list changes nothing.
     void remove(const Ball* ball);
 };
-
-// The world's ball field (play/WorldState.h).
-extern BallField& ballField;

@@ -14,11 +14,14 @@ constexpr int soundCount = 0
 #undef SOUND_EFFECT
     ;
 
-// The world's effects leave it through one listener: the game sends them to its sound bank; a
-// replay checked with no window sends them nowhere, and tests listen to count them.
+// A world's effects leave it through its one listener (World::effects): the game's world sends
+// them to its sound bank, a replay shown in the window to the same; a replay checked with no
+// window, or beside the game, sends them nowhere, and tests listen to count them.
 using EffectListener = void (*)(SoundId id);
-// Returns the listener it replaces.
-EffectListener setEffectListener(EffectListener listener);
 
 // Hands the effect to the listener, if there is one.
-void playEffect(SoundId id);
+inline void playEffect(EffectListener listener, SoundId id) {
+    if (listener != nullptr) {
+        listener(id);
+    }
+}

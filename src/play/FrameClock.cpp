@@ -2,9 +2,9 @@
 
 FrameStep frameStepBetween(uint32_t lastMs, uint32_t nowMs) {
     const uint32_t elapsedMs = nowMs - lastMs;
-    double dt = static_cast<double>(elapsedMs) * 0.001;
-    if (dt > maxFrameStep) {
-        return {maxFrameStep, true};
-    }
-    return {dt, false};
+    return {capFrameStep(elapsedMs), elapsedMs > maxFrameStepMs};
+}
+
+float frameSeconds(uint32_t stepMs) {
+    return static_cast<float>(static_cast<double>(stepMs) * 0.001);
 }

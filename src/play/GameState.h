@@ -9,6 +9,5 @@ enum GameState : int32_t {
     GameOver = 3,
 };
 
-// The current screen. A mouse press advances it through the first three; an enemy reaching the
-// player sets GameOver. A frame reads it once, at its start.
-extern GameState& gameState; // world.gameState (play/WorldState.h)
+// A world's current screen (World::gameState): a mouse press advances it through the first
+// three; an enemy reaching the player sets GameOver. A frame reads it once, at its start.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Adds up the length of every committed rope. Each full 150 units owes one more enemy. Drawn
-// as a bar across the left half of the bottom strip, showing the way to the next 150.
+// Adds up the length of every committed rope. Each full 150 units owes one more enemy.
+
 // The rope length, in world units, that brings one more enemy.
 constexpr float inkPerEnemy = 150;
 
@@ -23,12 +23,4 @@ class InkMeter {
     // The committed ink plus a rope in progress, wrapped below 150, as the bar shows it; the
     // ink itself does not change.
     float pendingInk(float pending) const;
-
-    // The bar for the committed ink.
-    void draw() const;
-    // The bar for pendingInk(pending).
-    void drawPending(float pending) const;
 };
-
-// The world's ink meter (play/WorldState.h): empty at start-up and at every reset.
-extern InkMeter& inkMeter;

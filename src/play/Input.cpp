@@ -4,17 +4,16 @@
 #include "play/World.h"
 #include "play/WorldState.h"
 
-WorldPoint stageToWorld(double px, double py) {
-    if (px < 0) {
-        px = 0;
-    } else if (px > windowWidth) {
-        px = windowWidth;
-    }
-    if (py < 0) {
-        py = 0;
-    } else if (py > windowHeight) {
-        py = windowHeight;
-    }
+#include <algorithm>
+
+StagePixel clampToStage(int x, int y) {
+    return {std::clamp(x, 0, windowWidth), std::clamp(y, 0, windowHeight)};
+}
+
+WorldPoint stageToWorld(int stageX, int stageY) {
+    const StagePixel at = clampToStage(stageX, stageY);
+    const int px = at.x;
+    const int py = at.y;
     // The stage shows the arena exactly: its centre at the stage's, both axes scaled by the
     // vertical half-size (the stage's aspect is the arena's).
     constexpr int halfW = windowWidth / 2;
@@ -29,14 +28,14 @@ WorldPoint stageToWorld(double px, double py) {
             static_cast<float>(halfHeight * -(sy * k) + centreY)};
 }
 
-InputOutcome applyInput(InputKind kind, int button, int stageX, int stageY) {
+InputOutcome applyInput(World& world, InputKind kind, int button, int stageX, int stageY) {
     PointerPoint& pointer = world.pointer;
     switch (kind) {
     case InputKind::Motion: {
         const WorldPoint p = stageToWorld(stageX, stageY);
         pointer.worldX = p.x;
         pointer.worldY = p.y;
-        dragRope(pointer.worldX, pointer.worldY);
+        dragRope(world, pointer.worldX, pointer.worldY);
         return InputOutcome::Nothing;
     }
     case InputKind::Press:
@@ -53,11 +52,11 @@ InputOutcome applyInput(InputKind kind, int button, int stageX, int stageY) {
             break;
         }
         if (button == leftButton) {
-            beginRope(pointer.worldX, pointer.worldY);
+            beginRope(world, pointer.worldX, pointer.worldY);
         }
         return InputOutcome::Nothing;
     case InputKind::Release:
-        endRope(pointer.worldX, pointer.worldY);
+        endRope(world, pointer.worldX, pointer.worldY);
         return InputOutcome::Nothing;
     }
     return InputOutcome::Nothing;

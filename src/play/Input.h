@@ -4,7 +4,9 @@
 // The one way mouse input reaches the world. The game's mouse handler records each event and
 // then applies it here; a replay only applies the recorded events here; tests and the scripted
 // player come in the same way. Pixels are the stage's: 0..windowWidth x 0..windowHeight with
-// (0, 0) at the top-left corner, clamped to that range.
+// (0, 0) at the top-left corner, clamped to that range (clampToStage).
+
+struct World;
 
 enum class InputKind : uint8_t { Motion = 0, Press = 1, Release = 2 };
 
@@ -21,7 +23,17 @@ enum class InputOutcome { Nothing, PlayStarted };
 // during play a left press begins a rope at the pointer's point; on the game-over screen a press
 // does nothing. A release, of any button on any screen, ends the rope being drawn. A button
 // event does not move the pointer: ropes start and end where it last moved.
-InputOutcome applyInput(InputKind kind, int button, int stageX, int stageY);
+InputOutcome applyInput(World& world, InputKind kind, int button, int stageX, int stageY);
+
+// A pixel of the stage, the frame the game and its recordings work in.
+struct StagePixel {
+    int x;
+    int y;
+};
+
+// The pixel held to the stage, edges included: the one clamp of every pointer pixel, for the
+// world's mapping, the mouse's last pixel and the recording alike.
+StagePixel clampToStage(int x, int y);
 
 // The world point under a stage pixel, clamped to the stage: x from -50 (left edge) to 50,
 // y from 75 (top edge) to 0.
@@ -29,4 +41,4 @@ struct WorldPoint {
     float x;
     float y;
 };
-WorldPoint stageToWorld(double px, double py);
+WorldPoint stageToWorld(int stageX, int stageY);

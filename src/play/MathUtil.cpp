@@ -1,28 +1,6 @@
 #include "play/MathUtil.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
-
-bool seedPending = true;
-uint32_t randomSeed = 0;
-
-void seedRandom(uint32_t seed) {
-    seedPending = false;
-    randomSeed = seed;
-    std::srand(seed);
-}
-
-namespace {
-// Single precision on purpose: draws are multiples of this float's exact value.
-constexpr float randomStep = 0.0001f;
-
-void seedOnce() {
-    if (seedPending) {
-        seedRandom(static_cast<uint32_t>(std::time(nullptr)));
-    }
-}
-} // namespace
 
 double degToRad(float deg) {
     return deg * 0.017453292519943295;
@@ -42,24 +20,4 @@ double length3(float x, float y, float z) {
 double dot3(float ax, float ay, float az, float bx, float by, float bz) {
     return static_cast<double>(ax) * bx + static_cast<double>(ay) * by +
            static_cast<double>(az) * bz;
-}
-
-int randomInt(int n) {
-    seedOnce();
-    if (n <= 0) {
-        return 0;
-    }
-    return std::rand() % n;
-}
-
-double randomFloat(float max) {
-    seedOnce();
-    const int k = std::rand() % 10000;
-    return k * static_cast<double>(randomStep) * max;
-}
-
-double randomRange(float lo, float hi) {
-    seedOnce();
-    const int k = std::rand() % 10000;
-    return (k * static_cast<double>(randomStep)) * (static_cast<double>(hi) - lo) + lo;
 }

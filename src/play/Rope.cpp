@@ -47,7 +47,7 @@ void Rope::updateLength() {
     }
 }
 
-bool Rope::collide(Ball& ball, float dt) {
+bool Rope::collide(Ball& ball, float dt) const {
     // A segment bounces only a ball whose centre is within its radius of a point of the
     // segment, so a centre farther than that from the box cannot touch the rope. The slack
     // covers the rounding of the segment test's own arithmetic; a NaN centre fails every
@@ -95,7 +95,7 @@ void RopeList::update(float dt) {
     }
 }
 
-bool RopeList::collide(Ball& ball, float dt) {
+bool RopeList::collide(Ball& ball, float dt) const {
     for (const auto& rope : ropes) {
         if (rope->collide(ball, dt)) {
             return true;

@@ -6,8 +6,8 @@
 
 class Ball;
 
-// A polyline of segments with one thickness and one total length. Committed ropes are drawn
-// as pink bands, deflect balls and thin away; the rope in progress is drawn as thin lines.
+// A polyline of segments with one thickness and one total length. Committed ropes deflect balls
+// and thin away.
 class Rope {
   public:
     // In drawing order; each starts where the one before it ends. Appended through addSegment
@@ -49,17 +49,11 @@ class Rope {
 
     // Offers the ball to each segment in order; stops at, and returns true for, the first that
     // bounces it.
-    bool collide(Ball& ball, float dt);
-
-    // The committed rope as a band of its thickness, with a joint covering each bend.
-    void draw() const;
-    // The rope in progress as lines of its thickness. Leaves its colour and line width set, so
-    // a rubber line drawn next matches.
-    void drawLines() const;
+    bool collide(Ball& ball, float dt) const;
 };
 
-// Every committed rope, oldest first. Thins them each play frame, drops the vanished ones,
-// draws them and lets them deflect the balls.
+// Every committed rope, oldest first. Thins them each play frame, drops the vanished ones and
+// lets them deflect the balls.
 class RopeList {
   public:
     std::vector<std::unique_ptr<Rope>> ropes;
@@ -75,12 +69,7 @@ class RopeList {
     void remove(const Rope* rope);
     // Thins every rope by a third of a unit per second and removes those at 0 or below.
     void update(float dt);
-    // Draws every rope, oldest first, so newer ropes lie on top.
-    void draw() const;
     // Offers the ball to each rope, oldest first; stops at, and returns true for, the first that
     // bounces it, so a ball bounces at most once a frame.
-    bool collide(Ball& ball, float dt);
+    bool collide(Ball& ball, float dt) const;
 };
-
-// The world's committed ropes (play/WorldState.h).
-extern RopeList& ropeList;

@@ -1,7 +1,6 @@
 #include "play/RopeSegment.h"
 
 #include "play/Ball.h"
-#include "play/Effects.h"
 #include "play/MathUtil.h"
 
 #include <cfloat>
@@ -146,7 +145,6 @@ bool RopeSegment::bounce(Ball& ball, float dt) const {
     if (penetration(ball) == -1) {
         return false;
     }
-    playEffect(static_cast<SoundId>(Bounce1 + randomInt(2)));
     pushOut(ball, dt);
 
     const float vx = ball.getVx();

@@ -44,9 +44,6 @@ class RopeSegment {
     // direction (0, -1). A segment is recomputed before it joins a rope.
     void recompute();
 
-    // One line between the end points, in the colour and width in effect.
-    void draw() const;
-
     // How deep the ball's circle reaches past the segment (0 when it just touches), or exactly
     // -1 when it does not reach it. Reads the ball only.
     float penetration(const Ball& ball) const;
@@ -56,7 +53,7 @@ class RopeSegment {
     // the line gives no direction to push in, so the ball is left where it is.
     void pushOut(Ball& ball, float dt) const;
 
-    // On contact: plays a bounce sound, pushes the ball out and turns its velocity. A ball
+    // On contact: pushes the ball out and turns its velocity. A ball
     // moving nearly along the segment has its along-component reversed, any other is mirrored
     // about the line. Returns whether the ball touched.
     bool bounce(Ball& ball, float dt) const;

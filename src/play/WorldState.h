@@ -1,7 +1,9 @@
 #pragma once
 #include "play/BallField.h"
+#include "play/Effects.h"
 #include "play/GameState.h"
 #include "play/InkMeter.h"
+#include "play/Random.h"
 #include "play/Rope.h"
 #include "play/RopeSegment.h"
 
@@ -20,12 +22,11 @@ struct PointerPoint {
     }
 };
 
-// Everything play changes, in one value. A fresh World is the world as the process starts it:
+// Everything play changes, in one value, handed to the functions that play it. A fresh World:
 // no balls, the player's ball and the bonus timer unset, no ropes, no rope in progress, no ink,
-// no points, the title screen and the pointer at (0, 0). Reset, the state hash, the tests' fresh
-// state and the benchmark's scene all come from this one list of parts; each part is reached
-// by its own name as well (ballField, ropeList, isDrawing, currentRope, rubberLine, inkMeter,
-// gameState), which refers into the one world.
+// no points, the title screen, the pointer at (0, 0), the generator as seed 1 leaves it and no
+// listener. Reset, the state hash, the tests' fresh state and the benchmark's scene all come
+// from this one list of parts. The game owns the world it plays; every replay run owns its own.
 struct World {
     BallField ballField;
     RopeList ropeList;
@@ -36,8 +37,15 @@ struct World {
     int32_t points = 0; // the player's score
     GameState gameState = TitleScreen;
     PointerPoint pointer;
+    // The world's own generator, seeded as play begins (startWorld). Left out of the field list:
+    // its place follows from the seed and the draws the listed state shows, and the state checks
+    // of every kept replay hash the parts above alone.
+    Random random;
+    // Where the world's effects go; none in a fresh world. Not state: nothing in play reads it.
+    EffectListener effects = nullptr;
 
-    // Hands every part above to visit, in order. The state hash walks the world through it.
+    // Hands every part above but the generator and the listener to visit, in order. The state
+    // hash walks the world through it.
     template <typename Self, typename Visit> static void eachField(Self& w, Visit&& visit) {
         visit(w.ballField);
         visit(w.ropeList);
@@ -50,6 +58,3 @@ struct World {
         visit(w.pointer);
     }
 };
-
-// The one world of the process.
-extern World world;

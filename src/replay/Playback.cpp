@@ -1,7 +1,5 @@
 #include "replay/Playback.h"
 
-#include "play/GameState.h"
-
 Playback playback;
 
 void Playback::load(CheckedReplay recorded) {
@@ -9,12 +7,12 @@ void Playback::load(CheckedReplay recorded) {
     loaded = true;
 }
 
-void Playback::begin() {
+void Playback::begin(EffectListener effects) {
     if (!loaded) {
         return;
     }
     run.reset(new ReplayRun(game));
-    run->start();
+    run->start(effects);
     active = true;
     clockMs = 0;
 }
@@ -24,11 +22,12 @@ void Playback::advance(uint32_t stepMs) {
         return;
     }
     clockMs += stepMs;
-    while (!run->done() && gameState == Playing && run->nextFrameEndsAtMs() <= clockMs) {
+    GameState& state = run->world.gameState;
+    while (!run->done() && state == Playing && run->nextFrameEndsAtMs() <= clockMs) {
         run->stepFrame();
     }
     // A recording that ends without the crash still ends the show at its last frame.
-    if (run->done() && gameState == Playing) {
-        gameState = GameOver;
+    if (run->done() && state == Playing) {
+        state = GameOver;
     }
 }

@@ -19,14 +19,16 @@ class Playback {
     // Holds the game to show, a replay that is ok; start-up then begins it in place of the
     // title screen.
     void load(CheckedReplay game);
-    // Begins the held game: its world as play began, and the play screen. Does nothing when
-    // none is held.
-    void begin();
+    // Begins the held game: its world as play began, and the play screen; its effects go to
+    // `effects`. Does nothing when none is held.
+    void begin(EffectListener effects);
     // Moves the show's clock on by one window frame's step, in milliseconds, and runs the
     // recorded frames due by then. The frame that ended the recorded game ends this one too.
     void advance(uint32_t stepMs);
     // The recorded frames run so far.
     uint32_t framesRun() const { return run ? run->framesRun() : 0; }
+    // The world shown; only while active.
+    const World& world() const { return run->world; }
 
   private:
     CheckedReplay game;

@@ -1,11 +1,7 @@
 #include "replay/Recorder.h"
 
 #include "play/FrameClock.h"
-#include "play/GameState.h"
-#include "play/World.h"
 #include "play/WorldState.h"
-
-#include <algorithm>
 
 Recorder recorder;
 
@@ -26,21 +22,22 @@ void Recorder::input(InputKind kind, int button, int x, int y) {
     e.beforeFrame = game.frameCount();
     e.kind = kind;
     e.button = static_cast<uint8_t>(kind == InputKind::Motion ? 0 : button);
-    e.x = static_cast<uint16_t>(std::clamp(x, 0, windowWidth));
-    e.y = static_cast<uint16_t>(std::clamp(y, 0, windowHeight));
+    const StagePixel at = clampToStage(x, y);
+    e.x = static_cast<uint16_t>(at.x);
+    e.y = static_cast<uint16_t>(at.y);
     game.events.push_back(e);
 }
 
-void Recorder::frameStepped(uint32_t stepMs) {
+void Recorder::frameStepped(const World& world, uint32_t stepMs) {
     if (!recording) {
         return;
     }
-    game.stepsMs.push_back(static_cast<uint8_t>(std::min(stepMs, maxFrameStepMs)));
+    game.stepsMs.push_back(static_cast<uint8_t>(capFrameStep(stepMs)));
     if (game.frameCount() % framesPerStateCheck == 0) {
-        game.stateHashes.push_back(worldStateHash());
+        game.stateHashes.push_back(worldStateHash(world));
     }
-    if (gameState == GameOver) {
-        game.finalHash = worldStateHash();
+    if (world.gameState == GameOver) {
+        game.finalHash = worldStateHash(world);
         game.finalScore = world.points;
         recording = false;
         finished = true;

@@ -1,6 +1,8 @@
 #pragma once
 #include "replay/Recording.h"
 
+struct World;
+
 // Records the game being played: started by the press that begins play, fed each play frame's
 // step and every mouse event, finished by the frame that ends the game. The recording grows as
 // a vector does: a play frame that fills a list moves it to one twice as large, a few
@@ -18,9 +20,10 @@ class Recorder {
     // A mouse event of the game's own buttons or a movement; ignored unless recording.
     void input(InputKind kind, int button, int x, int y);
 
-    // A play frame has stepped the world by `stepMs` milliseconds. Keeps a state check every
-    // framesPerStateCheck frames; the frame that ends the game finishes the recording.
-    void frameStepped(uint32_t stepMs);
+    // A play frame has stepped `world` by `stepMs` milliseconds (replay/PlayFrame.h calls it).
+    // Keeps a state check every framesPerStateCheck frames; the frame that ends the game
+    // finishes the recording.
+    void frameStepped(const World& world, uint32_t stepMs);
 
     // Forgets the game held.
     void clear();

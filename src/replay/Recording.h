@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+struct World;
+
 // One game as it was played, from the press that starts play to the frame that ends it: enough
 // to run its world again and reach the same state, on every build of the same rules and
 // arithmetic (replay/BuildIdentity.h).
@@ -58,6 +60,6 @@ struct Recording {
     }
 };
 
-// FNV-1a 64 over the world's state (play/WorldState.h): every field of every part, in the order
+// FNV-1a 64 over a world's state (play/WorldState.h): every field of every part, in the order
 // the parts list them.
-uint64_t worldStateHash();
+uint64_t worldStateHash(const World& world);

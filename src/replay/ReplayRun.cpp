@@ -1,11 +1,8 @@
 #include "replay/ReplayRun.h"
 
-#include "play/Effects.h"
-#include "play/FrameClock.h"
-#include "play/GameState.h"
-#include "play/MathUtil.h"
+#include "play/Input.h"
 #include "play/WorldReset.h"
-#include "play/WorldState.h"
+#include "replay/PlayFrame.h"
 
 #include <string>
 
@@ -14,8 +11,9 @@ ReplayRun::ReplayRun(const CheckedReplay& recorded)
       cursor(recorded.bytes.data() + recorded.streamAt, recorded.bytes.size() - recorded.streamAt) {
 }
 
-void ReplayRun::start() {
-    startWorld(game.seed);
+void ReplayRun::start(EffectListener effects) {
+    world.effects = effects;
+    startWorld(world, game.seed);
     cursor = ReplayCursor(game.bytes.data() + game.streamAt, game.bytes.size() - game.streamAt);
     frame = 0;
     runLeft = 0;
@@ -35,14 +33,14 @@ void ReplayRun::stepFrame() {
             return;
         }
         if (record.kind == ReplayRecord::Event) {
-            applyInput(record.event.kind, record.event.button, record.event.x, record.event.y);
+            applyInput(world, record.event.kind, record.event.button, record.event.x,
+                       record.event.y);
         } else if (record.kind == ReplayRecord::Frames) {
             runLeft = record.count;
             runStep = record.stepMs;
         }
     }
-    // The step as the frame clock gives it for that many milliseconds.
-    stepWorld(static_cast<float>(frameStepBetween(0, runStep).dt));
+    playFrame(world, runStep);
     elapsedMs += runStep;
     --runLeft;
     ++frame;
@@ -75,19 +73,6 @@ bool ReplayRun::recordedCheck(uint64_t& hash) const {
     return checked;
 }
 
-VerifyOutcome verifyAside(const Recording& game) {
-    World standing = std::move(world);
-    const bool wasPending = seedPending;
-    const uint32_t seed = randomSeed;
-    const EffectListener listener = setEffectListener(nullptr);
-    const VerifyOutcome outcome = verifyRecording(game);
-    setEffectListener(listener);
-    seedPending = wasPending;
-    randomSeed = seed;
-    world = std::move(standing);
-    return outcome;
-}
-
 VerifyOutcome verifyRecording(const Recording& game) {
     return verifyReplay(checkReplay(encodeReplay(game)));
 }
@@ -100,8 +85,9 @@ VerifyOutcome verifyReplay(const CheckedReplay& game) {
     }
     ReplayRun run(game);
     run.start();
+    const World& world = run.world;
     while (!run.done()) {
-        if (gameState != Playing) {
+        if (world.gameState != Playing) {
             outcome.frame = run.framesRun();
             outcome.what = "the game ended at frame " + std::to_string(outcome.frame) +
                            ", the recording goes on to frame " + std::to_string(game.frames);
@@ -109,19 +95,19 @@ VerifyOutcome verifyReplay(const CheckedReplay& game) {
         }
         run.stepFrame();
         uint64_t recorded = 0;
-        if (run.recordedCheck(recorded) && worldStateHash() != recorded) {
+        if (run.recordedCheck(recorded) && worldStateHash(world) != recorded) {
             outcome.frame = run.framesRun();
             outcome.what = "state differs";
             return outcome;
         }
     }
     outcome.frame = game.frames;
-    if (gameState != GameOver) {
+    if (world.gameState != GameOver) {
         outcome.what = "the game did not end";
     } else if (world.points != game.finalScore) {
         outcome.what = "score " + std::to_string(world.points) + ", recorded " +
                        std::to_string(game.finalScore);
-    } else if (worldStateHash() != game.finalHash) {
+    } else if (worldStateHash(world) != game.finalHash) {
         outcome.what = "state differs";
     } else {
         outcome.matches = true;

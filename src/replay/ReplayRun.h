@@ -1,20 +1,22 @@
 #pragma once
+#include "play/WorldState.h"
 #include "replay/Recording.h"
 #include "replay/ReplayFile.h"
 
 #include <string>
 
-// Runs a recorded game's world again, frame by frame, through the code the game itself runs:
-// the events go to the game's Mouse, each step to the world update. No OpenGL. The records are
-// read from the checked replay's bytes as the frames come, so a re-run holds no more than the
-// file.
+// Runs a recorded game again in a world of its own, frame by frame, through the code the game
+// itself runs: the events go to the rules' one way in for input (play/Input.h), each step to the
+// frame function (replay/PlayFrame.h). No OpenGL. The records are read from the checked replay's
+// bytes as the frames come, so a re-run holds no more than the file.
 class ReplayRun {
   public:
     // `recorded` must be ok and outlive the run.
     explicit ReplayRun(const CheckedReplay& recorded);
 
-    // The world as the recorded game began play: seeded, balls placed, the play screen.
-    void start();
+    // The world as the recorded game began play: seeded, balls placed, the play screen. Its
+    // effects go to `effects` (none unless told).
+    void start(EffectListener effects = nullptr);
     // Applies the events that came before the next frame, then steps the world by its step.
     void stepFrame();
     bool done() const { return frame >= game.frames; }
@@ -23,6 +25,9 @@ class ReplayRun {
     uint64_t nextFrameEndsAtMs() const;
     // The state check recorded after the frame just run; false when none was.
     bool recordedCheck(uint64_t& hash) const;
+
+    // The run's own world.
+    World world;
 
   private:
     const CheckedReplay& game;
@@ -42,16 +47,11 @@ struct VerifyOutcome {
     std::string what;   // how it differed
 };
 
-// Re-runs the whole game and compares each state check, the end of the game at its last frame,
-// the final state and the final score. A replay that is not ok is not re-run: its problem is
-// the outcome.
+// Re-runs the whole game in a world of its own, with no sound, and compares each state check,
+// the end of the game at its last frame, the final state and the final score. Any other world,
+// the game's own among them, is left as it stands. A replay that is not ok is not re-run: its
+// problem is the outcome.
 VerifyOutcome verifyReplay(const CheckedReplay& game);
 
 // verifyReplay on a recording, as it would be written and read.
 VerifyOutcome verifyRecording(const Recording& game);
-
-// verifyRecording beside a world in use: the world as it stands, the generator's seed and the
-// effects' listener are put back afterwards, and the re-run sounds nothing. The generator's
-// place in its sequence is not: the game checks its recording once the game is over, when
-// nothing draws from it again.
-VerifyOutcome verifyAside(const Recording& game);

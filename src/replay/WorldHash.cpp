@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-uint64_t worldStateHash() {
+uint64_t worldStateHash(const World& world) {
     Fnv h;
     walkFields(
         world, [&h](const auto& value) { h.add(value); },

@@ -1,7 +1,6 @@
 #include "text/Score.h"
 
 #include "files/GameData.h"
-#include "play/WorldState.h"
 #include "text/Font.h"
 
 #include <GL/gl.h>
@@ -27,9 +26,9 @@ void Score::init() {
 }
 
 // At 0.085 a 48-pixel em is about 4 units high, which fits the 7.5-unit bottom strip.
-void Score::drawHud() {
+void Score::drawHud(int32_t points) {
     placeText(19, 2.5f, 0.085f);
-    printText(Font::instance(), "Score: %i", world.points);
+    printText(Font::instance(), "Score: %i", points);
     glPopMatrix();
 }
 
@@ -42,9 +41,9 @@ void Score::drawReplayMark() {
     glColor4f(1, 1, 1, 1);
 }
 
-void Score::drawFinalScore() {
+void Score::drawFinalScore(int32_t points) {
     placeText(-28, 15, 0.15f);
-    printText(Font::instance(), "Your Score: %i", world.points);
+    printText(Font::instance(), "Your Score: %i", points);
     glPopMatrix();
 }
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-// The only text the game draws: the player's points (world.points, play/WorldState.h) as the
-// running score in the bottom strip and the final score on the game-over screen, the standing
-// under it, and the mark of a recorded game being shown. It owns the font's start-up too.
+// The only text the game draws: the player's points as the running score in the bottom strip
+// and the final score on the game-over screen, the standing under it, and the mark of a
+// recorded game being shown. It owns the font's start-up too.
 class Score {
   public:
     // Creates the Score on first call.
@@ -17,7 +17,7 @@ class Score {
 
     // Draws "Score: <points>" in white in the bottom strip; expects the camera's view as the
     // modelview matrix.
-    void drawHud();
+    void drawHud(int32_t points);
 
     // Draws "Replay" small in the bottom strip, between the ink meter and the running score,
     // in the standing's pale lilac: the mark of a recorded game being shown. Expects the
@@ -25,7 +25,7 @@ class Score {
     void drawReplayMark();
 
     // Draws "Your Score: <points>" large over the game-over picture.
-    void drawFinalScore();
+    void drawFinalScore(int32_t points);
 
     // Draws the standing under the final score: "New best!" in gold, or "Best: <best>" in a
     // pale lilac; nothing when it is unknown or there is no earlier best to show. Leaves the

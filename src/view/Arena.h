@@ -1,14 +1,17 @@
 #pragma once
+#include "play/World.h"
+
 #include <cstdint>
 
-// The bounds of the playing field and its four full-window pictures: the play background, the
-// title, the instructions and the game-over screen.
+// The four full-window pictures of the playing field: the play background, the title, the
+// instructions and the game-over screen, and the rectangle of the world they are drawn over.
 class Arena {
   public:
-    double left = 0;
-    double right = 0;
-    double bottom = 0;
-    double top = 0;
+    // Where the pictures lie, in world units: the arena itself (play/World.h) unless told.
+    double left = arenaLeft;
+    double right = arenaRight;
+    double bottom = arenaBottom;
+    double top = arenaTop;
     int32_t backgroundList = -1; // sprite display lists; -1 until built
     int32_t titleScreenList = -1;
     int32_t instructionsList = -1;
@@ -24,10 +27,10 @@ class Arena {
     // Builds the background's, the instructions' and the game-over sprite lists and notes the
     // background's opacity and size.
     void loadOtherPictures();
-    // Sets the bounds; note the argument order.
+    // Sets the rectangle the pictures lie in; note the argument order.
     void setBounds(double top, double right, double bottom, double left);
 
-    // The walls the balls bounce off.
+    // The rectangle the pictures lie in; the balls bounce off the world's walls (play/World.h).
     double getLeft() const { return left; }
     double getRight() const { return right; }
     double getBottom() const { return bottom; }

@@ -46,6 +46,14 @@ bool Camera::stageFillsWindow() const {
     return stage == PixelRect{0, 0, windowPixelsWide, windowPixelsHigh};
 }
 
+void Camera::beginFrame(bool clearStage) {
+    clearBands();
+    if (clearStage || clearPending) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    clearPending = false;
+}
+
 void Camera::clearBands() const {
     if (stageFillsWindow()) {
         return;

@@ -39,6 +39,14 @@ class Camera {
     // frame calls it, since a double-buffered window keeps no bands of its own.
     void clearBands() const;
 
+    // The start of every frame's drawing: the bands, and the stage cleared too when
+    // `clearStage` is set or a clear was asked for since the last frame (clearOnNextFrame).
+    void beginFrame(bool clearStage);
+    // Asks the next frame to start from a cleared stage: play frames never clear, so the first
+    // one after play starts begins from a clean stage.
+    void clearOnNextFrame() { clearPending = true; }
+    bool clearPending = false;
+
     // True when the stage fills the whole window (a 1024 x 768 window).
     bool stageFillsWindow() const;
 

@@ -18,3 +18,18 @@ PixelRect fitStage(int width, int height) {
     stage.y = (h - stage.height) / 2;
     return stage;
 }
+
+namespace {
+// One axis: the offset into the stage's rectangle, scaled to the stage's pixels, whole pixels
+// rounded down. Far outside the window the result is held within int's range before the clamp
+// to the stage.
+int toStage(int pixel, int start, int size, int stageSize) {
+    const double scaled = std::floor(static_cast<double>(pixel - start) * stageSize / size);
+    return static_cast<int>(std::clamp(scaled, -1.0, stageSize + 1.0));
+}
+} // namespace
+
+StagePixel windowToStage(const PixelRect& stage, int px, int py) {
+    return clampToStage(toStage(px, stage.x, std::max(stage.width, 1), windowWidth),
+                        toStage(py, stage.y, std::max(stage.height, 1), windowHeight));
+}

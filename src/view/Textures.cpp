@@ -98,7 +98,7 @@ int32_t loadTgaTexture(const char* path) {
 
 void buildSpriteList(int32_t& listId, const char* path) {
     if (listId >= 0) {
-        std::printf("Display list already created for%s\n", path);
+        std::printf("Display list already created for %s\n", path);
         std::fflush(stdout);
         return;
     }

@@ -1,4 +1,5 @@
 #include "app/GameKeeper.h"
+#include "app/LiveWorld.h"
 #include "history/HistoryRows.h"
 #include "play/InkMeter.h"
 #include "replay/Recorder.h"
@@ -30,11 +31,11 @@ void finishGame(int32_t points, float ropeLength) {
     keeper->done = false;
     keeper->pending = false;
     keeper->playStarted();
-    world.points = points;
-    inkMeter = InkMeter();
-    inkMeter.add(ropeLength);
-    inkMeter.add(ropeLength);
-    keeper->gameEnded();
+    liveWorld().points = points;
+    liveWorld().inkMeter = InkMeter();
+    liveWorld().inkMeter.add(ropeLength);
+    liveWorld().inkMeter.add(ropeLength);
+    keeper->gameEnded(liveWorld());
 }
 
 TEST(GameKeeper, KeepsEachGameOnceAndTellsItsStanding) {
@@ -46,7 +47,7 @@ TEST(GameKeeper, KeepsEachGameOnceAndTellsItsStanding) {
     finishGame(400, 100);
     EXPECT_TRUE(keeper->standing.known);
     EXPECT_TRUE(keeper->standing.newBest);
-    keeper->gameEnded(); // the game-over frames after the first keep nothing more
+    keeper->gameEnded(liveWorld()); // the game-over frames after the first keep nothing more
 
     finishGame(200, 30);
     EXPECT_TRUE(keeper->standing.known);
@@ -88,12 +89,12 @@ TEST(GameKeeper, KeepsAReplayOnlyWhenItReRunsToTheGamesEnd) {
         recorder.finished = true;
         keeper->done = false;
         keeper->pending = false;
-        const uint64_t ended = worldStateHash();
+        const uint64_t ended = worldStateHash(liveWorld());
         testing::internal::CaptureStderr();
-        keeper->gameEnded();
+        keeper->gameEnded(liveWorld());
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(worldStateHash(), ended);
-        EXPECT_EQ(world.points, game.finalScore);
+        EXPECT_EQ(worldStateHash(liveWorld()), ended);
+        EXPECT_EQ(liveWorld().points, game.finalScore);
         if (played == &game) {
             EXPECT_EQ(said, "");
         } else {
@@ -128,7 +129,7 @@ TEST(GameKeeper, SecondsAreTheTimeOfPlayNotOfTheWindowWaiting) {
     keeper->playStarted();
     recorder.game = game;
     recorder.finished = true;
-    keeper->gameEnded(GameKeeper::Clock::now() + std::chrono::hours(1));
+    keeper->gameEnded(liveWorld(), GameKeeper::Clock::now() + std::chrono::hours(1));
     recorder.clear();
     const BestGames best = bestGames(home + "/zorvane/scores.db", 10);
     ASSERT_EQ(best.games.size(), 1u);
@@ -167,7 +168,7 @@ struct LockedTable {
         GameKeeper* keeper = GameKeeper::instance();
         keeper->done = false;
         keeper->pending = false;
-        world.points = points;
+        liveWorld().points = points;
         testing::internal::CaptureStderr();
     }
     LockedTable(const LockedTable&) = delete;
@@ -192,7 +193,7 @@ TEST(GameKeeper, ALockedTableHoldsUpNoFrameAndTheGameIsKeptLater) {
     takeSleepCount();
     const GameKeeper::Clock::time_point start = GameKeeper::Clock::now();
     for (int frame = 0; frame < 50; ++frame) {
-        keeper->gameEnded(start + frame * std::chrono::milliseconds(16));
+        keeper->gameEnded(liveWorld(), start + frame * std::chrono::milliseconds(16));
     }
     EXPECT_EQ(takeSleepCount(), 0);
     EXPECT_TRUE(keeper->pending);
@@ -202,7 +203,7 @@ TEST(GameKeeper, ALockedTableHoldsUpNoFrameAndTheGameIsKeptLater) {
     EXPECT_EQ(keeper->standing.best, 400);
 
     table.release();
-    keeper->gameEnded(start + std::chrono::seconds(3));
+    keeper->gameEnded(liveWorld(), start + std::chrono::seconds(3));
     useRealFileLayer();
     EXPECT_FALSE(keeper->pending);
     EXPECT_TRUE(keeper->done);
@@ -216,15 +217,15 @@ TEST(GameKeeper, AGameTheTableNeverTakesSaysSoInOneLine) {
     LockedTable table("locked-long", 600);
     GameKeeper* keeper = GameKeeper::instance();
     const GameKeeper::Clock::time_point start = GameKeeper::Clock::now();
-    keeper->gameEnded(start);
-    keeper->gameEnded(start + GameKeeper::keepTrying / 2);
+    keeper->gameEnded(liveWorld(), start);
+    keeper->gameEnded(liveWorld(), start + GameKeeper::keepTrying / 2);
     EXPECT_TRUE(keeper->pending);
     EXPECT_TRUE(keeper->standing.newBest);
-    keeper->gameEnded(start + GameKeeper::keepTrying + std::chrono::milliseconds(1));
+    keeper->gameEnded(liveWorld(), start + GameKeeper::keepTrying + std::chrono::milliseconds(1));
     EXPECT_FALSE(keeper->pending);
     EXPECT_TRUE(keeper->done);
     table.release();
-    keeper->gameEnded(start + GameKeeper::keepTrying * 2);
+    keeper->gameEnded(liveWorld(), start + GameKeeper::keepTrying * 2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "zorvane: the game was not kept: " + table.path +
                   " stayed locked by another program for 10 s\n");
@@ -240,7 +241,7 @@ TEST(GameKeeper, ClosingTheWindowWaitsForTheHistoryThenKeepsOrSays) {
         LockedTable table(letGo ? "close-let-go" : "close-held", 700);
         GameKeeper* keeper = GameKeeper::instance();
         const GameKeeper::Clock::time_point start = GameKeeper::Clock::now();
-        keeper->gameEnded(start);
+        keeper->gameEnded(liveWorld(), start);
         ASSERT_TRUE(keeper->pending);
         // Held past them: the close comes 9.5 s into the 10, and 0.5 s are left to wait.
         const GameKeeper::Clock::time_point closed =
@@ -250,7 +251,7 @@ TEST(GameKeeper, ClosingTheWindowWaitsForTheHistoryThenKeepsOrSays) {
             table.release();
         });
         const auto waitStarted = std::chrono::steady_clock::now();
-        keeper->windowClosing(closed);
+        keeper->windowClosing(liveWorld(), closed);
         const auto waited = std::chrono::steady_clock::now() - waitStarted;
         other.join();
         EXPECT_FALSE(keeper->pending);
@@ -276,10 +277,10 @@ TEST(GameKeeper, ClosingTheWindowAtTheEndKeepsTheGameNoFrameTook) {
     GameKeeper* keeper = GameKeeper::instance();
     keeper->done = false;
     keeper->pending = false;
-    world.points = 900;
-    world.gameState = GameOver;
+    liveWorld().points = 900;
+    liveWorld().gameState = GameOver;
     testing::internal::CaptureStderr();
-    keeper->windowClosing();
+    keeper->windowClosing(liveWorld());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(keeper->done);
     const BestGames best = bestGames(home + "/zorvane/scores.db", 10);

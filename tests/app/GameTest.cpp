@@ -1,5 +1,8 @@
 #include "app/Game.h"
 #include "app/Callbacks.h"
+#include "app/HiddenWindow.h"
+#include "app/LiveWorld.h"
+#include "app/StartUp.h"
 #include "play/FrameClock.h"
 #include "play/GameState.h"
 #include "play/WorldReset.h"
@@ -10,6 +13,7 @@
 #include "support/GlWindow.h"
 #include "support/ScratchGame.h"
 #include "view/Arena.h"
+#include "view/Camera.h"
 
 #include <GL/freeglut.h>
 #include <SDL_mixer.h>
@@ -31,9 +35,9 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     ASSERT_TRUE(game.linkFromGame("audio/backgroundmusic.mp3"));
     game.enter();
 
-    gameState = Instructions;
-    Game::instance()->start();
-    EXPECT_EQ(gameState, TitleScreen);
+    liveWorld().gameState = Instructions;
+    StartUp::instance()->forFirstFrame();
+    EXPECT_EQ(liveWorld().gameState, TitleScreen);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 
     // The first frame needs the title alone; the rest of start-up follows it.
@@ -45,7 +49,7 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     EXPECT_EQ(SoundBank::instance()->device.music, nullptr);
     displayCallback();
     EXPECT_EQ(readPixel(512, 384), (Pixel{255, 0, 0, 255}));
-    EXPECT_TRUE(Game::instance()->startFinished);
+    EXPECT_TRUE(StartUp::instance()->finished);
     EXPECT_GE(arena->backgroundList, 0);
     EXPECT_GE(arena->instructionsList, 0);
     EXPECT_GE(arena->gameOverList, 0);
@@ -55,7 +59,7 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
     // Finishing again builds nothing anew and leaves the music as it is.
     const int32_t lists[] = {arena->backgroundList, arena->instructionsList, arena->gameOverList};
     const Mix_Music* music = SoundBank::instance()->device.music;
-    Game::instance()->finishStart();
+    StartUp::instance()->finish();
     EXPECT_EQ(arena->backgroundList, lists[0]);
     EXPECT_EQ(arena->instructionsList, lists[1]);
     EXPECT_EQ(arena->gameOverList, lists[2]);
@@ -71,7 +75,7 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
                           {GameOver, {0, 0, 255, 255}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        gameState = c.state;
+        liveWorld().gameState = c.state;
         GLint depthBefore = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
         Game::instance()->display();
@@ -93,11 +97,11 @@ TEST(GameTest, APressBeforeTheFirstFrameFindsStartUpFinished) {
     ASSERT_TRUE(game.linkFromGame("audio/backgroundmusic.mp3"));
     game.enter();
 
-    Game::instance()->start();
-    ASSERT_FALSE(Game::instance()->startFinished);
+    StartUp::instance()->forFirstFrame();
+    ASSERT_FALSE(StartUp::instance()->finished);
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 512, 384);
-    EXPECT_TRUE(Game::instance()->startFinished);
-    EXPECT_EQ(gameState, Instructions);
+    EXPECT_TRUE(StartUp::instance()->finished);
+    EXPECT_EQ(liveWorld().gameState, Instructions);
     EXPECT_NE(SoundBank::instance()->device.music, nullptr);
     displayCallback();
     EXPECT_EQ(readPixel(512, 384), (Pixel{0, 255, 0, 255}));
@@ -113,31 +117,31 @@ TEST(GameTest, OnlyAPacedFrameStepsTheWorldAndAPressRestartsTheClock) {
     ASSERT_TRUE(game.linkFromGame("fonts/Cookies.ttf"));
     game.enter();
     Game* g = Game::instance();
-    g->start();
-    ASSERT_EQ(gameState, TitleScreen);
+    StartUp::instance()->forFirstFrame();
+    ASSERT_EQ(liveWorld().gameState, TitleScreen);
 
-    g->lastMs = 0;
+    g->clock.restart(0);
     const uint32_t beforePress = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME));
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_DOWN, 512, 384);
-    ASSERT_EQ(gameState, Instructions);
-    EXPECT_GE(g->lastMs, beforePress);
+    ASSERT_EQ(liveWorld().gameState, Instructions);
+    EXPECT_GE(g->clock.lastMs, beforePress);
     // A press that changes nothing leaves the clock alone.
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_UP, 512, 384);
-    g->lastMs = 7;
+    g->clock.restart(7);
     mouseCallback(GLUT_LEFT_BUTTON, GLUT_UP, 512, 384);
-    EXPECT_EQ(g->lastMs, 7u);
+    EXPECT_EQ(g->clock.lastMs, 7u);
 
-    gameState = Playing;
-    g->lastMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)) - 50;
-    const uint32_t lastMs = g->lastMs;
-    const uint64_t before = worldStateHash();
+    liveWorld().gameState = Playing;
+    g->clock.restart(static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)) - 50);
+    const uint32_t lastMs = g->clock.lastMs;
+    const uint64_t before = worldStateHash(liveWorld());
     g->display(false);
-    EXPECT_EQ(worldStateHash(), before);
-    EXPECT_EQ(g->lastMs, lastMs);
+    EXPECT_EQ(worldStateHash(liveWorld()), before);
+    EXPECT_EQ(g->clock.lastMs, lastMs);
     g->display(true);
-    EXPECT_NE(worldStateHash(), before);
-    EXPECT_EQ(g->lastMs, g->nowMs);
-    EXPECT_GE(g->dt, 0.05);
+    EXPECT_NE(worldStateHash(liveWorld()), before);
+    EXPECT_EQ(g->clock.lastMs, g->clock.nowMs);
+    EXPECT_GE(g->clock.nowMs - lastMs, 50u);
 }
 
 // The whole window as drawn, row 0 at the bottom.
@@ -162,20 +166,20 @@ TEST(GameTest, AReplayBeingShownIsMarkedInTheBottomStripAndNowhereElse) {
         ASSERT_TRUE(game.linkFromGame(path)) << path;
     }
     game.enter();
-    Game::instance()->start();
+    StartUp::instance()->forFirstFrame();
     displayCallback();
-    startWorld(1234);
-    world.points = 1400;
+    startWorld(liveWorld(), 1234);
+    liveWorld().points = 1400;
 
     Game* frames = Game::instance();
     playback.active = false;
-    frames->drawPlayingField();
+    frames->drawPlayingField(liveWorld());
     const std::vector<uint8_t> played = windowPixels();
     playback.active = true;
-    frames->drawPlayingField();
+    frames->drawPlayingField(liveWorld());
     const std::vector<uint8_t> shown = windowPixels();
     playback.active = false;
-    frames->drawPlayingField();
+    frames->drawPlayingField(liveWorld());
     ASSERT_EQ(windowPixels(), played) << "the play field is not drawn the same twice";
 
     int left = 1024, right = -1, bottom = 768, top = -1;
@@ -202,23 +206,32 @@ TEST(GameTest, AReplayBeingShownIsMarkedInTheBottomStripAndNowhereElse) {
     EXPECT_LT(right, 700);
 }
 
+// Each reading gives the step since the one before, capped after a stall; the readings are
+// given, not taken, so a loaded machine cannot change the outcome.
 TEST(GameTest, FrameStepComesFromTheClockAndIsCapped) {
+    GameClock clock(1000);
+    const FrameStep stall = clock.tick(6000);
+    EXPECT_EQ(stall.ms, maxFrameStepMs);
+    EXPECT_TRUE(stall.capped);
+    EXPECT_EQ(clock.lastMs, 6000u);
+    const FrameStep next = clock.tick(6016);
+    EXPECT_EQ(next.ms, 16u);
+    EXPECT_FALSE(next.capped);
+    EXPECT_FLOAT_EQ(frameSeconds(next.ms), 0.016f);
+}
+
+// A frame after a stall starts from a cleared stage, as does the first play frame after the
+// press that starts play; other play frames draw over the last.
+TEST(GameTest, AFrameAfterAStallStartsFromAClearedStage) {
     ensureGlWindow();
-    Game* game = Game::instance();
-    // A stall longer than the cap: the step is capped and the window cleared.
-    game->lastMs = static_cast<uint32_t>(glutGet(GLUT_ELAPSED_TIME)) - 5000;
+    Camera* camera = Camera::instance();
+    glClearColor(1, 1, 1, 1);
     clearTo(1, 0, 0);
     glClearColor(1, 1, 1, 1);
-    game->measureFrame();
-    EXPECT_DOUBLE_EQ(game->dt, 0.12);
-    EXPECT_EQ(game->lastMs, game->nowMs);
+    camera->beginFrame(false);
+    EXPECT_EQ(readPixel(5, 5), (Pixel{255, 0, 0, 255}));
+    camera->beginFrame(true);
     EXPECT_EQ(readPixel(5, 5), white);
-
-    // The next step is the time since, however loaded the machine is.
-    const uint32_t previousMs = game->lastMs;
-    game->measureFrame();
-    const double elapsed = static_cast<double>(game->nowMs - previousMs) * 0.001;
-    EXPECT_DOUBLE_EQ(game->dt, elapsed > 0.12 ? 0.12 : elapsed);
 }
 
 // Hidden, the game waits with its sound held; shown again, the clock restarts from that moment,
@@ -233,36 +246,35 @@ TEST(GameTest, AWindowShownAgainRestartsTheClockFromThatMoment) {
     ASSERT_EQ(Mix_PlayingMusic(), 1);
 
     Game* g = Game::instance();
-    g->lastMs = 1000;
-    g->hideWindow();
-    EXPECT_TRUE(g->windowHidden);
+    g->clock.restart(1000);
+    HiddenWindow::instance()->hide();
+    EXPECT_TRUE(HiddenWindow::instance()->hidden);
     EXPECT_EQ(Mix_PausedMusic(), 1);
-    EXPECT_EQ(g->lastMs, 1000u);
+    EXPECT_EQ(g->clock.lastMs, 1000u);
 
     // Shown a minute later: the next frame, 16 ms on, steps 16 ms and clears nothing.
-    g->showWindow(61000);
-    EXPECT_FALSE(g->windowHidden);
+    HiddenWindow::instance()->show(61000);
+    EXPECT_FALSE(HiddenWindow::instance()->hidden);
     EXPECT_EQ(Mix_PausedMusic(), 0);
-    EXPECT_EQ(g->lastMs, 61000u);
-    const FrameStep next = frameStepBetween(g->lastMs, 61016);
-    EXPECT_DOUBLE_EQ(next.dt, 0.016);
+    EXPECT_EQ(g->clock.lastMs, 61000u);
+    const FrameStep next = g->clock.tick(61016);
+    EXPECT_EQ(next.ms, 16u);
     EXPECT_FALSE(next.capped);
 
     // A window that shows while it is shown (covered, then uncovered) keeps its clock.
-    g->showWindow(70000);
-    EXPECT_EQ(g->lastMs, 61000u);
+    HiddenWindow::instance()->show(70000);
+    EXPECT_EQ(g->clock.lastMs, 61016u);
     // Hidden twice, shown once: the same.
-    g->hideWindow();
-    g->hideWindow();
+    HiddenWindow::instance()->hide();
+    HiddenWindow::instance()->hide();
     EXPECT_EQ(Mix_PausedMusic(), 1);
-    g->showWindow(80000);
-    EXPECT_EQ(g->lastMs, 80000u);
+    HiddenWindow::instance()->show(80000);
+    EXPECT_EQ(g->clock.lastMs, 80000u);
     EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
 TEST(GameTest, AWindowNoOneCanSeeWaitsAndOneThatShowsGoesOn) {
     ensureGlWindow();
-    Game* g = Game::instance();
     struct Case {
         const char* name;
         int state; // GLUT's window status
@@ -277,7 +289,7 @@ TEST(GameTest, AWindowNoOneCanSeeWaitsAndOneThatShowsGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         windowStatusCallback(c.state);
-        EXPECT_EQ(g->windowHidden, c.waits);
+        EXPECT_EQ(HiddenWindow::instance()->hidden, c.waits);
     }
 }
 

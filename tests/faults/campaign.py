@@ -122,7 +122,8 @@ def log(message):
 
 def make_seed(folder):
     """Writes scores.db holding the seeded rows into `folder`, as the game leaves it."""
-    os.makedirs(folder, exist_ok=True)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
     path = os.path.join(folder, "scores.db")
     db = sqlite3.connect(path, isolation_level=None)
     db.execute("PRAGMA journal_mode = DELETE")

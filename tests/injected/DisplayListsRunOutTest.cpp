@@ -8,6 +8,7 @@
 #include "text/Font.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
+#include "view/PlayField.h"
 #include "view/Textures.h"
 
 #include <GL/gl.h>
@@ -112,7 +113,7 @@ TEST(DisplayListsRunOut, ASpriteStandsInWhiteAsForAMissingPicture) {
     enemy.setKind(Enemy);
     enemy.setX(0);
     enemy.setY(37.5f);
-    enemy.draw();
+    drawBall(enemy);
     glDisable(GL_TEXTURE_2D);
     EXPECT_EQ(readPixel(512, 384), white);
     EXPECT_EQ(readPixel(512 + 15, 384 + 15), white); // 1.5 units off the centre

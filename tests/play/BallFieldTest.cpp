@@ -3,13 +3,10 @@
 #include "play/MathUtil.h"
 #include "play/PlayWorld.h"
 #include "play/Rope.h"
-#include "support/TgaFiles.h"
-#include "text/Score.h"
-#include "view/Textures.h"
 
+#include "play/WorldReset.h"
 #include "play/WorldState.h"
 
-#include <GL/gl.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -37,16 +34,16 @@ TEST_F(BallFieldTest, WallsPlaceTheBallTouchingAndNegateTheComponent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
-        Ball* ball = addBall(Enemy, c.x, c.y, c.vx, c.vy);
+        resetPlayWorld(world);
+        Ball* ball = addBall(world, Enemy, c.x, c.y, c.vx, c.vy);
         const float speed = ball->getSpeed();
-        ballField.update(c.dt);
+        stepWorld(world, c.dt);
         EXPECT_FLOAT_EQ(ball->getX(), c.wantX);
         EXPECT_FLOAT_EQ(ball->getY(), c.wantY);
         EXPECT_FLOAT_EQ(ball->getVx(), c.wantVx);
         EXPECT_FLOAT_EQ(ball->getVy(), c.wantVy);
         EXPECT_FLOAT_EQ(ball->getSpeed(), speed);
-        EXPECT_EQ(gameState, Playing);
+        EXPECT_EQ(world.gameState, Playing);
     }
 }
 
@@ -66,18 +63,18 @@ TEST_F(BallFieldTest, ContactWithThePlayerCountsUpToFiveInclusive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
-        addBall(c.kind, c.x, c.y, 0, 0, c.kind == Bonus ? 10.0f : -1.0f);
-        ballField.update(0);
+        resetPlayWorld(world);
+        addBall(world, c.kind, c.x, c.y, 0, 0, c.kind == Bonus ? 10.0f : -1.0f);
+        stepWorld(world, 0);
 
         std::vector<SoundId> wantSounds;
         if (c.touches) {
             wantSounds.push_back(c.kind == Enemy ? Crash1 : Bonus1);
         }
         EXPECT_EQ(playedSounds(), wantSounds);
-        EXPECT_EQ(gameState, c.touches && c.kind == Enemy ? GameOver : Playing);
+        EXPECT_EQ(world.gameState, c.touches && c.kind == Enemy ? GameOver : Playing);
         EXPECT_EQ(world.points, c.touches && c.kind == Bonus ? 200 : 0);
-        EXPECT_EQ(ballField.balls.size(), c.touches && c.kind == Bonus ? 0u : 1u);
+        EXPECT_EQ(world.ballField.balls.size(), c.touches && c.kind == Bonus ? 0u : 1u);
     }
 }
 
@@ -95,30 +92,30 @@ TEST_F(BallFieldTest, ListOrderDecidesWhenEnemyAndBonusTouchInTheSameFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
+        resetPlayWorld(world);
         if (c.bonusFirst) {
-            addBall(Bonus, -4, 41.25f, 0, 0, 10);
+            addBall(world, Bonus, -4, 41.25f, 0, 0, 10);
         }
-        addBall(Enemy, 4, 41.25f, 0, 0);
+        addBall(world, Enemy, 4, 41.25f, 0, 0);
         if (!c.bonusFirst) {
-            addBall(Bonus, -4, 41.25f, 0, 0, 10);
+            addBall(world, Bonus, -4, 41.25f, 0, 0, 10);
         }
-        ballField.update(0.01f);
-        EXPECT_EQ(gameState, GameOver);
+        stepWorld(world, 0.01f);
+        EXPECT_EQ(world.gameState, GameOver);
         EXPECT_EQ(world.points, c.points);
         EXPECT_EQ(playedSounds(), c.sounds);
-        EXPECT_EQ(ballField.balls.size(), c.ballsLeft);
+        EXPECT_EQ(world.ballField.balls.size(), c.ballsLeft);
     }
 }
 
 TEST_F(BallFieldTest, RemovalInTheMiddleOfTheWalkSkipsNoBall) {
-    Ball* a = addBall(Enemy, -30, 20, 10, 0);
-    addBall(Bonus, -30, 30, 10, 0, 0.05f); // expires in this update
-    Ball* c = addBall(Enemy, -30, 60, 10, 0);
-    ballField.update(0.1f);
-    ASSERT_EQ(ballField.balls.size(), 2u);
-    EXPECT_EQ(ballField.balls[0].get(), a);
-    EXPECT_EQ(ballField.balls[1].get(), c);
+    Ball* a = addBall(world, Enemy, -30, 20, 10, 0);
+    addBall(world, Bonus, -30, 30, 10, 0, 0.05f); // expires in this update
+    Ball* c = addBall(world, Enemy, -30, 60, 10, 0);
+    stepWorld(world, 0.1f);
+    ASSERT_EQ(world.ballField.balls.size(), 2u);
+    EXPECT_EQ(world.ballField.balls[0].get(), a);
+    EXPECT_EQ(world.ballField.balls[1].get(), c);
     // Each of the two moved exactly once.
     EXPECT_FLOAT_EQ(a->getX(), -29);
     EXPECT_FLOAT_EQ(c->getX(), -29);
@@ -127,43 +124,43 @@ TEST_F(BallFieldTest, RemovalInTheMiddleOfTheWalkSkipsNoBall) {
 }
 
 TEST_F(BallFieldTest, GameEndingContactFreezesTheRestOfTheField) {
-    ballField.bonusTimer = 0.5f;
-    Ball* before = addBall(Enemy, -30, 20, 10, 0);
-    addBall(Enemy, 0, 46, 0, 0);
-    Ball* after = addBall(Enemy, -30, 60, 10, 0);
-    Ball* lastBonus = addBall(Bonus, 30, 60, 10, 0, 0.01f);
-    ballField.update(0.1f);
-    EXPECT_EQ(gameState, GameOver);
+    world.ballField.bonusTimer = 0.5f;
+    Ball* before = addBall(world, Enemy, -30, 20, 10, 0);
+    addBall(world, Enemy, 0, 46, 0, 0);
+    Ball* after = addBall(world, Enemy, -30, 60, 10, 0);
+    Ball* lastBonus = addBall(world, Bonus, 30, 60, 10, 0, 0.01f);
+    stepWorld(world, 0.1f);
+    EXPECT_EQ(world.gameState, GameOver);
     EXPECT_FLOAT_EQ(before->getX(), -29);
     EXPECT_FLOAT_EQ(after->getX(), -30);
     EXPECT_FLOAT_EQ(lastBonus->getX(), 30);
     EXPECT_FLOAT_EQ(lastBonus->getLifetime(), 0.01f);
-    EXPECT_EQ(ballField.balls.size(), 4u);
-    EXPECT_FLOAT_EQ(ballField.bonusTimer, 0.5f);
+    EXPECT_EQ(world.ballField.balls.size(), 4u);
+    EXPECT_FLOAT_EQ(world.ballField.bonusTimer, 0.5f);
     EXPECT_EQ(playedSounds(), std::vector<SoundId>{Crash1});
 }
 
 TEST_F(BallFieldTest, BonusTimerFiresOnceItHasReachedZero) {
-    ballField.bonusTimer = 0.15f;
-    ballField.update(0.1f); // empty field: only the timer runs
-    EXPECT_FLOAT_EQ(ballField.bonusTimer, 0.05f);
-    ballField.update(0.1f);
-    EXPECT_NEAR(ballField.bonusTimer, -0.05, 1e-6);
-    EXPECT_TRUE(ballField.balls.empty());
+    world.ballField.bonusTimer = 0.15f;
+    stepWorld(world, 0.1f); // empty field: only the timer runs
+    EXPECT_FLOAT_EQ(world.ballField.bonusTimer, 0.05f);
+    stepWorld(world, 0.1f);
+    EXPECT_NEAR(world.ballField.bonusTimer, -0.05, 1e-6);
+    EXPECT_TRUE(world.ballField.balls.empty());
     EXPECT_TRUE(playedSounds().empty());
 
     // It fires at the end of the next update, with the draws in a fixed order: the ball's
     // three, then its lifetime, then the next timer.
     const unsigned seed = 77;
-    std::srand(seed);
-    const std::unique_ptr<Ball> expected = spawnBall();
-    const float lifetime = static_cast<float>(randomRange(7, 13));
-    const float nextTimer = static_cast<float>(randomRange(2, 5));
+    Random draws(seed);
+    const std::unique_ptr<Ball> expected = spawnBall(draws);
+    const float lifetime = static_cast<float>(draws.between(7, 13));
+    const float nextTimer = static_cast<float>(draws.between(2, 5));
 
-    std::srand(seed);
-    ballField.update(0.1f);
-    ASSERT_EQ(ballField.balls.size(), 1u);
-    const Ball& bonus = *ballField.balls[0];
+    world.random.reseed(seed);
+    stepWorld(world, 0.1f);
+    ASSERT_EQ(world.ballField.balls.size(), 1u);
+    const Ball& bonus = *world.ballField.balls[0];
     EXPECT_EQ(bonus.getKind(), Bonus);
     EXPECT_EQ(bonus.getX(), expected->getX());
     EXPECT_EQ(bonus.getY(), expected->getY()); // drawn this frame, first moves in the next
@@ -172,29 +169,29 @@ TEST_F(BallFieldTest, BonusTimerFiresOnceItHasReachedZero) {
     EXPECT_EQ(bonus.getLifetime(), lifetime);
     EXPECT_GE(lifetime, 7);
     EXPECT_LT(lifetime, 13);
-    EXPECT_EQ(ballField.bonusTimer, nextTimer); // this frame's dt is not subtracted
+    EXPECT_EQ(world.ballField.bonusTimer, nextTimer); // this frame's dt is not subtracted
     EXPECT_GE(nextTimer, 2);
     EXPECT_LT(nextTimer, 5);
     EXPECT_EQ(playedSounds(), std::vector<SoundId>{Pop1});
 }
 
 TEST_F(BallFieldTest, BonusOfSevenSecondsLeavesSilentlyWhenItsLifetimeRunsOut) {
-    addBall(Bonus, -30, 60, 0, 0, 7);
+    addBall(world, Bonus, -30, 60, 0, 0, 7);
     for (int frame = 1; frame <= 13; ++frame) {
-        ballField.update(0.5f);
+        stepWorld(world, 0.5f);
     }
-    ASSERT_EQ(ballField.balls.size(), 1u);
-    EXPECT_FLOAT_EQ(ballField.balls[0]->getLifetime(), 0.5f);
-    ballField.update(0.5f);
-    EXPECT_TRUE(ballField.balls.empty());
+    ASSERT_EQ(world.ballField.balls.size(), 1u);
+    EXPECT_FLOAT_EQ(world.ballField.balls[0]->getLifetime(), 0.5f);
+    stepWorld(world, 0.5f);
+    EXPECT_TRUE(world.ballField.balls.empty());
     EXPECT_TRUE(playedSounds().empty());
     EXPECT_EQ(world.points, 0);
 }
 
 TEST_F(BallFieldTest, ExpiringBonusThatTouchesThePlayerIsCollected) {
-    addBall(Bonus, 0, 36.5f, 0, 0, 0.05f);
-    ballField.update(0.1f);
-    EXPECT_TRUE(ballField.balls.empty());
+    addBall(world, Bonus, 0, 36.5f, 0, 0, 0.05f);
+    stepWorld(world, 0.1f);
+    EXPECT_TRUE(world.ballField.balls.empty());
     EXPECT_EQ(world.points, 200);
     EXPECT_EQ(playedSounds(), std::vector<SoundId>{Bonus1});
 }
@@ -203,119 +200,93 @@ TEST_F(BallFieldTest, RopesDeflectTheBallBeforeTheWallsSeeIt) {
     std::unique_ptr<Rope> rope(new Rope());
     rope->setThickness(1.5f);
     rope->addFirstSegment(-40, 20, -20, 20);
-    ropeList.add(std::move(rope));
+    world.ropeList.add(std::move(rope));
 
-    Ball* ball = addBall(Enemy, -30, 22.5f, 0, -10);
-    ballField.update(0.1f); // moves to 21.5, within 2 of the rope
+    Ball* ball = addBall(world, Enemy, -30, 22.5f, 0, -10);
+    stepWorld(world, 0.1f); // moves to 21.5, within 2 of the rope
     EXPECT_NEAR(ball->getY(), 22.1, 1e-5);
     EXPECT_FLOAT_EQ(ball->getVy(), 10);
     ASSERT_EQ(playedSounds().size(), 1u);
     EXPECT_TRUE(playedSounds()[0] == Bounce1 || playedSounds()[0] == Bounce2);
 }
 
+// Each bounce off a rope sounds one of the two bounce effects, drawn from the world's generator;
+// over a hundred bounces both come up.
+TEST_F(BallFieldTest, EveryRopeBounceSoundsOneOfBothBounceEffects) {
+    std::unique_ptr<Rope> rope(new Rope());
+    rope->setThickness(100); // lasts the whole test
+    rope->addFirstSegment(-40, 20, -20, 20);
+    world.ropeList.add(std::move(rope));
+    for (int i = 0; i < 100; ++i) {
+        world.ballField.balls.clear();
+        addBall(world, Enemy, -30, 22.5f, 0, -10);
+        const size_t before = playedSounds().size();
+        stepWorld(world, 0.1f);
+        ASSERT_EQ(playedSounds().size(), before + 1) << "bounce " << i;
+    }
+    int first = 0;
+    int second = 0;
+    for (const SoundId id : playedSounds()) {
+        first += id == Bounce1;
+        second += id == Bounce2;
+    }
+    EXPECT_EQ(first + second, 100);
+    EXPECT_GT(first, 20);
+    EXPECT_GT(second, 20);
+}
+
 TEST_F(BallFieldTest, RemoveOfAStrangerChangesNothing) {
-    Ball* a = addBall(Enemy, -30, 20, 0, 0);
+    Ball* a = addBall(world, Enemy, -30, 20, 0, 0);
     Ball stranger;
-    ballField.remove(&stranger);
-    ASSERT_EQ(ballField.balls.size(), 1u);
-    EXPECT_EQ(ballField.balls[0].get(), a);
+    world.ballField.remove(&stranger);
+    ASSERT_EQ(world.ballField.balls.size(), 1u);
+    EXPECT_EQ(world.ballField.balls[0].get(), a);
 }
 
 // Draws from `seed` what a fresh field should hold, starts the field with `start` from the same
 // seed, and checks it: the player's ball in place and still, the first bonus timer, then the two
 // enemies of the next draws.
-template <typename Start> void expectFreshFieldFrom(unsigned seed, Start start) {
-    std::srand(seed);
-    const float timer = static_cast<float>(randomRange(2, 5));
-    const std::unique_ptr<Ball> first = spawnBall();
-    const std::unique_ptr<Ball> second = spawnBall();
+template <typename Start> void expectFreshFieldFrom(World& world, unsigned seed, Start start) {
+    Random draws(seed);
+    const float timer = static_cast<float>(draws.between(2, 5));
+    const std::unique_ptr<Ball> first = spawnBall(draws);
+    const std::unique_ptr<Ball> second = spawnBall(draws);
 
-    std::srand(seed);
+    world.random.reseed(seed);
     start();
-    EXPECT_EQ(ballField.player.getKind(), Player);
-    EXPECT_EQ(ballField.player.getX(), 0);
-    EXPECT_EQ(ballField.player.getY(), 41.25f);
-    EXPECT_EQ(ballField.player.getRadius(), 3);
-    EXPECT_EQ(ballField.player.getVx(), 0);
-    EXPECT_EQ(ballField.player.getVy(), 0);
-    EXPECT_EQ(ballField.player.getSpeed(), 0);
-    EXPECT_EQ(ballField.player.getLifetime(), -1);
-    EXPECT_EQ(ballField.bonusTimer, timer);
-    ASSERT_EQ(ballField.balls.size(), 2u);
+    EXPECT_EQ(world.ballField.player.getKind(), Player);
+    EXPECT_EQ(world.ballField.player.getX(), 0);
+    EXPECT_EQ(world.ballField.player.getY(), 41.25f);
+    EXPECT_EQ(world.ballField.player.getRadius(), 3);
+    EXPECT_EQ(world.ballField.player.getVx(), 0);
+    EXPECT_EQ(world.ballField.player.getVy(), 0);
+    EXPECT_EQ(world.ballField.player.getSpeed(), 0);
+    EXPECT_EQ(world.ballField.player.getLifetime(), -1);
+    EXPECT_EQ(world.ballField.bonusTimer, timer);
+    ASSERT_EQ(world.ballField.balls.size(), 2u);
     const Ball* expected[] = {first.get(), second.get()};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ballField.balls[i]->getKind(), Enemy);
-        EXPECT_EQ(ballField.balls[i]->getLifetime(), -1);
-        EXPECT_EQ(ballField.balls[i]->getX(), expected[i]->getX());
-        EXPECT_EQ(ballField.balls[i]->getY(), expected[i]->getY());
-        EXPECT_EQ(ballField.balls[i]->getVx(), expected[i]->getVx());
-        EXPECT_EQ(ballField.balls[i]->getVy(), expected[i]->getVy());
+        EXPECT_EQ(world.ballField.balls[i]->getKind(), Enemy);
+        EXPECT_EQ(world.ballField.balls[i]->getLifetime(), -1);
+        EXPECT_EQ(world.ballField.balls[i]->getX(), expected[i]->getX());
+        EXPECT_EQ(world.ballField.balls[i]->getY(), expected[i]->getY());
+        EXPECT_EQ(world.ballField.balls[i]->getVx(), expected[i]->getVx());
+        EXPECT_EQ(world.ballField.balls[i]->getVy(), expected[i]->getVy());
     }
 }
 
-TEST_F(BallFieldTest, InitPlacesThePlayerAndTwoEnemiesAfterTheFirstTimer) {
-    ensureGlWindow();
-    ballField.player = Ball();
-    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
+// Placing the balls starts the field afresh however it was left: the balls before it are gone,
+// and the player's ball is back in place and still.
+TEST_F(BallFieldTest, PlaceBallsStartsAFreshField) {
+    addBall(world, Bonus, 10, 20, 3, 4, 5);
+    addBall(world, Enemy, -10, 20, 3, 4);
+    addBall(world, Enemy, -20, 30, 3, 4);
+    world.ballField.player.setX(12);
+    world.ballField.player.setVy(7);
+    world.ballField.player.setLifetime(3);
 
-    expectFreshFieldFrom(4242, [] { ballField.init(); });
-    for (const int32_t list : ballSpriteLists) {
-        EXPECT_GE(list, 1);
-    }
-}
-
-// Placing the balls needs no OpenGL and starts the field afresh however it was left: the balls
-// before it are gone, the player's ball is back in place and still, and the sprites stay unbuilt.
-TEST_F(BallFieldTest, PlaceBallsStartsAFreshFieldWithoutOpenGL) {
-    ballSpriteLists[Player] = ballSpriteLists[Enemy] = ballSpriteLists[Bonus] = -1;
-    addBall(Bonus, 10, 20, 3, 4, 5);
-    addBall(Enemy, -10, 20, 3, 4);
-    addBall(Enemy, -20, 30, 3, 4);
-    ballField.player.setX(12);
-    ballField.player.setVy(7);
-    ballField.player.setLifetime(3);
-
-    expectFreshFieldFrom(77, [] { ballField.placeBalls(); });
-    for (const int32_t list : ballSpriteLists) {
-        EXPECT_EQ(list, -1);
-    }
-}
-
-// A picture of one opaque colour, as a sprite list. Large enough that the blend with the
-// border colour at the clamped edges stays within a fraction of a pixel.
-int32_t solidSprite(const char* name, uint8_t r, uint8_t g, uint8_t b) {
-    TgaBytes file = TgaBytes::header(2, 64, 64, 32, true);
-    for (int i = 0; i < 64 * 64; ++i) {
-        file.bgra(r, g, b, 255);
-    }
-    const std::string path = writeScratchFile(name, file.bytes);
-    int32_t list = -1;
-    buildSpriteList(list, path.c_str());
-    return list;
-}
-
-TEST_F(BallFieldTest, DrawPutsLaterBallsOnTopAndHidesBlinkedOutOnes) {
-    beginFlatDrawing(0, 0, 0);
-    ballSpriteLists[Player] = solidSprite("player-red.tga", 255, 0, 0);
-    ballSpriteLists[Enemy] = solidSprite("enemy-green.tga", 0, 255, 0);
-    ballSpriteLists[Bonus] = solidSprite("bonus-blue.tga", 0, 0, 255);
-
-    addBall(Enemy, 2, 41.25f, 0, 0);                   // over the player's right half
-    addBall(Bonus, 20, 41.25f, 0, 0, 3);               // visible
-    Ball* hidden = addBall(Bonus, 3, 41.25f, 0, 0, 3); // over the enemy, but blinked out
-    hidden->alpha = 0;
-    ballField.draw();
-
-    const std::vector<Layer> expected = {
-        box(-3, 38.25, 3, 44.25, red),   // the player's ball
-        box(0, 39.25, 4, 43.25, green),  // the enemy, drawn over it
-        box(18, 39.25, 22, 43.25, blue), // the bonus
-    };
-    EXPECT_GT(expectLayers(expected, black, -6, 35, 25, 48), 2000);
-    for (const GLenum cap : {GL_TEXTURE_2D, GL_BLEND, GL_ALPHA_TEST}) {
-        EXPECT_FALSE(glIsEnabled(cap)) << cap;
-    }
+    expectFreshFieldFrom(world, 77, [this] { world.ballField.placeBalls(world.random); });
 }
 
 } // namespace

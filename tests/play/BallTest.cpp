@@ -1,9 +1,7 @@
 #include "play/Ball.h"
 #include "play/MathUtil.h"
 #include "play/PlayWorld.h"
-#include "view/Textures.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -102,11 +100,11 @@ struct SpawnDraws {
 };
 
 SpawnDraws replaySpawnDraws(unsigned seed) {
-    std::srand(seed);
+    Random random(seed);
     SpawnDraws d;
-    d.corner = randomInt(4);
-    d.degrees = static_cast<float>(randomFloat(360));
-    d.speed = static_cast<float>(randomRange(20, 35));
+    d.corner = random.below(4);
+    d.degrees = static_cast<float>(random.upTo(360));
+    d.speed = static_cast<float>(random.between(20, 35));
     return d;
 }
 
@@ -124,8 +122,8 @@ TEST_F(BallTest, SpawnPlacesTheBallAtTheDrawnCornerWithTheDrawnHeadingAndSpeed) 
         seen[draws.corner] = true;
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", corner " << draws.corner);
 
-        std::srand(seed);
-        const std::unique_ptr<Ball> ball = spawnBall();
+        Random random(seed);
+        const std::unique_ptr<Ball> ball = spawnBall(random);
         EXPECT_EQ(ball->getX(), corners[draws.corner].x);
         EXPECT_EQ(ball->getY(), corners[draws.corner].y);
         EXPECT_EQ(ball->getLifetime(), -1);
@@ -143,35 +141,11 @@ TEST_F(BallTest, SpawnPlacesTheBallAtTheDrawnCornerWithTheDrawnHeadingAndSpeed) 
 
 TEST_F(BallTest, SpawnedSpeedsLieFromTwentyToJustBelowThirtyFive) {
     for (int i = 0; i < 2000; ++i) {
-        const std::unique_ptr<Ball> ball = spawnBall();
+        const std::unique_ptr<Ball> ball = spawnBall(world.random);
         const double fromVelocity = std::hypot(ball->getVx(), ball->getVy());
         ASSERT_GE(ball->getSpeed(), 20 * (1 - 1e-6));
         ASSERT_LT(ball->getSpeed(), 35);
         ASSERT_NEAR(ball->getSpeed(), fromVelocity, fromVelocity * 1e-6);
-    }
-}
-
-TEST_F(BallTest, DrawCoversTheSquareOfItsDiameterAroundTheCentre) {
-    beginFlatDrawing(0, 0, 0);
-    // A picture that does not exist gives an untextured white quad.
-    ballSpriteLists[Player] = -1;
-    buildSpriteList(ballSpriteLists[Player], "./images/no-such-player.tga");
-
-    Ball ball;
-    ball.setKind(Player);
-    ball.setRadius(3);
-    ball.setX(0);
-    ball.setY(41.25f);
-    GLfloat before[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, before);
-    ball.draw();
-    // The unit quad scaled to 6 across, centred on (0, 41.25).
-    EXPECT_GT(expectLayers({box(-3, 38.25, 3, 44.25, white)}, black, -8, 33, 8, 49), 500);
-
-    GLfloat after[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, after);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(after[i], before[i]) << "matrix entry " << i;
     }
 }
 

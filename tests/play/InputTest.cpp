@@ -13,14 +13,14 @@
 
 namespace {
 
-void move(int x, int y) {
-    applyInput(InputKind::Motion, 0, x, y);
+void move(World& world, int x, int y) {
+    applyInput(world, InputKind::Motion, 0, x, y);
 }
-void press(int button, int x, int y) {
-    applyInput(InputKind::Press, button, x, y);
+void press(World& world, int button, int x, int y) {
+    applyInput(world, InputKind::Press, button, x, y);
 }
-void release(int button, int x, int y) {
-    applyInput(InputKind::Release, button, x, y);
+void release(World& world, int button, int x, int y) {
+    applyInput(world, InputKind::Release, button, x, y);
 }
 
 TEST(Input, MapsStagePixelsToWorldPointsClampedToTheStage) {
@@ -38,114 +38,114 @@ TEST(Input, MapsStagePixelsToWorldPointsClampedToTheStage) {
         {"right of and below the stage", 5000, 900, 50, 0},
         {"row 691 is just above the bottom strip", 512, 691, 0, 7.51953f},
     };
-    resetWorld();
+    World world;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        move(c.px, c.py);
+        move(world, c.px, c.py);
         EXPECT_NEAR(world.pointer.worldX, c.x, 1e-4);
         EXPECT_NEAR(world.pointer.worldY, c.y, 0.05);
     }
-    move(256, 192);
+    move(world, 256, 192);
     EXPECT_FLOAT_EQ(world.pointer.worldX, -25);
     EXPECT_FLOAT_EQ(world.pointer.worldY, 56.25f);
     // A button event leaves the pointer where it last moved.
-    press(leftButton, 900, 700);
+    press(world, leftButton, 900, 700);
     EXPECT_FLOAT_EQ(world.pointer.worldX, -25);
 }
 
 // Presses move the screens on one at a time, and say when play starts; releases never do.
 TEST(Input, PressesMoveThroughTheScreensOneAtATime) {
-    resetWorld();
-    EXPECT_EQ(applyInput(InputKind::Press, rightButton, 10, 10), InputOutcome::Nothing);
-    EXPECT_EQ(gameState, Instructions);
-    EXPECT_EQ(applyInput(InputKind::Release, rightButton, 10, 10), InputOutcome::Nothing);
-    EXPECT_EQ(gameState, Instructions);
-    EXPECT_EQ(applyInput(InputKind::Press, middleButton, 10, 10), InputOutcome::PlayStarted);
-    EXPECT_EQ(gameState, Playing);
-    gameState = GameOver;
+    World world;
+    EXPECT_EQ(applyInput(world, InputKind::Press, rightButton, 10, 10), InputOutcome::Nothing);
+    EXPECT_EQ(world.gameState, Instructions);
+    EXPECT_EQ(applyInput(world, InputKind::Release, rightButton, 10, 10), InputOutcome::Nothing);
+    EXPECT_EQ(world.gameState, Instructions);
+    EXPECT_EQ(applyInput(world, InputKind::Press, middleButton, 10, 10), InputOutcome::PlayStarted);
+    EXPECT_EQ(world.gameState, Playing);
+    world.gameState = GameOver;
     for (int button : {leftButton, middleButton, rightButton}) {
-        EXPECT_EQ(applyInput(InputKind::Press, button, 10, 10), InputOutcome::Nothing);
-        applyInput(InputKind::Release, button, 10, 10);
-        EXPECT_EQ(gameState, GameOver);
+        EXPECT_EQ(applyInput(world, InputKind::Press, button, 10, 10), InputOutcome::Nothing);
+        applyInput(world, InputKind::Release, button, 10, 10);
+        EXPECT_EQ(world.gameState, GameOver);
     }
 }
 
 class InputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resetWorld();
-        ballField.placeBalls();
-        move(512, 384);
+        world.ballField.placeBalls(world.random);
+        move(world, 512, 384);
     }
+    World world;
 };
 
 TEST_F(InputTest, PressesBeforePlayStartNoRope) {
-    press(leftButton, 512, 384);
-    release(leftButton, 512, 384);
-    EXPECT_EQ(gameState, Instructions);
-    move(600, 300);
-    press(leftButton, 600, 300);
-    move(700, 200);
-    release(leftButton, 700, 200);
-    EXPECT_EQ(gameState, Playing);
-    EXPECT_FALSE(isDrawing);
-    EXPECT_EQ(currentRope, nullptr);
-    EXPECT_TRUE(ropeList.ropes.empty());
+    press(world, leftButton, 512, 384);
+    release(world, leftButton, 512, 384);
+    EXPECT_EQ(world.gameState, Instructions);
+    move(world, 600, 300);
+    press(world, leftButton, 600, 300);
+    move(world, 700, 200);
+    release(world, leftButton, 700, 200);
+    EXPECT_EQ(world.gameState, Playing);
+    EXPECT_FALSE(world.isDrawing);
+    EXPECT_EQ(world.currentRope, nullptr);
+    EXPECT_TRUE(world.ropeList.ropes.empty());
 }
 
 TEST_F(InputTest, LeftDragDrawsARopeFromTheLastPointerPosition) {
-    gameState = Playing;
-    move(512, 384); // world (0, 37.5)
+    world.gameState = Playing;
+    move(world, 512, 384); // world (0, 37.5)
     // The press's own position is not used: rope drawing gets the last moved-to point.
-    press(leftButton, 900, 100);
-    ASSERT_TRUE(isDrawing);
-    EXPECT_EQ(rubberLine.getX1(), 0);
-    EXPECT_EQ(rubberLine.getY1(), 37.5f);
+    press(world, leftButton, 900, 100);
+    ASSERT_TRUE(world.isDrawing);
+    EXPECT_EQ(world.rubberLine.getX1(), 0);
+    EXPECT_EQ(world.rubberLine.getY1(), 37.5f);
 
-    move(614, 384); // about 10 units to the right
-    ASSERT_NE(currentRope, nullptr);
-    EXPECT_EQ(currentRope->segmentCount(), 1);
-    EXPECT_EQ(rubberLine.getX1(), world.pointer.worldX);
+    move(world, 614, 384); // about 10 units to the right
+    ASSERT_NE(world.currentRope, nullptr);
+    EXPECT_EQ(world.currentRope->segmentCount(), 1);
+    EXPECT_EQ(world.rubberLine.getX1(), world.pointer.worldX);
 
-    move(614, 333);
-    release(leftButton, 614, 333);
-    EXPECT_FALSE(isDrawing);
-    ASSERT_EQ(ropeList.ropes.size(), 1u);
-    EXPECT_EQ(ropeList.ropes[0]->segmentCount(), 3); // two points and the release's
-    EXPECT_FLOAT_EQ(inkMeter.ink, ropeList.ropes[0]->getLength());
+    move(world, 614, 333);
+    release(world, leftButton, 614, 333);
+    EXPECT_FALSE(world.isDrawing);
+    ASSERT_EQ(world.ropeList.ropes.size(), 1u);
+    EXPECT_EQ(world.ropeList.ropes[0]->segmentCount(), 3); // two points and the release's
+    EXPECT_FLOAT_EQ(world.inkMeter.ink, world.ropeList.ropes[0]->getLength());
 }
 
 TEST_F(InputTest, OtherButtonsStartNoRopeButTheirReleaseEndsOne) {
-    gameState = Playing;
+    world.gameState = Playing;
     for (const int button : {rightButton, middleButton}) {
-        press(button, 512, 384);
-        EXPECT_FALSE(isDrawing) << button;
-        release(button, 512, 384);
+        press(world, button, 512, 384);
+        EXPECT_FALSE(world.isDrawing) << button;
+        release(world, button, 512, 384);
     }
-    EXPECT_EQ(currentRope, nullptr);
+    EXPECT_EQ(world.currentRope, nullptr);
 
     // A right click while the left button is held ends the rope at the right's release.
-    press(leftButton, 512, 384);
-    move(614, 384);
-    press(rightButton, 614, 384);
-    EXPECT_TRUE(isDrawing);
-    release(rightButton, 614, 384);
-    EXPECT_FALSE(isDrawing);
-    ASSERT_EQ(ropeList.ropes.size(), 1u);
-    const float committed = ropeList.ropes[0]->getLength();
+    press(world, leftButton, 512, 384);
+    move(world, 614, 384);
+    press(world, rightButton, 614, 384);
+    EXPECT_TRUE(world.isDrawing);
+    release(world, rightButton, 614, 384);
+    EXPECT_FALSE(world.isDrawing);
+    ASSERT_EQ(world.ropeList.ropes.size(), 1u);
+    const float committed = world.ropeList.ropes[0]->getLength();
 
-    move(700, 300);
-    release(leftButton, 700, 300);
-    EXPECT_EQ(ropeList.ropes.size(), 1u);
-    EXPECT_EQ(ropeList.ropes[0]->getLength(), committed);
+    move(world, 700, 300);
+    release(world, leftButton, 700, 300);
+    EXPECT_EQ(world.ropeList.ropes.size(), 1u);
+    EXPECT_EQ(world.ropeList.ropes[0]->getLength(), committed);
 }
 
 TEST_F(InputTest, PressOnTheGameOverScreenStartsNothing) {
-    gameState = GameOver;
-    press(leftButton, 512, 384);
-    EXPECT_EQ(gameState, GameOver);
-    EXPECT_FALSE(isDrawing);
-    EXPECT_EQ(currentRope, nullptr);
+    world.gameState = GameOver;
+    press(world, leftButton, 512, 384);
+    EXPECT_EQ(world.gameState, GameOver);
+    EXPECT_FALSE(world.isDrawing);
+    EXPECT_EQ(world.currentRope, nullptr);
 }
 
 } // namespace

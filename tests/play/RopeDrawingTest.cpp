@@ -19,17 +19,17 @@ struct Step {
     float x, y;
 };
 
-void run(const std::vector<Step>& steps) {
+void run(World& world, const std::vector<Step>& steps) {
     for (const Step& s : steps) {
         switch (s.op) {
         case Op::Press:
-            beginRope(s.x, s.y);
+            beginRope(world, s.x, s.y);
             break;
         case Op::Drag:
-            dragRope(s.x, s.y);
+            dragRope(world, s.x, s.y);
             break;
         case Op::Release:
-            endRope(s.x, s.y);
+            endRope(world, s.x, s.y);
             break;
         }
     }
@@ -144,50 +144,50 @@ TEST_F(RopeDrawingTest, PressDragAndReleaseFollowTheDrawingRules) {
     };
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.name);
-        resetPlayWorld();
-        run(scenario.steps);
+        resetPlayWorld(world);
+        run(world, scenario.steps);
         const DrawingState& s = scenario.after;
-        EXPECT_EQ(isDrawing, s.drawing);
+        EXPECT_EQ(world.isDrawing, s.drawing);
         if (s.currentSegments < 0) {
-            EXPECT_EQ(currentRope, nullptr);
-        } else if (currentRope == nullptr) {
+            EXPECT_EQ(world.currentRope, nullptr);
+        } else if (world.currentRope == nullptr) {
             ADD_FAILURE() << "no rope in progress";
         } else {
-            EXPECT_EQ(currentRope->segmentCount(), s.currentSegments);
-            EXPECT_FLOAT_EQ(currentRope->getLength(), s.currentLength);
-            EXPECT_FLOAT_EQ(currentRope->getThickness(), 1.5f);
+            EXPECT_EQ(world.currentRope->segmentCount(), s.currentSegments);
+            EXPECT_FLOAT_EQ(world.currentRope->getLength(), s.currentLength);
+            EXPECT_FLOAT_EQ(world.currentRope->getThickness(), 1.5f);
         }
-        EXPECT_FLOAT_EQ(rubberLine.getX1(), s.rubber[0]);
-        EXPECT_FLOAT_EQ(rubberLine.getY1(), s.rubber[1]);
-        EXPECT_FLOAT_EQ(rubberLine.getX2(), s.rubber[2]);
-        EXPECT_FLOAT_EQ(rubberLine.getY2(), s.rubber[3]);
+        EXPECT_FLOAT_EQ(world.rubberLine.getX1(), s.rubber[0]);
+        EXPECT_FLOAT_EQ(world.rubberLine.getY1(), s.rubber[1]);
+        EXPECT_FLOAT_EQ(world.rubberLine.getX2(), s.rubber[2]);
+        EXPECT_FLOAT_EQ(world.rubberLine.getY2(), s.rubber[3]);
         if (s.committedSegments == 0) {
-            EXPECT_TRUE(ropeList.ropes.empty());
-            EXPECT_EQ(inkMeter.ink, 0);
+            EXPECT_TRUE(world.ropeList.ropes.empty());
+            EXPECT_EQ(world.inkMeter.ink, 0);
         } else {
-            ASSERT_EQ(ropeList.ropes.size(), 1u);
-            EXPECT_EQ(ropeList.ropes[0]->segmentCount(), s.committedSegments);
-            EXPECT_FLOAT_EQ(ropeList.ropes[0]->getLength(), s.committedLength);
-            EXPECT_FLOAT_EQ(inkMeter.ink, s.committedLength);
+            ASSERT_EQ(world.ropeList.ropes.size(), 1u);
+            EXPECT_EQ(world.ropeList.ropes[0]->segmentCount(), s.committedSegments);
+            EXPECT_FLOAT_EQ(world.ropeList.ropes[0]->getLength(), s.committedLength);
+            EXPECT_FLOAT_EQ(world.inkMeter.ink, s.committedLength);
         }
         EXPECT_EQ(playedSounds(), s.sounds);
-        EXPECT_TRUE(ballField.balls.empty());
+        EXPECT_TRUE(world.ballField.balls.empty());
     }
 }
 
 TEST_F(RopeDrawingTest, FirstSegmentRunsFromThePressPoint) {
-    run({{Op::Press, 0, 30}, {Op::Drag, 1, 30}, {Op::Drag, 3, 34}, {Op::Drag, 6, 34}});
-    ASSERT_EQ(currentRope->segmentCount(), 2);
-    const RopeSegment& first = *currentRope->segments[0];
+    run(world, {{Op::Press, 0, 30}, {Op::Drag, 1, 30}, {Op::Drag, 3, 34}, {Op::Drag, 6, 34}});
+    ASSERT_EQ(world.currentRope->segmentCount(), 2);
+    const RopeSegment& first = *world.currentRope->segments[0];
     EXPECT_EQ(first.getX1(), 0);
     EXPECT_EQ(first.getY1(), 30);
     EXPECT_EQ(first.getX2(), 3);
     EXPECT_EQ(first.getY2(), 34);
     EXPECT_FLOAT_EQ(first.getLength(), 5);
-    const RopeSegment& second = *currentRope->segments[1];
+    const RopeSegment& second = *world.currentRope->segments[1];
     EXPECT_EQ(second.getX1(), 3);
     EXPECT_EQ(second.getY1(), 34);
-    EXPECT_FLOAT_EQ(currentRope->getLength(), 8);
+    EXPECT_FLOAT_EQ(world.currentRope->getLength(), 8);
 }
 
 TEST_F(RopeDrawingTest, EveryFullHundredAndFiftyOfInkSpawnsAnEnemy) {
@@ -221,14 +221,14 @@ TEST_F(RopeDrawingTest, EveryFullHundredAndFiftyOfInkSpawnsAnEnemy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
-        inkMeter.ink = c.inkBefore;
-        run(c.rope);
-        ASSERT_EQ(ropeList.ropes.size(), 1u);
-        EXPECT_NEAR(ropeList.ropes[0]->getLength(), c.ropeLength, 1e-4);
-        EXPECT_NEAR(inkMeter.ink, c.inkAfter, 1e-4);
-        ASSERT_EQ(ballField.balls.size(), static_cast<size_t>(c.enemies));
-        for (const auto& ball : ballField.balls) {
+        resetPlayWorld(world);
+        world.inkMeter.ink = c.inkBefore;
+        run(world, c.rope);
+        ASSERT_EQ(world.ropeList.ropes.size(), 1u);
+        EXPECT_NEAR(world.ropeList.ropes[0]->getLength(), c.ropeLength, 1e-4);
+        EXPECT_NEAR(world.inkMeter.ink, c.inkAfter, 1e-4);
+        ASSERT_EQ(world.ballField.balls.size(), static_cast<size_t>(c.enemies));
+        for (const auto& ball : world.ballField.balls) {
             EXPECT_EQ(ball->getKind(), Enemy);
             EXPECT_EQ(ball->getLifetime(), -1);
         }
@@ -246,14 +246,14 @@ TEST_F(RopeDrawingTest, EveryFullHundredAndFiftyOfInkSpawnsAnEnemy) {
 }
 
 TEST_F(RopeDrawingTest, RopeFinishedAfterTheGameHasEndedStillCommits) {
-    inkMeter.ink = 140;
-    run({{Op::Press, 0, 30}, {Op::Drag, 10, 30}});
-    gameState = GameOver; // an enemy reached the player while the button was held
-    run({{Op::Drag, 20, 30}, {Op::Release, 25, 30}});
-    EXPECT_EQ(gameState, GameOver);
-    ASSERT_EQ(ropeList.ropes.size(), 1u);
-    EXPECT_FLOAT_EQ(ropeList.ropes[0]->getLength(), 25);
-    EXPECT_EQ(ballField.balls.size(), 1u);
+    world.inkMeter.ink = 140;
+    run(world, {{Op::Press, 0, 30}, {Op::Drag, 10, 30}});
+    world.gameState = GameOver; // an enemy reached the player while the button was held
+    run(world, {{Op::Drag, 20, 30}, {Op::Release, 25, 30}});
+    EXPECT_EQ(world.gameState, GameOver);
+    ASSERT_EQ(world.ropeList.ropes.size(), 1u);
+    EXPECT_FLOAT_EQ(world.ropeList.ropes[0]->getLength(), 25);
+    EXPECT_EQ(world.ballField.balls.size(), 1u);
     EXPECT_EQ(playedSounds(), (std::vector<SoundId>{Draw2, Pop4}));
 }
 

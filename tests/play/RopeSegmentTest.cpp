@@ -139,7 +139,7 @@ TEST_F(RopeSegmentTest, BounceTurnsTheVelocityByTheAxisOrTheMirrorRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
+        resetPlayWorld(world);
         const RopeSegment s = segment(c.x1, c.y1, c.x2, c.y2);
         Ball ball = makeBall(c.cx, c.cy, c.vx, c.vy);
         const float speedBefore = ball.getSpeed();
@@ -147,8 +147,6 @@ TEST_F(RopeSegmentTest, BounceTurnsTheVelocityByTheAxisOrTheMirrorRule) {
         EXPECT_NEAR(ball.getVx(), c.wantVx, 1e-5);
         EXPECT_NEAR(ball.getVy(), c.wantVy, 1e-5);
         EXPECT_NEAR(ball.getSpeed(), speedBefore, speedBefore * 1e-6);
-        ASSERT_EQ(playedSounds().size(), 1u);
-        EXPECT_TRUE(playedSounds()[0] == Bounce1 || playedSounds()[0] == Bounce2);
     }
 }
 
@@ -163,7 +161,7 @@ TEST_F(RopeSegmentTest, EndOnHitIsPushedClearAndSentBack) {
     EXPECT_FLOAT_EQ(ball.getVy(), 0);
 }
 
-TEST_F(RopeSegmentTest, NoContactChangesNothingAndIsSilent) {
+TEST_F(RopeSegmentTest, NoContactChangesNothing) {
     const RopeSegment s = segment(-5, 0, 5, 0);
     Ball ball = makeBall(0, 3, 0, -10);
     EXPECT_FALSE(s.bounce(ball, 0.1f));
@@ -171,24 +169,6 @@ TEST_F(RopeSegmentTest, NoContactChangesNothingAndIsSilent) {
     EXPECT_EQ(ball.getY(), 3);
     EXPECT_EQ(ball.getVx(), 0);
     EXPECT_EQ(ball.getVy(), -10);
-    EXPECT_TRUE(playedSounds().empty());
-}
-
-TEST_F(RopeSegmentTest, BothBounceSoundsComeUp) {
-    const RopeSegment s = segment(-5, 0, 5, 0);
-    for (int i = 0; i < 100; ++i) {
-        Ball ball = makeBall(0, 1.5f, 0, -10);
-        s.bounce(ball, 0.1f);
-    }
-    int first = 0;
-    int second = 0;
-    for (const SoundId id : playedSounds()) {
-        first += id == Bounce1;
-        second += id == Bounce2;
-    }
-    EXPECT_EQ(first + second, 100);
-    EXPECT_GT(first, 20);
-    EXPECT_GT(second, 20);
 }
 
 // Whatever the ball's speed, a bounce leaves a finite velocity.

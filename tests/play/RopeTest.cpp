@@ -1,7 +1,6 @@
 #include "play/Rope.h"
 #include "play/PlayWorld.h"
 
-#include <GL/gl.h>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -9,11 +8,16 @@ namespace {
 
 using RopeTest = PlayWorldTest;
 
+// A point of the field, in world units.
+struct Point {
+    double x, y;
+};
+
 // A rope through the given points, as rope drawing builds it.
-std::unique_ptr<Rope> ropeThrough(std::initializer_list<WorldPoint> points, float thickness) {
+std::unique_ptr<Rope> ropeThrough(std::initializer_list<Point> points, float thickness) {
     std::unique_ptr<Rope> rope(new Rope());
     rope->setThickness(thickness);
-    const WorldPoint* p = points.begin();
+    const Point* p = points.begin();
     rope->addFirstSegment(static_cast<float>(p[0].x), static_cast<float>(p[0].y),
                           static_cast<float>(p[1].x), static_cast<float>(p[1].y));
     for (size_t i = 2; i < points.size(); ++i) {
@@ -22,10 +26,10 @@ std::unique_ptr<Rope> ropeThrough(std::initializer_list<WorldPoint> points, floa
     return rope;
 }
 
-Rope* addRope(std::initializer_list<WorldPoint> points, float thickness) {
+Rope* addRope(World& world, std::initializer_list<Point> points, float thickness) {
     std::unique_ptr<Rope> rope = ropeThrough(points, thickness);
     Rope* raw = rope.get();
-    ropeList.add(std::move(rope));
+    world.ropeList.add(std::move(rope));
     return raw;
 }
 
@@ -51,14 +55,14 @@ TEST_F(RopeTest, LengthIsTheSumOfTheSegments) {
 }
 
 TEST_F(RopeTest, RopeOfOneAndAHalfLastsThirtyEightFramesOfTheLongestStep) {
-    Rope* rope = addRope({{0, 30}, {10, 30}}, 1.5f);
+    Rope* rope = addRope(world, {{0, 30}, {10, 30}}, 1.5f);
     for (int frame = 1; frame <= 37; ++frame) {
-        ropeList.update(0.12f);
+        world.ropeList.update(0.12f);
     }
-    ASSERT_EQ(ropeList.ropes.size(), 1u);
+    ASSERT_EQ(world.ropeList.ropes.size(), 1u);
     EXPECT_NEAR(rope->getThickness(), 0.02, 1e-5);
-    ropeList.update(0.12f);
-    EXPECT_TRUE(ropeList.ropes.empty());
+    world.ropeList.update(0.12f);
+    EXPECT_TRUE(world.ropeList.ropes.empty());
 }
 
 TEST_F(RopeTest, UpdateRemovesEveryVanishedRopeAndThinsTheRest) {
@@ -75,31 +79,31 @@ TEST_F(RopeTest, UpdateRemovesEveryVanishedRopeAndThinsTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
+        resetPlayWorld(world);
         for (size_t i = 0; i < c.before.size(); ++i) {
-            addRope({{0, 20 + 5.0 * i}, {10, 20 + 5.0 * i}}, c.before[i]);
+            addRope(world, {{0, 20 + 5.0 * i}, {10, 20 + 5.0 * i}}, c.before[i]);
         }
-        ropeList.update(0.12f);
-        ASSERT_EQ(ropeList.ropes.size(), c.after.size());
+        world.ropeList.update(0.12f);
+        ASSERT_EQ(world.ropeList.ropes.size(), c.after.size());
         for (size_t i = 0; i < c.after.size(); ++i) {
-            EXPECT_NEAR(ropeList.ropes[i]->getThickness(), c.after[i], 1e-6);
+            EXPECT_NEAR(world.ropeList.ropes[i]->getThickness(), c.after[i], 1e-6);
         }
     }
 }
 
 TEST_F(RopeTest, RemoveTakesOnlyThatRope) {
-    Rope* a = addRope({{0, 20}, {10, 20}}, 1.5f);
-    Rope* b = addRope({{0, 30}, {10, 30}}, 1.5f);
-    Rope* c = addRope({{0, 40}, {10, 40}}, 1.5f);
+    Rope* a = addRope(world, {{0, 20}, {10, 20}}, 1.5f);
+    Rope* b = addRope(world, {{0, 30}, {10, 30}}, 1.5f);
+    Rope* c = addRope(world, {{0, 40}, {10, 40}}, 1.5f);
     const std::unique_ptr<Rope> stranger = ropeThrough({{0, 50}, {10, 50}}, 1.5f);
 
-    ropeList.remove(stranger.get());
-    ASSERT_EQ(ropeList.ropes.size(), 3u);
+    world.ropeList.remove(stranger.get());
+    ASSERT_EQ(world.ropeList.ropes.size(), 3u);
 
-    ropeList.remove(b);
-    ASSERT_EQ(ropeList.ropes.size(), 2u);
-    EXPECT_EQ(ropeList.ropes[0].get(), a);
-    EXPECT_EQ(ropeList.ropes[1].get(), c);
+    world.ropeList.remove(b);
+    ASSERT_EQ(world.ropeList.ropes.size(), 2u);
+    EXPECT_EQ(world.ropeList.ropes[0].get(), a);
+    EXPECT_EQ(world.ropeList.ropes[1].get(), c);
 }
 
 TEST_F(RopeTest, BallBouncesOffTheOldestTouchingRopeAndItsEarliestTouchingSegment) {
@@ -116,29 +120,27 @@ TEST_F(RopeTest, BallBouncesOffTheOldestTouchingRopeAndItsEarliestTouchingSegmen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetPlayWorld();
-        const std::initializer_list<WorldPoint> horizontal = {{-10, 0}, {10, 0}};
-        const std::initializer_list<WorldPoint> vertical = {{0, -10}, {0, 10}};
-        addRope(c.vertical_first ? vertical : horizontal, 1.5f);
-        addRope(c.vertical_first ? horizontal : vertical, 1.5f);
+        resetPlayWorld(world);
+        const std::initializer_list<Point> horizontal = {{-10, 0}, {10, 0}};
+        const std::initializer_list<Point> vertical = {{0, -10}, {0, 10}};
+        addRope(world, c.vertical_first ? vertical : horizontal, 1.5f);
+        addRope(world, c.vertical_first ? horizontal : vertical, 1.5f);
         Ball ball = makeBall(1, 1, -3, -4);
-        EXPECT_TRUE(ropeList.collide(ball, 0.01f));
+        EXPECT_TRUE(world.ropeList.collide(ball, 0.01f));
         EXPECT_FLOAT_EQ(ball.getVx(), c.wantVx);
         EXPECT_FLOAT_EQ(ball.getVy(), c.wantVy);
-        EXPECT_EQ(playedSounds().size(), 1u);
     }
 
     // Within one rope: a bend around the ball, the earlier segment decides.
-    resetPlayWorld();
-    addRope({{-10, 0}, {0, 0}, {0, 10}}, 1.5f);
+    resetPlayWorld(world);
+    addRope(world, {{-10, 0}, {0, 0}, {0, 10}}, 1.5f);
     Ball ball = makeBall(-1, 1, 3, -4);
-    EXPECT_TRUE(ropeList.collide(ball, 0.01f));
+    EXPECT_TRUE(world.ropeList.collide(ball, 0.01f));
     EXPECT_FLOAT_EQ(ball.getVx(), 3);
     EXPECT_FLOAT_EQ(ball.getVy(), 4);
-    EXPECT_EQ(playedSounds().size(), 1u);
 
     Ball away = makeBall(-30, 60, 3, -4);
-    EXPECT_FALSE(ropeList.collide(away, 0.01f));
+    EXPECT_FALSE(world.ropeList.collide(away, 0.01f));
 }
 
 // A rope passes over a ball that is clear of the box round its segments. Over a grid of
@@ -146,7 +148,7 @@ TEST_F(RopeTest, BallBouncesOffTheOldestTouchingRopeAndItsEarliestTouchingSegmen
 // do what offering the ball to each segment in turn does: bounce it or not, and leave it in
 // the same place with the same velocity.
 TEST_F(RopeTest, TheBoxRoundARopeSkipsOnlyBallsThatNoSegmentWouldBounce) {
-    const std::initializer_list<WorldPoint> shapes[] = {
+    const std::initializer_list<Point> shapes[] = {
         {{-10, 5}, {-3, 12}, {4, 6}, {12, 14}},                 // sloped, bent both ways
         {{-20, 30}, {20, 30.001}},                              // all but level
         {{7, -15}, {7, 15}, {-9, 15}},                          // upright, then level
@@ -183,82 +185,6 @@ TEST_F(RopeTest, TheBoxRoundARopeSkipsOnlyBallsThatNoSegmentWouldBounce) {
     // The grid holds both outcomes in number.
     EXPECT_GT(bounced, 1000);
     EXPECT_GT(passed, 1000);
-}
-
-// ---- Drawing, read back from the real GL context.
-
-// The band of one segment, corners counter-clockwise.
-Layer band(WorldPoint a, WorldPoint b, double thickness) {
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
-    const double nx = (b.y - a.y) / len * thickness / 2;
-    const double ny = -(b.x - a.x) / len * thickness / 2;
-    return {
-        {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
-        pink};
-}
-
-TEST_F(RopeTest, BandCoversItsRectangleAndNothingElse) {
-    beginFlatDrawing(0, 1, 0);
-    addRope({{0, 10}, {10, 10}}, 1.5f)->draw();
-    // Corners (0, 9.25), (10, 9.25), (10, 10.75), (0, 10.75).
-    EXPECT_GT(expectLayers({box(0, 9.25, 10, 10.75, pink)}, green, -3, 6, 13, 14), 1000);
-}
-
-TEST_F(RopeTest, JointsFillTheBendsAndNothingElse) {
-    struct Case {
-        const char* name;
-        std::vector<WorldPoint> points;
-        double thickness;
-        std::vector<WorldPoint> joint; // the joint at the first bend, counter-clockwise
-    };
-    const Case cases[] = {
-        // The joint of (0, 30)-(10, 30)-(10, 40) at 1.5: (10, 29.25), (10.75, 30), (10, 30.75),
-        // (9.25, 30).
-        {"right angle",
-         {{0, 30}, {10, 30}, {10, 40}},
-         1.5,
-         {{10, 29.25}, {10.75, 30}, {10, 30.75}, {9.25, 30}}},
-        {"right angle, thick",
-         {{0, 30}, {10, 30}, {10, 40}},
-         6,
-         {{10, 27}, {13, 30}, {10, 33}, {7, 30}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        resetPlayWorld();
-        beginFlatDrawing(0, 1, 0);
-        Rope* rope =
-            addRope({c.points[0], c.points[1], c.points[2]}, static_cast<float>(c.thickness));
-        rope->draw();
-        const std::vector<Layer> expected = {band(c.points[0], c.points[1], c.thickness),
-                                             band(c.points[1], c.points[2], c.thickness),
-                                             {c.joint, pink}};
-        EXPECT_GT(expectLayers(expected, green, -5, 22, 20, 45), 3000);
-        // The outer corner beyond the joint stays uncovered.
-        const double h = c.thickness / 2;
-        EXPECT_EQ(readPixel(static_cast<int>((10 + h * 0.9 + 50) * 10.24),
-                            static_cast<int>((30 - h * 0.9) * 10.24)),
-                  green);
-    }
-}
-
-TEST_F(RopeTest, RopeInProgressIsDrawnAsLinesAndLeavesItsColourAndWidth) {
-    beginFlatDrawing(0, 1, 0);
-    const std::unique_ptr<Rope> rope = ropeThrough({{-20, 50}, {0, 50}, {0, 60}}, 1.5f);
-    rope->drawLines();
-    EXPECT_EQ(readPixel(static_cast<int>((-10 + 50) * 10.24), static_cast<int>(50 * 10.24)), pink);
-    EXPECT_EQ(readPixel(static_cast<int>(50 * 10.24), static_cast<int>(55 * 10.24)), pink);
-    // A line, not a band: a pixel a thickness away from the line is untouched.
-    EXPECT_EQ(readPixel(static_cast<int>((-10 + 50) * 10.24), static_cast<int>(51.5 * 10.24)),
-              green);
-    GLfloat width = 0;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_FLOAT_EQ(width, 1.5f);
-    GLfloat colour[4];
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_FLOAT_EQ(colour[0], 1);
-    EXPECT_FLOAT_EQ(colour[1], 0);
-    EXPECT_NEAR(colour[2], 0.917, 1e-6);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "play/BallField.h"
 #include "play/GameState.h"
-#include "play/MathUtil.h"
 #include "play/PlayWorld.h"
 #include "play/Rope.h"
+#include "play/WorldReset.h"
 #include "support/AllocationCounter.h"
 #include "support/RandomRope.h"
 
@@ -16,39 +16,38 @@ using WorldFrameTest = PlayWorldTest;
 
 // A rope of `count` segments of 4 units, wandering from anywhere in the field, drawn from the
 // game's own generator.
-void addRandomRope(int count, float thickness) {
-    const RandomRange gameRandom = [](float lo, float hi) {
-        return static_cast<float>(randomRange(lo, hi));
+void addRandomRope(World& world, int count, float thickness) {
+    const RandomRange gameRandom = [&world](float lo, float hi) {
+        return static_cast<float>(world.random.between(lo, hi));
     };
-    ropeList.add(wanderingRope(gameRandom, count, 4, thickness));
+    world.ropeList.add(wanderingRope(gameRandom, count, 4, thickness));
 }
 
 // Over many random frames with ropes about, a ball's speed changes only by float rounding,
 // and after the field's update every ball lies inside the walls.
 TEST_F(WorldFrameTest, SpeedIsKeptAndBallsStayInsideTheWalls) {
-    resetPlayWorld(2024);
+    resetPlayWorld(world, 2024);
     // Enemies only: they are never removed, so each keeps its identity for the whole run.
     for (int i = 0; i < 12; ++i) {
-        std::unique_ptr<Ball> enemy = spawnBall();
+        std::unique_ptr<Ball> enemy = spawnBall(world.random);
         enemy->setKind(Enemy);
-        ballField.add(std::move(enemy));
+        world.ballField.add(std::move(enemy));
     }
     std::vector<std::pair<const Ball*, float>> startSpeeds;
     int bounces = 0;
     for (int frame = 0; frame < 6000; ++frame) {
         if (frame % 40 == 0) {
-            addRandomRope(1 + randomInt(12), 1.5f);
+            addRandomRope(world, 1 + world.random.below(12), 1.5f);
         }
-        gameState = Playing; // contact with the player does not stop the world here
+        world.gameState = Playing; // contact with the player does not stop the world here
         const size_t soundsBefore = playedSounds().size();
-        const float dt = static_cast<float>(randomFloat(0.12f));
-        ballField.update(dt);
-        ropeList.update(dt);
+        const float dt = static_cast<float>(world.random.upTo(0.12f));
+        stepWorld(world, dt);
         for (size_t i = soundsBefore; i < playedSounds().size(); ++i) {
             bounces += playedSounds()[i] == Bounce1 || playedSounds()[i] == Bounce2;
         }
 
-        for (const auto& ball : ballField.balls) {
+        for (const auto& ball : world.ballField.balls) {
             const double r = ball->getRadius();
             ASSERT_GE(ball->getX() - r, -50) << "frame " << frame;
             ASSERT_LE(ball->getX() + r, 50) << "frame " << frame;
@@ -72,25 +71,24 @@ TEST_F(WorldFrameTest, SpeedIsKeptAndBallsStayInsideTheWalls) {
 
 TEST_F(WorldFrameTest, FrameWithoutNewOrRemovedThingsAllocatesNothing) {
     for (int i = 0; i < 10; ++i) {
-        std::unique_ptr<Ball> enemy = spawnBall();
+        std::unique_ptr<Ball> enemy = spawnBall(world.random);
         enemy->setKind(Enemy);
-        ballField.add(std::move(enemy));
+        world.ballField.add(std::move(enemy));
     }
     for (int i = 0; i < 8; ++i) {
-        addRandomRope(10, 100); // thick enough not to vanish
+        addRandomRope(world, 10, 100); // thick enough not to vanish
     }
-    ballField.bonusTimer = 1000;
+    world.ballField.bonusTimer = 1000;
     // Sounds reach no observer here: the test log would allocate.
-    setEffectListener(nullptr);
-    const size_t ballsBefore = ballField.balls.size();
+    world.effects = nullptr;
+    const size_t ballsBefore = world.ballField.balls.size();
     startCountingAllocations();
     for (int frame = 0; frame < 200; ++frame) {
-        ballField.update(0.016f);
-        ropeList.update(0.016f);
+        stepWorld(world, 0.016f);
     }
     const AllocationCount allocations = stopCountingAllocations();
-    ASSERT_EQ(ballField.balls.size(), ballsBefore);
-    ASSERT_EQ(ropeList.ropes.size(), 8u);
+    ASSERT_EQ(world.ballField.balls.size(), ballsBefore);
+    ASSERT_EQ(world.ropeList.ropes.size(), 8u);
     EXPECT_EQ(allocations.news, 0u);
 }
 

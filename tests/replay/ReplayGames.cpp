@@ -1,11 +1,13 @@
 #include "ReplayGames.h"
 
+#include "app/LiveWorld.h"
 #include "app/Mouse.h"
 #include "play/FrameClock.h"
 #include "play/GameState.h"
 #include "play/Input.h"
 #include "play/WorldReset.h"
 #include "play/WorldState.h"
+#include "replay/PlayFrame.h"
 #include "replay/Recorder.h"
 #include "soak/ScriptedPlayer.h"
 
@@ -27,8 +29,8 @@ uint32_t nextStep(StepPattern pattern, std::mt19937& clock) {
 } // namespace
 
 void worldAtInstructions(uint32_t seed) {
-    startWorld(seed);
-    gameState = Instructions;
+    startWorld(liveWorld(), seed);
+    liveWorld().gameState = Instructions;
 }
 
 double playingSeconds(const Recording& game) {
@@ -48,17 +50,15 @@ std::optional<Recording> playScriptedGame(uint32_t seed, unsigned handSeed, doub
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300); // starts play and the recording
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
 
-    ScriptedPlayer hand(handSeed, true);
+    ScriptedPlayer hand(liveWorld(), handSeed, true);
     std::mt19937 clock(handSeed * 7919u + 1);
     double time = 0;
-    while (recorder.recording && gameState == Playing && time < longestGameSeconds) {
+    while (recorder.recording && liveWorld().gameState == Playing && time < longestGameSeconds) {
         if (time < defendSeconds) {
             hand.act(time);
         }
         const uint32_t stepMs = nextStep(steps, clock);
-        // As Game::update steps the world for a frame of that many milliseconds.
-        stepWorld(static_cast<float>(frameStepBetween(0, stepMs).dt));
-        recorder.frameStepped(stepMs);
+        playFrame(liveWorld(), stepMs, &recorder);
         time += stepMs * 0.001;
     }
     std::optional<Recording> game;
@@ -83,28 +83,29 @@ Recording longestScriptedGame(unsigned hands) {
 
 Recording rehashed(Recording game) {
     game.stateHashes.clear();
-    startWorld(game.seed);
+    World world;
+    startWorld(world, game.seed);
     size_t next = 0;
     // A game changed in shape may end sooner, or later: it ends where its world ends it, with
     // frames of 16 ms added when it needs them, for twenty minutes at most.
     const uint32_t longest = game.frameCount() + static_cast<uint32_t>(longestGameSeconds * 60);
     uint32_t frame = 0;
-    for (; frame < longest && gameState == Playing; ++frame) {
+    for (; frame < longest && world.gameState == Playing; ++frame) {
         while (next < game.events.size() && game.events[next].beforeFrame <= frame) {
             const InputEvent& e = game.events[next++];
-            applyInput(e.kind, e.button, e.x, e.y);
+            applyInput(world, e.kind, e.button, e.x, e.y);
         }
         if (frame >= game.frameCount()) {
             game.stepsMs.push_back(16);
         }
-        stepWorld(static_cast<float>(frameStepBetween(0, game.stepsMs[frame]).dt));
+        playFrame(world, game.stepsMs[frame]);
         if ((frame + 1) % framesPerStateCheck == 0) {
-            game.stateHashes.push_back(worldStateHash());
+            game.stateHashes.push_back(worldStateHash(world));
         }
     }
     game.stepsMs.resize(frame);
     game.events.resize(next);
-    game.finalHash = worldStateHash();
+    game.finalHash = worldStateHash(world);
     game.finalScore = world.points;
     return game;
 }

@@ -23,8 +23,8 @@ std::optional<Recording> playScriptedGame(uint32_t seed, unsigned handSeed, doub
 // half; of a hundred hands the longest plays about 100 s.
 Recording longestScriptedGame(unsigned hands);
 
-// The world as start-up leaves it, on the instructions screen: the generator seeded with
-// `seed` and the balls placed.
+// The game's live world as start-up leaves it, on the instructions screen: the generator seeded
+// with `seed` and the balls placed.
 void worldAtInstructions(uint32_t seed);
 
 // The seconds of play a recording holds.

@@ -15,6 +15,7 @@
 #include "play/MathUtil.h"
 #include "play/RulesVersion.h"
 #include "play/WorldReset.h"
+#include "replay/PlayFrame.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
@@ -78,13 +79,19 @@ TEST(Replay, ALongGameVerifiesAndIsSmall) {
     RecordProperty("bytes_per_minute", static_cast<int>(bytesPerMinute));
 }
 
+// Start-up starts the world from the clock's seed; the recording keeps the seed the world's
+// generator says it was started from, and that seed places the same balls again.
 TEST(Replay, TheSeedKeptAtStartUpPlacesTheSameBalls) {
-    seedPending = true;
-    ballField.placeBalls(); // the first draw seeds the generator from the clock
-    const uint64_t placed = worldStateHash();
-    startWorld(randomSeed);
-    gameState = TitleScreen;
-    EXPECT_EQ(worldStateHash(), placed);
+    World started;
+    startWorld(started, 1766012345u);
+    started.gameState = TitleScreen;
+    const uint64_t placed = worldStateHash(started);
+    const uint32_t kept = started.random.seed();
+    EXPECT_EQ(kept, 1766012345u);
+    World again;
+    startWorld(again, kept);
+    again.gameState = TitleScreen;
+    EXPECT_EQ(worldStateHash(again), placed);
 }
 
 TEST(Replay, PointerPixelsOutsideTheWindowAreKeptAtItsEdge) {
@@ -188,16 +195,17 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
         endsAt.push_back(total);
     }
     playback.load(checkReplay(encodeReplay(*played)));
-    playback.begin();
+    playback.begin(nullptr);
     EXPECT_TRUE(playback.active);
-    EXPECT_EQ(gameState, Playing);
+    const World& world = playback.world();
+    EXPECT_EQ(world.gameState, Playing);
     playback.advance(0);
     EXPECT_EQ(
         playback.framesRun(),
         static_cast<size_t>(std::upper_bound(endsAt.begin(), endsAt.end(), 0u) - endsAt.begin()));
     std::mt19937 wall(3);
     uint64_t elapsed = 0;
-    while (gameState == Playing && elapsed <= total + 1000) {
+    while (world.gameState == Playing && elapsed <= total + 1000) {
         const uint32_t step = 1 + wall() % 50; // frames of the window, unlike the recorded ones
         elapsed += step;
         playback.advance(step);
@@ -206,13 +214,13 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
         // Exactly the frames due: none ahead of the clock, none left behind.
         ASSERT_EQ(playback.framesRun(), due) << "at " << elapsed << " ms";
         if (due < endsAt.size()) {
-            ASSERT_EQ(gameState, Playing) << "ended early, at " << elapsed << " ms";
+            ASSERT_EQ(world.gameState, Playing) << "ended early, at " << elapsed << " ms";
         }
     }
-    EXPECT_EQ(gameState, GameOver);
+    EXPECT_EQ(world.gameState, GameOver);
     EXPECT_GE(elapsed, total);
     EXPECT_EQ(world.points, played->finalScore);
-    EXPECT_EQ(worldStateHash(), played->finalHash);
+    EXPECT_EQ(worldStateHash(world), played->finalHash);
 }
 
 // The costliest replay its playing time allows costs a window frame of --replay no more than
@@ -222,24 +230,28 @@ TEST(Replay, PlaybackOfTheCostliestReplayRunsAFewFramesAWindowFrame) {
     const std::optional<Recording> played = playScriptedGame(2718, 6, 10);
     ASSERT_TRUE(played);
     playback.load(checkReplay(encodeReplay(densest(*played))));
-    playback.begin();
+    playback.begin(nullptr);
+    const World& world = playback.world();
     uint32_t before = 0;
     uint32_t windowFrames = 0;
-    while (gameState == Playing && windowFrames < 100000) {
+    while (world.gameState == Playing && windowFrames < 100000) {
         const uint32_t step = windowFrames % 7 == 0 ? 120 : 16;
         playback.advance(step);
         ++windowFrames;
         ASSERT_LE(playback.framesRun() - before, framesPerMsAtMost * (step + 1));
         before = playback.framesRun();
     }
-    EXPECT_EQ(gameState, GameOver);
+    EXPECT_EQ(world.gameState, GameOver);
 }
 
 TEST(Replay, RecordingKeepsEveryFrameAndAStateCheckEveryFewFrames) {
-    worldAtInstructions(5);
+    World world;
+    startWorld(world, 5);
+    world.ballField.balls.clear(); // nothing ends the game while it is recorded
+    world.ballField.bonusTimer = 1e9f;
     recorder.begin(5, true, 100, 100);
     for (int i = 0; i < 10000; ++i) {
-        recorder.frameStepped(static_cast<uint32_t>(i % 121));
+        playFrame(world, static_cast<uint32_t>(i % 121), &recorder);
     }
     ASSERT_EQ(recorder.game.frameCount(), 10000u);
     EXPECT_EQ(recorder.game.stateHashes.size(), 10000u / framesPerStateCheck);

@@ -21,20 +21,20 @@ namespace {
 
 // A world with something in every part: balls of each kind (a bonus among them), a committed
 // rope, a rope in progress with its rubber line, ink, points and a moved pointer.
-void fillWorld() {
-    startWorld(27);
-    for (int frame = 0; frame < 400 && ballField.balls.size() < 3; ++frame) {
-        stepWorld(0.016f);
-        gameState = Playing;
+void fillWorld(World& world) {
+    startWorld(world, 27);
+    for (int frame = 0; frame < 400 && world.ballField.balls.size() < 3; ++frame) {
+        stepWorld(world, 0.016f);
+        world.gameState = Playing;
     }
-    applyInput(InputKind::Motion, 0, 300, 200);
-    applyInput(InputKind::Press, leftButton, 300, 200);
+    applyInput(world, InputKind::Motion, 0, 300, 200);
+    applyInput(world, InputKind::Press, leftButton, 300, 200);
     for (int x = 300; x <= 420; x += 30) {
-        applyInput(InputKind::Motion, 0, x, 200);
+        applyInput(world, InputKind::Motion, 0, x, 200);
     }
-    applyInput(InputKind::Release, leftButton, 420, 200);
-    applyInput(InputKind::Press, leftButton, 420, 200);
-    applyInput(InputKind::Motion, 0, 460, 230);
+    applyInput(world, InputKind::Release, leftButton, 420, 200);
+    applyInput(world, InputKind::Press, leftButton, 420, 200);
+    applyInput(world, InputKind::Motion, 0, 460, 230);
     world.points = 400;
 }
 
@@ -51,7 +51,7 @@ template <typename T> void nudge(T& value) {
     }
 }
 
-size_t leafCount() {
+size_t leafCount(World& world) {
     size_t count = 0;
     walkFields(
         world, [&count](auto&) { ++count; }, [](size_t, bool) {});
@@ -59,17 +59,18 @@ size_t leafCount() {
 }
 
 TEST(WorldHash, ChangingAnyFieldOfTheWorldChangesTheHash) {
-    fillWorld();
-    ASSERT_GE(ballField.balls.size(), 3u);
-    ASSERT_EQ(ropeList.ropes.size(), 1u);
-    ASSERT_TRUE(isDrawing);
-    ASSERT_NE(currentRope, nullptr);
-    ASSERT_GT(currentRope->segmentCount(), 0);
-    const size_t leaves = leafCount();
-    const uint64_t before = worldStateHash();
+    World world;
+    fillWorld(world);
+    ASSERT_GE(world.ballField.balls.size(), 3u);
+    ASSERT_EQ(world.ropeList.ropes.size(), 1u);
+    ASSERT_TRUE(world.isDrawing);
+    ASSERT_NE(world.currentRope, nullptr);
+    ASSERT_GT(world.currentRope->segmentCount(), 0);
+    const size_t leaves = leafCount(world);
+    const uint64_t before = worldStateHash(world);
     for (size_t k = 0; k < leaves; ++k) {
-        fillWorld();
-        ASSERT_EQ(worldStateHash(), before) << "the same world, the same hash";
+        fillWorld(world);
+        ASSERT_EQ(worldStateHash(world), before) << "the same world, the same hash";
         size_t seen = 0;
         walkFields(
             world,
@@ -79,21 +80,24 @@ TEST(WorldHash, ChangingAnyFieldOfTheWorldChangesTheHash) {
                 }
             },
             [](size_t, bool) {});
-        EXPECT_NE(worldStateHash(), before) << "field " << k << " of " << leaves;
+        EXPECT_NE(worldStateHash(world), before) << "field " << k << " of " << leaves;
     }
     // A ball, a rope or a segment more or less, and a rope in progress gone, change it too.
-    fillWorld();
-    ballField.balls.pop_back();
-    EXPECT_NE(worldStateHash(), before);
-    fillWorld();
-    currentRope.reset();
-    EXPECT_NE(worldStateHash(), before);
+    fillWorld(world);
+    world.ballField.balls.pop_back();
+    EXPECT_NE(worldStateHash(world), before);
+    fillWorld(world);
+    world.currentRope.reset();
+    EXPECT_NE(worldStateHash(world), before);
 }
 
 // Each record's list of fields covers the record: between the fields it lists lies only the
 // padding that the next field's alignment asks for, and after the last only what the record's
 // own alignment does. A field left out of the list leaves a gap no alignment explains.
-template <typename Record> std::string uncoveredBytes() {
+// `unlisted` names the record's last member when the members from it to the end stay out of
+// the list on purpose.
+template <typename Record, typename Tail = char>
+std::string uncoveredBytes(Tail Record::*unlisted = nullptr) {
     Record record{};
     std::vector<std::pair<size_t, std::pair<size_t, size_t>>> fields; // offset, size, alignment
     Record::eachField(record, [&](auto& field) {
@@ -110,14 +114,24 @@ template <typename Record> std::string uncoveredBytes() {
         }
         end = f.first + f.second.first;
     }
-    if (sizeof(Record) - end >= alignof(Record)) {
-        return std::to_string(sizeof(Record) - end) + " bytes after the last field";
+    const size_t listedEnd =
+        unlisted == nullptr
+            ? sizeof(Record)
+            : static_cast<size_t>(reinterpret_cast<const char*>(&(record.*unlisted)) -
+                                  reinterpret_cast<const char*>(&record));
+    if (listedEnd < end || listedEnd - end >= alignof(Record)) {
+        return std::to_string(listedEnd - end) + " bytes after the last field";
     }
     return "";
 }
 
 TEST(WorldHash, EveryRecordListsAllItsFields) {
-    EXPECT_EQ(uncoveredBytes<World>(), "");
+    // The generator and the listener close the world, outside its list: neither is hashed.
+    EXPECT_EQ(uncoveredBytes<World>(&World::random), "");
+    World world;
+    EXPECT_GT(reinterpret_cast<const char*>(&world.effects),
+              reinterpret_cast<const char*>(&world.random))
+        << "the listener follows the generator";
     EXPECT_EQ(uncoveredBytes<BallField>(), "");
     EXPECT_EQ(uncoveredBytes<Ball>(), "");
     EXPECT_EQ(uncoveredBytes<RopeList>(), "");

@@ -65,7 +65,7 @@ void ScriptedPlayer::send(const Event& e) const {
 // to the rules' one way in.
 void ScriptedPlayer::input(InputKind kind, int px, int py) const {
     if (!viaMouse) {
-        applyInput(kind, leftButton, px, py);
+        applyInput(world, kind, leftButton, px, py);
     } else if (kind == InputKind::Motion) {
         Mouse::instance()->onMotion(px, py);
     } else {
@@ -104,7 +104,7 @@ void ScriptedPlayer::dropRing(double time) {
 
 // Whether an enemy is inside, or on, the line a ring takes.
 bool ScriptedPlayer::enemyNearRing() const {
-    for (const auto& ball : ballField.balls) {
+    for (const auto& ball : world.ballField.balls) {
         const double d = std::hypot(ball->getX() - static_cast<double>(playerX),
                                     ball->getY() - static_cast<double>(playerY));
         if (ball->getKind() == Enemy && d <= ringRadiusHigh + enemyRadius + 0.2) {

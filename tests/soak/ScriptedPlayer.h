@@ -1,5 +1,6 @@
 #pragma once
 #include "play/Input.h"
+#include "play/WorldState.h"
 
 #include <deque>
 #include <random>
@@ -22,11 +23,12 @@ class ScriptedPlayer {
         long droppedLines = 0;
     };
 
-    // The hand's events go as stage pixels to the rules' one way in (play/Input.h);
-    // throughMouse sends them to the game's Mouse instead, which records each one for the
-    // game's replay before it applies it.
-    explicit ScriptedPlayer(unsigned seed, bool throughMouse = false)
-        : random(seed), viaMouse(throughMouse) {}
+    // The hand plays `world`: its events go as stage pixels to the rules' one way in
+    // (play/Input.h); throughMouse sends them to the game's Mouse instead, which records each
+    // one for the game's replay before it applies it to the game's live world, which `world`
+    // must then be.
+    ScriptedPlayer(World& world, unsigned seed, bool throughMouse = false)
+        : world(world), random(seed), viaMouse(throughMouse) {}
 
     // Sends the mouse events due by this time (seconds of play): beginRope, dragRope, endRope.
     // Called by the soak once before each frame.
@@ -60,6 +62,7 @@ class ScriptedPlayer {
     }
 
     Tally counts;
+    World& world;
     std::mt19937 random;
     bool viaMouse;
     std::deque<Event> events; // the stroke in hand

@@ -12,12 +12,9 @@
 #include "play/BallField.h"
 #include "play/GameState.h"
 #include "play/InkMeter.h"
-#include "play/MathUtil.h"
 #include "play/Rope.h"
 #include "play/RopeDrawing.h"
-#include "play/World.h"
-#include "text/Score.h"
-#include "view/Arena.h"
+#include "play/WorldReset.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -34,32 +31,23 @@ unsigned soakSeed() {
     return given != nullptr ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : 20261215;
 }
 
-// What start-up does to the world, less the sprites (they need OpenGL): the arena bounds, then
-// the ball field's own start. The generator gets a fixed seed instead of the clock, so a failing
-// run can be run again.
-void startWorld(unsigned seed) {
-    Arena::instance()->setBounds(arenaTop, arenaRight, arenaBottom, arenaLeft);
-    seedPending = false;
-    std::srand(seed);
-    ballField.placeBalls();
-    gameState = Playing;
-}
-
+// The world as a game begins play, with a fixed seed instead of the clock's, so a failing run
+// can be run again.
 TEST(SoakTest, AnHourOfPlayKeepsEveryRuleOfTheWorld) {
     const unsigned seed = soakSeed();
-    startWorld(seed);
-    ScriptedPlayer player(seed);
-    WorldLedger ledger;
+    World world;
+    startWorld(world, seed);
+    ScriptedPlayer player(world, seed);
+    WorldLedger ledger(world);
     for (long frame = 0; frame < hourOfFrames; ++frame) {
         const double time = frame * static_cast<double>(frameTime);
         player.act(time);
         ASSERT_TRUE(ledger.checkInput()) << "before frame " << frame << ", seed " << seed;
-        ballField.update(frameTime);
-        ropeList.update(frameTime);
+        stepWorld(world, frameTime);
         ASSERT_TRUE(ledger.checkFrame(frameTime))
             << "in frame " << frame << " at " << time << " s, seed " << seed;
-        if (gameState == GameOver) {
-            gameState = Playing;
+        if (world.gameState == GameOver) {
+            world.gameState = Playing;
         }
     }
 

@@ -49,8 +49,7 @@ bool atSpawnPoint(const Ball& b) {
            (b.getY() == spawnY[0] || b.getY() == spawnY[1]);
 }
 
-bool touchesPlayer(const Ball& b) {
-    const Ball& p = ballField.player;
+bool touchesPlayer(const Ball& p, const Ball& b) {
     const double dx = static_cast<double>(p.getX()) - b.getX();
     const double dy = static_cast<double>(p.getY()) - b.getY();
     const double reach = static_cast<double>(p.getRadius()) + b.getRadius();
@@ -80,28 +79,28 @@ float lifetimeAfter(float lifetime, float dt) {
 
 } // namespace
 
-WorldLedger::WorldLedger() {
+WorldLedger::WorldLedger(World& watched) : world(watched) {
     played.fill(0);
-    setEffectListener(countEffect);
-    for (const auto& b : ballField.balls) {
+    world.effects = countEffect;
+    for (const auto& b : world.ballField.balls) {
         balls.push_back({b.get(), b->getKind(), b->getX(), b->getY(), b->getVx(), b->getVy(),
                          b->getSpeed(), b->getLifetime(), b->getRadius(), b->getSpeed()});
     }
-    for (const auto& r : ropeList.ropes) {
+    for (const auto& r : world.ropeList.ropes) {
         ropes.push_back({r.get(), r->getThickness(), 0});
     }
-    ink = inkMeter.ink;
-    bonusTimer = ballField.bonusTimer;
+    ink = world.inkMeter.ink;
+    bonusTimer = world.ballField.bonusTimer;
     points = world.points;
 }
 
 WorldLedger::~WorldLedger() {
-    setEffectListener(nullptr);
+    world.effects = nullptr;
 }
 
 ::testing::AssertionResult WorldLedger::checkInput() {
-    const auto& field = ballField.balls;
-    const auto& list = ropeList.ropes;
+    const auto& field = world.ballField.balls;
+    const auto& list = world.ropeList.ropes;
     REQUIRE(played[Crash1] + played[Pop1] + played[Bonus1] + played[Bounce1] + played[Bounce2] == 0,
             "the mouse made a ball move");
 
@@ -138,9 +137,10 @@ WorldLedger::~WorldLedger() {
         ropes.push_back({&rope, rope.getThickness(), 0});
         ++counts.ropesCommitted;
     }
-    REQUIRE(inkMeter.ink == expectedInk, "ink " << inkMeter.ink << ", expected " << expectedInk);
-    REQUIRE(inkMeter.ink >= 0 && inkMeter.ink < 150, "ink " << inkMeter.ink);
-    ink = inkMeter.ink;
+    REQUIRE(world.inkMeter.ink == expectedInk,
+            "ink " << world.inkMeter.ink << ", expected " << expectedInk);
+    REQUIRE(world.inkMeter.ink >= 0 && world.inkMeter.ink < 150, "ink " << world.inkMeter.ink);
+    ink = world.inkMeter.ink;
 
     // The enemies owed are appended, each announced once; nothing else in the field moves.
     REQUIRE(played[Pop4] == owed, played[Pop4] << " enemies announced for " << owed << " owed");
@@ -195,8 +195,8 @@ WorldLedger::~WorldLedger() {
 }
 
 ::testing::AssertionResult WorldLedger::checkFrame(float dt) {
-    const auto& field = ballField.balls;
-    const bool over = gameState == GameOver;
+    const auto& field = world.ballField.balls;
+    const bool over = world.gameState == GameOver;
     REQUIRE(played[Crash1] == (over ? 1 : 0),
             played[Crash1] << " crash sounds in a frame that " << (over ? "ended" : "went on"));
     REQUIRE(played[Pop4] == 0 && played[Draw2] == 0, "a frame spawned an enemy or drew a rope");
@@ -224,7 +224,7 @@ WorldLedger::~WorldLedger() {
                 }
                 REQUIRE(c.kind != Bonus || b.getLifetime() > 0,
                         "an expired bonus stayed, lifetime " << b.getLifetime());
-                if (c.kind == Enemy && touchesPlayer(b)) {
+                if (c.kind == Enemy && touchesPlayer(world.ballField.player, b)) {
                     REQUIRE(over, "an enemy reached the player and the game went on");
                     stopped = true;
                 }
@@ -259,22 +259,22 @@ WorldLedger::~WorldLedger() {
             return fresh;
         }
         REQUIRE(bonusTimer <= 0, "a bonus came with " << bonusTimer << " s still on the timer");
-        REQUIRE(ballField.bonusTimer >= 2 && ballField.bonusTimer < 5,
-                "the bonus timer was reloaded with " << ballField.bonusTimer);
+        REQUIRE(world.ballField.bonusTimer >= 2 && world.ballField.bonusTimer < 5,
+                "the bonus timer was reloaded with " << world.ballField.bonusTimer);
         next.push_back({&b, Bonus, b.getX(), b.getY(), b.getVx(), b.getVy(), b.getSpeed(),
                         b.getLifetime(), b.getRadius(), b.getSpeed()});
         ++counts.bonusesSpawned;
     } else if (!over) {
         float due = bonusTimer;
         due -= dt;
-        REQUIRE(bonusTimer > 0 && ballField.bonusTimer == due,
-                "bonus timer " << ballField.bonusTimer << " after " << bonusTimer);
+        REQUIRE(bonusTimer > 0 && world.ballField.bonusTimer == due,
+                "bonus timer " << world.ballField.bonusTimer << " after " << bonusTimer);
     } else {
-        REQUIRE(ballField.bonusTimer == bonusTimer, "the bonus timer ran in the last frame");
+        REQUIRE(world.ballField.bonusTimer == bonusTimer, "the bonus timer ran in the last frame");
     }
-    bonusTimer = ballField.bonusTimer;
+    bonusTimer = world.ballField.bonusTimer;
     for (const BallCopy& c : next) {
-        REQUIRE(c.kind != Enemy || !touchesPlayer(*c.ball) || over,
+        REQUIRE(c.kind != Enemy || !touchesPlayer(world.ballField.player, *c.ball) || over,
                 "an enemy sits on the player and the game goes on");
     }
     balls = std::move(next);
@@ -291,24 +291,24 @@ WorldLedger::~WorldLedger() {
         float thickness = c.thickness;
         thickness -= amount;
         if (thickness <= 0) {
-            REQUIRE(k == ropeList.ropes.size() || ropeList.ropes[k].get() != c.rope,
-                    "a rope stayed at thickness " << ropeList.ropes[k]->getThickness());
+            REQUIRE(k == world.ropeList.ropes.size() || world.ropeList.ropes[k].get() != c.rope,
+                    "a rope stayed at thickness " << world.ropeList.ropes[k]->getThickness());
             ++counts.ropesVanished;
             continue;
         }
-        REQUIRE(k < ropeList.ropes.size() && ropeList.ropes[k].get() == c.rope,
+        REQUIRE(k < world.ropeList.ropes.size() && world.ropeList.ropes[k].get() == c.rope,
                 "a rope of thickness " << thickness << " left the list");
-        const Rope& rope = *ropeList.ropes[k++];
+        const Rope& rope = *world.ropeList.ropes[k++];
         REQUIRE(rope.getThickness() == thickness,
                 "rope thickness " << rope.getThickness() << " where " << thickness << " was due");
         REQUIRE((c.frames + 1) * static_cast<double>(dt) <= ropeLife + dt,
                 "a rope still there after " << (c.frames + 1) * dt << " s");
         nextRopes.push_back({&rope, thickness, c.frames + 1});
     }
-    REQUIRE(k == ropeList.ropes.size(), ropeList.ropes.size()
-                                            << " ropes where " << k << " are due");
+    REQUIRE(k == world.ropeList.ropes.size(), world.ropeList.ropes.size()
+                                                  << " ropes where " << k << " are due");
     ropes = std::move(nextRopes);
-    REQUIRE(inkMeter.ink == ink, "the ink changed in a frame");
+    REQUIRE(world.inkMeter.ink == ink, "the ink changed in a frame");
 
     counts.ropeBounces += played[Bounce1] + played[Bounce2];
     counts.gameOvers += over ? 1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "play/Ball.h"
+#include "play/WorldState.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -24,18 +25,18 @@ struct SoakTally {
 
 // Keeps a copy of the world as it stood after the last check and, after each phase of a frame,
 // checks the world against it by the rules of play: what may have moved, what may have come or
-// gone, and what every number must now be. Reads the play-field globals; changes nothing.
-// The effects played in between (through the sound bank's observer) say what happened.
+// gone, and what every number must now be. Reads the world it watches; changes nothing but
+// where its effects go: the effects played in between say what happened.
 class WorldLedger {
   public:
-    // Starts watching the sound bank and takes the world as it stands.
-    WorldLedger();
+    // Starts listening to the world's effects and takes the world as it stands.
+    explicit WorldLedger(World& world);
     ~WorldLedger();
 
     // After the mouse events between two frames: ropes may have been committed, ink added and
     // enemies spawned for it; nothing else may change.
     ::testing::AssertionResult checkInput();
-    // After BallField::update and RopeList::update of one frame of dt seconds.
+    // After the world's step of one frame of dt seconds (the balls, then the ropes).
     ::testing::AssertionResult checkFrame(float dt);
 
     const SoakTally& tally() const { return counts; }
@@ -55,6 +56,7 @@ class WorldLedger {
 
     ::testing::AssertionResult checkBall(const Ball& ball, const BallCopy& before, float dt);
 
+    World& world;
     std::vector<BallCopy> balls;
     std::vector<RopeCopy> ropes;
     float ink = 0;

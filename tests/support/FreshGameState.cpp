@@ -1,13 +1,14 @@
 #include "support/FreshGameState.h"
 
 #include "app/Game.h"
-#include "app/Mouse.h"
 #include "app/GameKeeper.h"
+#include "app/HiddenWindow.h"
+#include "app/LiveWorld.h"
+#include "app/Mouse.h"
+#include "app/StartUp.h"
 #include "play/Ball.h"
 #include "play/BallField.h"
-#include "play/Effects.h"
 #include "play/GameState.h"
-#include "play/MathUtil.h"
 #include "play/WorldReset.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
@@ -17,6 +18,7 @@
 #include "text/Score.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
+#include "view/PlayField.h"
 #include "view/Textures.h"
 
 void resetGameState() {
@@ -28,7 +30,6 @@ void resetGameState() {
     GameKeeper::instance()->standing = Standing();
     SoundBank::instance()->close(); // stops every sound and closes the output
     SoundBank::instance()->setPlayObserver(nullptr);
-    setEffectListener(nullptr);
 
     // The font's glyphs stay in the GL context; the font only forgets them.
     Font* font = Font::instance();
@@ -41,16 +42,15 @@ void resetGameState() {
     for (int32_t& list : ballSpriteLists) {
         list = -1; // forgets the ball sprite lists
     }
-    resetWorld(); // the world itself, the points and the pointer's point included
+    resetWorld(liveWorld()); // the world itself, its generator and listener included
     *Mouse::instance() = Mouse();
-    seedPending = true;
     recorder.clear();
     playback = Playback();
 
     // The game reads GLUT's clock when it is made, so it is touched only once GLUT is open.
     if (glWindowIsOpen()) {
-        Game::instance()->startFinished = false;
-        Game::instance()->windowHidden = false;
+        StartUp::instance()->finished = false;
+        HiddenWindow::instance()->hidden = false;
     }
     resetGlWindow();
 }

@@ -1,16 +1,19 @@
 #include "support/ShortGame.h"
 
+#include "app/LiveWorld.h"
 #include "app/Mouse.h"
 #include "play/GameState.h"
 #include "play/WorldReset.h"
+#include "replay/PlayFrame.h"
 #include "replay/Recorder.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 Recording shortGame() {
-    startWorld(99);
-    gameState = Instructions;
+    World& world = liveWorld();
+    startWorld(world, 99);
+    world.gameState = Instructions;
     Mouse* mouse = Mouse::instance();
     mouse->onMotion(400, 300);
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 400, 300);
@@ -23,8 +26,7 @@ Recording shortGame() {
         } else if (frame == 30) {
             mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 592, 300);
         }
-        stepWorld(0.017f);
-        recorder.frameStepped(17);
+        playFrame(world, 17, &recorder);
     }
     EXPECT_TRUE(recorder.finished);
     Recording game = recorder.game;

@@ -39,15 +39,15 @@ TEST(TextAllocation, DrawingTextAndTheScoreAllocatesNothing) {
     const std::string longText(400, 'w');
     // First uses: the GL driver may set things up, and the Score singleton is created.
     printText(font, "warm-up %i", 1);
-    Score::instance()->drawHud();
-    Score::instance()->drawFinalScore();
+    Score::instance()->drawHud(0);
+    Score::instance()->drawFinalScore(0);
 
     startCountingAllocations();
     for (int frame = 0; frame < 5; ++frame) {
         printText(font, "Score: %i\nYour Score: %i\n%s", frame * 200, -frame, "a%b");
         printText(font, "%s", longText.c_str());
-        Score::instance()->drawHud();
-        Score::instance()->drawFinalScore();
+        Score::instance()->drawHud(frame * 200);
+        Score::instance()->drawFinalScore(frame * 200);
     }
     const AllocationCount allocations = stopCountingAllocations();
     EXPECT_EQ(allocations.news, 0u);

@@ -4,8 +4,6 @@
 #include "text/Font.h"
 #include "view/Camera.h"
 
-#include "play/WorldState.h"
-
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -53,27 +51,22 @@ TEST(Score, BothScoresShowThePointsAsNumbers) {
                           {-200, "Score: -200", "Your Score: -200"}};
     Score* score = Score::instance();
     for (const Case& c : cases) {
-        world.points = c.points;
-
-        const Image hud = drawnImage([&] { score->drawHud(); });
+        const Image hud = drawnImage([&] { score->drawHud(c.points); });
         EXPECT_TRUE(hud == drawnImage([&] { drawLiteralAt(19, 2.5f, 0.085f, c.hud); })) << c.hud;
-        const Image final = drawnImage([&] { score->drawFinalScore(); });
+        const Image final = drawnImage([&] { score->drawFinalScore(c.points); });
         EXPECT_TRUE(final == drawnImage([&] { drawLiteralAt(-28, 15, 0.15f, c.final); }))
             << c.final;
         EXPECT_FALSE(inkBox(hud).empty());
         EXPECT_FALSE(inkBox(final).empty());
     }
     // And the number really shows: another number draws another picture.
-    world.points = 600;
-    const Image six = drawnImage([&] { score->drawHud(); });
-    world.points = 800;
-    EXPECT_FALSE(six == drawnImage([&] { score->drawHud(); }));
+    const Image six = drawnImage([&] { score->drawHud(600); });
+    EXPECT_FALSE(six == drawnImage([&] { score->drawHud(800); }));
 }
 
 TEST(Score, TheRunningScoreFitsTheBottomStripRightOfCentre) {
     initScoreFromGameFolder();
-    world.points = 123456;
-    const InkBox box = inkBox(drawnImage([] { Score::instance()->drawHud(); }));
+    const InkBox box = inkBox(drawnImage([] { Score::instance()->drawHud(123456); }));
     ASSERT_FALSE(box.empty());
     // World y 0..7.5 is window rows 0..76.8; world x 19 is window column 706.6.
     EXPECT_LT(box.top, 77);
@@ -87,9 +80,9 @@ TEST(Score, DrawingLeavesTheMatrixAsItWasAndTheColourWhite) {
     glTranslatef(1, 2, 0);
     GLfloat before[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, before);
-    for (void (Score::*draw)() : {&Score::drawHud, &Score::drawFinalScore}) {
+    for (void (Score::*draw)(int32_t) : {&Score::drawHud, &Score::drawFinalScore}) {
         glColor4f(0.2f, 0.4f, 0.6f, 0.8f);
-        (Score::instance()->*draw)();
+        (Score::instance()->*draw)(1400);
         GLfloat after[16];
         GLfloat colour[4];
         glGetFloatv(GL_MODELVIEW_MATRIX, after);
@@ -127,7 +120,7 @@ TEST(Score, TheStandingShowsUnderTheFinalScore) {
     const Image best = drawnImage([&] { score->drawStanding(standing); });
     EXPECT_FALSE(newBest == best);
 
-    const InkBox finalBox = inkBox(drawnImage([&] { score->drawFinalScore(); }));
+    const InkBox finalBox = inkBox(drawnImage([&] { score->drawFinalScore(0); }));
     for (const Image* image : {&newBest, &best}) {
         const InkBox box = inkBox(*image);
         ASSERT_FALSE(box.empty());

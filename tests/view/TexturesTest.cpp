@@ -101,7 +101,7 @@ TEST(TexturesTest, SecondBuildPrintsOneLineAndChangesNothing) {
     testing::internal::CaptureStdout();
     buildSpriteList(list, "./images/enemy.tga");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Display list already created for./images/enemy.tga\n");
+              "Display list already created for ./images/enemy.tga\n");
     EXPECT_EQ(list, 5);
     EXPECT_EQ(textureCache.entries.size(), before);
 }

@@ -53,8 +53,8 @@ std::string RulesReached::summary() const {
 
 namespace {
 
-long enemies() {
-    return std::count_if(ballField.balls.begin(), ballField.balls.end(),
+long enemies(const World& world) {
+    return std::count_if(world.ballField.balls.begin(), world.ballField.balls.end(),
                          [](const std::unique_ptr<Ball>& b) { return b->getKind() == Enemy; });
 }
 
@@ -62,9 +62,9 @@ long fullInks(double ink) {
     return static_cast<long>(std::floor(ink / inkPerEnemy));
 }
 
-std::set<const Rope*> committedRopes() {
+std::set<const Rope*> committedRopes(const World& world) {
     std::set<const Rope*> ropes;
-    for (const auto& rope : ropeList.ropes) {
+    for (const auto& rope : world.ropeList.ropes) {
         ropes.insert(rope.get());
     }
     return ropes;
@@ -72,45 +72,48 @@ std::set<const Rope*> committedRopes() {
 
 // Runs the recording again frame by frame and sees each rule happen: what changed across the
 // frame tells which rule acted. A frame applies its events first and steps the world after, so
-// a rope committed in a frame is new before any rope thins away in it.
-RulesReached observe(const Recording& game) {
+// a rope committed in a frame is new before any rope thins away in it. `inkUsed` is the re-run's
+// ink at its end.
+RulesReached observe(const Recording& game, double& inkUsed) {
     RulesReached seen;
     const CheckedReplay checked = checkReplay(encodeReplay(game));
     ReplayRun run(checked);
     run.start();
+    const World& world = run.world;
     size_t event = 0;
-    while (!run.done() && gameState == Playing) {
+    while (!run.done() && world.gameState == Playing) {
         bool released = false;
         while (event < game.events.size() && game.events[event].beforeFrame <= run.framesRun()) {
             released = released || game.events[event].kind == InputKind::Release;
             ++event;
         }
         const int32_t points = world.points;
-        const long enemiesBefore = enemies();
-        const long inksBefore = fullInks(inkMeter.totalInk);
-        const std::set<const Rope*> before = committedRopes();
+        const long enemiesBefore = enemies(world);
+        const long inksBefore = fullInks(world.inkMeter.totalInk);
+        const std::set<const Rope*> before = committedRopes(world);
 
         run.stepFrame();
 
         seen.bonusesCaught += (world.points - points) / bonusPoints;
-        const long newEnemies = enemies() - enemiesBefore;
-        if (newEnemies > 0 && newEnemies == fullInks(inkMeter.totalInk) - inksBefore) {
+        const long newEnemies = enemies(world) - enemiesBefore;
+        if (newEnemies > 0 && newEnemies == fullInks(world.inkMeter.totalInk) - inksBefore) {
             seen.enemiesForInk += newEnemies;
         }
-        const std::set<const Rope*> after = committedRopes();
+        const std::set<const Rope*> after = committedRopes(world);
         for (const Rope* rope : before) {
             seen.ropesThinnedAway += after.count(rope) == 0;
         }
         // A rope that reaches its longest is committed by the movement that took it there;
         // one committed by a release may come out a little longer, so frames with a release
         // are left out.
-        for (const auto& rope : ropeList.ropes) {
+        for (const auto& rope : world.ropeList.ropes) {
             if (before.count(rope.get()) == 0 && !released && rope->getLength() >= longestRope) {
                 ++seen.ropesCapped;
             }
         }
     }
-    seen.gameOver = run.done() && gameState == GameOver;
+    seen.gameOver = run.done() && world.gameState == GameOver;
+    inkUsed = world.inkMeter.totalInk;
     return seen;
 }
 
@@ -141,17 +144,17 @@ GoldenOutcome checkGolden(const std::string& path) {
         outcome.line = name + ": frame " + std::to_string(verified.frame) + ": " + verified.what;
         return outcome;
     }
-    outcome.rules = observe(game);
+    double inkUsed = 0;
+    outcome.rules = observe(game, inkUsed);
     const RulesReached& rules = outcome.rules;
     if (rules.bonusesCaught * bonusPoints != game.finalScore) {
         outcome.line = name + ": " + std::to_string(rules.bonusesCaught) +
                        " bonuses seen caught, the recorded score is " +
                        std::to_string(game.finalScore);
-    } else if (rules.enemiesForInk != fullInks(inkMeter.totalInk)) {
+    } else if (rules.enemiesForInk != fullInks(inkUsed)) {
         outcome.line = name + ": " + std::to_string(rules.enemiesForInk) +
-                       " enemies seen coming with the ink, " +
-                       std::to_string(fullInks(inkMeter.totalInk)) + " owed for " +
-                       std::to_string(inkMeter.totalInk) + " ink";
+                       " enemies seen coming with the ink, " + std::to_string(fullInks(inkUsed)) +
+                       " owed for " + std::to_string(inkUsed) + " ink";
     } else if (!rules.gameOver) {
         outcome.line = name + ": the re-run did not end with the crash";
     } else {

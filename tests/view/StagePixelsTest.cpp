@@ -1,4 +1,4 @@
-#include "app/StagePixels.h"
+#include "view/Stage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// What the benchmarks that run whole programs share: the clock, a private X server, the
+// environment a program runs in, and the processor time a running program has used.
+
+long long monotonicNs();
+void sleepNs(long ns);
+
+// A fresh virtual X server with a black ground, on a display number it chooses itself; stopped
+// when this goes.
+struct XServer {
+    pid_t pid = -1;
+    std::string display; // ":N", empty when the server did not start
+
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+};
+
+// The environment of this process with DISPLAY pointing at the given server, and each of
+// `extra` ("NAME=value") in place of the variable of that name.
+struct Environment {
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+
+    explicit Environment(const std::string& display, const std::vector<std::string>& extra = {});
+};
+
+// Processor time, user and system, that every thread of the running process `pid` has used
+// so far, in nanoseconds (the scheduler's own count, finer than the clock ticks of
+// /proc/PID/stat); -1 when the process is gone.
+double processCpuNs(pid_t pid);

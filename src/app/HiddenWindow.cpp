@@ -1,0 +1,26 @@
+#include "app/HiddenWindow.h"
+
+#include "app/Game.h"
+#include "sound/SoundBank.h"
+
+HiddenWindow* HiddenWindow::instance() {
+    static HiddenWindow* window = new HiddenWindow();
+    return window;
+}
+
+void HiddenWindow::hide() {
+    if (hidden) {
+        return;
+    }
+    hidden = true;
+    SoundBank::instance()->pause();
+}
+
+void HiddenWindow::show(uint32_t shownMs) {
+    if (!hidden) {
+        return;
+    }
+    hidden = false;
+    Game::instance()->clock.restart(shownMs);
+    SoundBank::instance()->resume();
+}
