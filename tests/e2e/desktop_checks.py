@@ -9,10 +9,14 @@ import time
 from desktops import Gnome, KWin, Openbox, PipeWire, Sway, Weston
 from harness import (CheckFailed, Game, StageView, _die_with_parent, ask_window_state, black_bands,
                      cpu_seconds, decode_xwd, expect, fit_stage, log, wait_for)
+from pacing_checks import TRACE, fixed_size, frames, trace
 from player import Player, meter_fill_units
 
 # Most of a core while covered was the fault; a sleeping loop wakes only for X events.
 COVERED_CPU_SHARE = 0.02
+# A still screen drew 109 to 310 frames a second on 1.3 to 5 cores; drawn once, what remains
+# is the music being decoded and mixed, about 1 % of a core.
+STILL_CPU_SHARE = 0.05
 
 # The desktop entry, whose Icon= names the installed icon.
 DESKTOP_ENTRY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -226,31 +230,141 @@ def shown_again(game, player, desktop, what, marker):
     rope_lands(player, marker, what)
 
 
-def fullscreen_by_desktop(game, player, desktop):
-    """Fullscreen as the desktop's window menu asks for it, over the whole screen between
-    black bands; and back to the 1024 x 768 window."""
-    ask_state(game, True, "FULLSCREEN")
-    wait_guarded(player, "the window over the screen",
+def still_title(game, player, desktop, seconds=3, tries=4):
+    """The title, seen on the desktop, is drawn once and then left alone: no frame and almost
+    no processor for `seconds` while nothing happens. A desktop still placing the window on a
+    busy machine may expose it once more, and the game rightly draws it again: up to `tries`
+    spans are watched for one without a frame (a game drawing on and on never has one)."""
+    wait_for("the desktop to show the title",
+             lambda: seen_on_desktop(game, player, desktop) == "titlescreen", 30)
+    for _ in range(tries):
+        before = len(frames(game))
+        cpu_before, started = cpu_seconds(game.process.pid), time.monotonic()
+        time.sleep(seconds)
+        share = (cpu_seconds(game.process.pid) - cpu_before) / (time.monotonic() - started)
+        drawn = frames(game)[before:]
+        if not drawn:
+            break
+    expect(not drawn, "the still title drew %d frames in %d s, %d times running"
+           % (len(drawn), seconds, tries))
+    expect(share < STILL_CPU_SHARE, "on the still title the game used %.1f %% of a core"
+           % (share * 100))
+    log("the still title drew no frame in %d s and used %.1f %% of a core"
+        % (seconds, share * 100))
+
+
+def fullscreen_shown(game, player, desktop, how, screen):
+    """Fullscreen by `how`: the window over the whole screen, and the desktop shows `screen`
+    there, between black bands."""
+    wait_guarded(player, "%s: the window over the screen" % how,
                  lambda g: g == (0, 0, desktop.width, desktop.height))
-    shown_again(game, player, desktop, "fullscreen asked by the desktop", [(-40, 20), (-15, 20)])
-    ask_state(game, False, "FULLSCREEN")
-    wait_guarded(player, "a 1024 x 768 window", lambda g: g[2:] == (1024, 768))
-    expect(on_screen(game, desktop.width, desktop.height),
-           "back from fullscreen the window lies off the screen: %s" % (game.geometry(),))
-    shown_again(game, player, desktop, "back from fullscreen", [(15, 20), (40, 20)])
+    wait_for("%s: the desktop to show the %s fullscreen" % (how, screen),
+             lambda: seen_on_desktop(game, player, desktop) == screen, 20)
+    shown = desktop_screen(desktop)
+    if not black_bands(shown):
+        path = os.path.join(game.work_dir, "desktop.ppm")
+        with open(path, "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (shown.width, shown.height) + shown.rgb)
+        raise CheckFailed("%s: the bands are not black (the desktop's screen: %s)" % (how, path))
+    log("%s: the %s over the %d x %d screen between black bands"
+        % (how, screen, desktop.width, desktop.height))
+
+
+def windowed_shown(game, player, desktop, how, place, screen):
+    """Out of fullscreen by `how`: the 1024 x 768 window of fixed size again where it was, and
+    the desktop shows `screen` in it."""
+    wait_guarded(player, "%s: the window back where it was, %s" % (how, place),
+                 lambda g: g == place)
+    wait_for("%s: the window of fixed size again" % how, lambda: fixed_size(game), 15)
+    wait_for("%s: the desktop to show the %s in the window" % (how, screen),
+             lambda: seen_on_desktop(game, player, desktop) == screen, 20)
+    log("%s: the %s in the 1024 x 768 window of fixed size at (%d, %d)"
+        % (how, screen, place[0], place[1]))
+
+
+def fullscreen_keys(game, player, desktop):
+    """On the still instructions: F11 into fullscreen and out by Escape, by F11 and by the
+    desktop's own request, each time back to the 1024 x 768 window of fixed size where it
+    was."""
+    place = game.geometry()
+    for leave in ("Escape", "F11", "the desktop's request"):
+        game.keys("F11")
+        fullscreen_shown(game, player, desktop, "F11", "instructions")
+        if leave == "the desktop's request":
+            ask_state(game, False, "FULLSCREEN")
+        else:
+            game.keys(leave)
+        windowed_shown(game, player, desktop, "left by %s" % leave, place, "instructions")
+
+
+def fullscreen_in_play(game, player, desktop, how, enter, leave):
+    """In play: fullscreen by enter(), the desktop shows the field and a rope lands under the
+    pointer on it; back by leave() to the 1024 x 768 window where it was, and so again."""
+    place = game.geometry()
+    enter()
+    wait_guarded(player, "%s: the window over the screen" % how,
+                 lambda g: g == (0, 0, desktop.width, desktop.height))
+    shown_again(game, player, desktop, "fullscreen by %s, in play" % how, [(-40, 20), (-15, 20)])
+    leave()
+    wait_guarded(player, "%s: the window back where it was, %s" % (how, place),
+                 lambda g: g == place)
+    shown_again(game, player, desktop, "back in the window", [(15, 20), (40, 20)])
+
+
+def by_desktop(game, player, desktop):
+    """In play, fullscreen as the desktop's window menu asks for it, and out again so."""
+    fullscreen_in_play(game, player, desktop, "the desktop's request",
+                       lambda: ask_state(game, True, "FULLSCREEN"),
+                       lambda: ask_state(game, False, "FULLSCREEN"))
+
+
+def by_keys(game, player, desktop):
+    """In play, fullscreen by F11 and out by Escape."""
+    fullscreen_in_play(game, player, desktop, "F11", lambda: game.keys("F11"),
+                       lambda: game.keys("Escape"))
+
+
+def hides(game, player, desktop, how, hide, show):
+    """Hidden by hide(), as `how` says: the desktop's screen no longer shows the game, the
+    game says it is unseen, draws no frame, uses almost no processor and sends only silence;
+    shown by show(), it says it is seen again and play goes on under the pointer."""
+    with player.unseen():
+        told = len(trace(game))
+        hide()
+        wait_for("%s: the game gone from the desktop's screen" % how,
+                 lambda: seen_on_desktop(game, player, desktop) is None, 15)
+        wait_for("%s: the game to say it is unseen" % how,
+                 lambda: "zorvane: window unseen" in trace(game)[told:], 15)
+        drawn = len(frames(game))
+        sleeps_unseen(game, player, how)
+        expect(len(frames(game)) == drawn, "%s, the game drew %d frames"
+               % (how, len(frames(game)) - drawn))
+        told = len(trace(game))
+        show()
+        wait_for("%s: the game to say it is seen again" % how,
+                 lambda: "zorvane: window seen" in trace(game)[told:], 15)
+    shown_again(game, player, desktop, how + ", shown again", [(15, 66), (40, 60)])
 
 
 def play_on_desktop(game_dir, work_dir, desktop, steps):
-    """The game on `desktop`: its window shows on the desktop's screen at 1024 x 768 and a
-    rope lands under the pointer; then each of steps(game, player, desktop) in turn."""
+    """The game on `desktop`: its 1024 x 768 window on the screen; the still title costs
+    nothing; F11 and Escape on the still instructions (fullscreen_keys); in play the desktop
+    shows the field and a rope lands under the pointer; then each of steps(game, player,
+    desktop) in turn."""
     try:
-        with Game(game_dir, work_dir, desktop=desktop) as game:
+        with Game(game_dir, work_dir, desktop=desktop, game_env=TRACE) as game:
             player = Player(game, game_dir)
-            player.start_play()
+            game.wait_for_window()
             expect(game.geometry()[2:] == (1024, 768),
                    "the window is %d x %d" % game.geometry()[2:])
             expect(on_screen(game, desktop.width, desktop.height),
                    "the window lies off the screen: %s" % (game.geometry(),))
+            still_title(game, player, desktop)
+            game.click()
+            player.wait_screen("instructions", forbidden=("background", "gameover"))
+            fullscreen_keys(game, player, desktop)
+            player.click_into_guarded_play()
+            player.wait_screen("background", forbidden=("gameover",))
             shown_again(game, player, desktop, "opened", [(-40, 66), (-15, 66)])
             for step in steps:
                 step(game, player, desktop)
@@ -260,22 +374,58 @@ def play_on_desktop(game_dir, work_dir, desktop, steps):
 
 
 def gnome_desktop(game_dir, work_dir):
-    """Under GNOME Shell through Xwayland: the window shows on the desktop's screen and a rope
-    lands under the pointer."""
-    play_on_desktop(game_dir, work_dir, Gnome(), [])
+    """Under GNOME Shell through Xwayland: the still title costs nothing; F11 into fullscreen
+    and out by Escape, F11 and the desktop's request; in play the desktop shows the field and
+    a rope lands under the pointer, fullscreen by F11 and back; minimised (Super+H) and on
+    another workspace (Super+Page Down) the game sleeps, and shown again plays on."""
+    def minimise(game, player, desktop):
+        hides(game, player, desktop, "minimised with Super+H",
+              lambda: desktop.host_keys("super+h"),
+              lambda: game.xdotool("windowactivate", game.window))
+
+    def workspace(game, player, desktop):
+        hides(game, player, desktop, "on another workspace (Super+Page Down)",
+              lambda: desktop.host_keys("super+Page_Down"),
+              lambda: desktop.host_keys("super+Page_Up"))
+
+    play_on_desktop(game_dir, work_dir, Gnome(), [by_keys, minimise, workspace])
 
 
 def kwin_desktop(game_dir, work_dir):
-    """Under KWin through Xwayland: the window shows on the desktop's screen, a rope lands
-    under the pointer, and so it does fullscreen as the window menu asks for it and back."""
-    play_on_desktop(game_dir, work_dir, KWin(), [fullscreen_by_desktop])
+    """Under KWin through Xwayland: the still title costs nothing; F11 into fullscreen and
+    out by Escape, F11 and the desktop's request; in play the desktop shows the field and a
+    rope lands under the pointer, fullscreen as the window menu asks and back; minimised and
+    on another virtual desktop the game sleeps, and shown again plays on."""
+    def minimise(game, player, desktop):
+        hides(game, player, desktop, "minimised",
+              lambda: game.xdotool("windowminimize", "--sync", game.window),
+              lambda: game.xdotool("windowactivate", game.window))
+
+    def desktop_two(game, player, desktop):
+        hides(game, player, desktop, "on another virtual desktop",
+              lambda: game.xdotool("set_desktop", "1"),
+              lambda: game.xdotool("set_desktop", "0"))
+
+    play_on_desktop(game_dir, work_dir, KWin(), [by_desktop, minimise, desktop_two])
 
 
 def sway_desktop(game_dir, work_dir):
-    """Under sway through Xwayland: the fixed-size window floats and shows on the desktop's
-    screen, a rope lands under the pointer, and so it does fullscreen as the window asks
-    for it and back."""
-    play_on_desktop(game_dir, work_dir, Sway(), [fullscreen_by_desktop])
+    """Under sway through Xwayland: the fixed-size window floats; the still title costs
+    nothing; F11 into fullscreen and out by Escape, F11 and the desktop's request, each time
+    back to the floating 1024 x 768 window; in play the desktop shows the field and a rope
+    lands under the pointer, fullscreen as the window asks and back; on another workspace and
+    in the scratchpad the game sleeps, and shown again plays on."""
+    def workspace(game, player, desktop):
+        hides(game, player, desktop, "on another workspace",
+              lambda: desktop.swaymsg("workspace", "2"),
+              lambda: desktop.swaymsg("workspace", "1"))
+
+    def scratchpad(game, player, desktop):
+        hides(game, player, desktop, "in the scratchpad",
+              lambda: desktop.swaymsg("[title=\"^Zorvane\"]", "move", "scratchpad"),
+              lambda: desktop.swaymsg("[title=\"^Zorvane\"]", "scratchpad", "show"))
+
+    play_on_desktop(game_dir, work_dir, Sway(), [by_desktop, workspace, scratchpad])
 
 
 def sink_inputs(server):

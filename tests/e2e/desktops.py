@@ -137,12 +137,18 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 """
 
 
-def _private_mounts():
-    """The command prefix that runs a program in a mount namespace of its own, where what it
+def _private_mounts(script):
+    """The command that runs the shell script in a mount namespace of its own, where what it
     mounts is seen by it alone and goes with it; for a user other than root, in a user
-    namespace of its own too, as the same user."""
-    prefix = ["unshare", "--mount", "--propagation", "private"]
-    return prefix if os.geteuid() == 0 else prefix + ["--user", "--map-current-user"]
+    namespace of its own too, as the same user. Every mount is made private first; in a
+    chroot, whose root is no mount point and cannot be, the script runs only when no mount is
+    shared with another namespace (nothing it mounts can then reach out)."""
+    prefix = ["unshare", "--mount", "--propagation", "unchanged"]
+    if os.geteuid() != 0:
+        prefix += ["--user", "--map-current-user"]
+    private = ("mount --make-rprivate / 2>/dev/null || ! grep -q ' shared:' /proc/self/mountinfo "
+               "|| { echo 'shared mounts, and / cannot be made private' >&2; exit 1; }; ")
+    return prefix + ["sh", "-c", private + script]
 
 
 def _write(path, text):
@@ -184,6 +190,7 @@ class _Nested:
         try:
             self._start()
             wait_for("%s to manage Xwayland's windows" % self.title, self._managing, 60)
+            self.host_keys()
         except BaseException:
             self.stop()
             raise
@@ -252,11 +259,14 @@ class _Nested:
 
     def host_keys(self, *names):
         """Types keys as a player at the keyboard does: on the Xvfb, into the compositor's
-        window, which hands them to its own shortcuts or to the focused window."""
+        window (the pointer over the middle of it), which hands them to its own shortcuts or
+        to the focused window. A compositor that draws its own pointer (mutter) draws it
+        there, over the game's stage and never over the bands beside it."""
         env = self.host.env()
-        subprocess.run(["xdotool", "mousemove", str(self.width // 2), str(self.height - 4)],
+        subprocess.run(["xdotool", "mousemove", str(self.width // 2), str(self.height // 2)],
                        env=env, check=True, timeout=20)
-        subprocess.run(["xdotool", "key"] + list(names), env=env, check=True, timeout=20)
+        if names:
+            subprocess.run(["xdotool", "key"] + list(names), env=env, check=True, timeout=20)
 
     def stop(self):
         # The compositor first, so that it takes its Xwayland down and cleans up after both.
@@ -275,7 +285,8 @@ class Gnome(_Nested):
     and does without each. It runs in a mount namespace of its own, where a tmpfs over
     /run/systemd hides the host's login sessions and seats, so that nothing of the host's
     login manager takes part. Animations are off, so that a window minimised or a workspace
-    left is gone at once."""
+    left is gone at once, and so are notification banners ("Do Not Disturb"): one tells a
+    session of root that it should not be one, over the top of the screen."""
 
     title = "GNOME Shell"
 
@@ -285,13 +296,14 @@ class Gnome(_Nested):
         settings = os.path.join(env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
         os.makedirs(settings)
         _write(os.path.join(settings, "keyfile"),
-               "[org/gnome/desktop/interface]\nenable-animations=false\n")
+               "[org/gnome/desktop/interface]\nenable-animations=false\n"
+               "[org/gnome/desktop/notifications]\nshow-banners=false\n")
         env["DBUS_SYSTEM_BUS_ADDRESS"] = self._bus("system", env)
         env["DBUS_SESSION_BUS_ADDRESS"] = self._bus("session", env)
         hide_host = ("if [ -d /run/systemd ]; then mount -t tmpfs -o mode=0755,size=64k "
                      "zorvane-no-systemd /run/systemd || exit 1; fi; "
                      "exec gnome-shell --nested --wayland")
-        self._launch(_private_mounts() + ["sh", "-c", hide_host], env)
+        self._launch(_private_mounts(hide_host), env)
         self.display = wait_for("GNOME's Xwayland", self._logged_display, 60)
         runtime = env["XDG_RUNTIME_DIR"]
         self.authority = wait_for("the cookie of GNOME's Xwayland", lambda: glob.glob(
@@ -408,7 +420,7 @@ class Sway(_Nested):
         own = ("mount --bind '{0}/passwd' /etc/passwd && mount --bind '{0}/group' /etc/group && "
                "exec setpriv --reuid={1} --regid={1} --clear-groups --pdeathsig SIGTERM \"$@\""
                .format(self.folder, uid))
-        return _private_mounts() + ["sh", "-c", own, "sh"] + command
+        return _private_mounts(own) + ["sh"] + command
 
     def _session(self, path):
         self.check_running()
