@@ -40,8 +40,24 @@ def pace_hz(game):
     return rates[0]
 
 
+def settle(game):
+    """Waits until a second passes without a frame: a screen that has just come is drawn once
+    more after a resize of the window (the first one included), as soon as the first drawing of
+    it is done."""
+    seen = {"count": len(frames(game)), "at": time.monotonic()}
+
+    def quiet():
+        count = len(frames(game))
+        if count != seen["count"]:
+            seen["count"], seen["at"] = count, time.monotonic()
+        return time.monotonic() - seen["at"] >= 1.0
+
+    wait_for("a second without a frame", quiet, 30, interval=0.1)
+
+
 def stays_still(game, what, seconds=STILL_SECONDS):
     """No frame is drawn for `seconds` while nothing happens to the window."""
+    settle(game)
     before = len(frames(game))
     time.sleep(seconds)
     drawn = frames(game)[before:]
