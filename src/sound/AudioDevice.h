@@ -5,9 +5,45 @@
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
-// The level the music file peaks at, in dB below full scale: the tool that makes the music
-// normalizes it to this, under the effects' files (which peak at -6 dBFS).
+// The levels the sound files peak at, in dB below full scale: the tool that makes them
+// normalizes the effects to effectPeakDb and the music to musicPeakDb, under the effects.
+constexpr double effectPeakDb = -6;
 constexpr double musicPeakDb = -10;
+
+// The most the mix may reach, in dBFS on the samples. Nothing may clip, and the loudness
+// standard for game audio holds the true peak (between the samples too) under -1 dBFS; peaks
+// between samples stand up to about a dB over the samples' own, so the samples stop at -2.
+constexpr double mixCeilingDb = -2;
+
+// The amplitude of a level in dB below (or above) full scale, 10^(dB / 20), as a constant: e^x
+// by its series, which for the levels here (x between -1.2 and 0) ends well within a double's
+// precision after 30 terms.
+constexpr double amplitudeOfDb(double db) {
+    const double x = db / 20 * 2.302585092994046; // ln 10
+    double term = 1;
+    double sum = 1;
+    for (int n = 1; n < 30; ++n) {
+        term *= x / n;
+        sum += term;
+    }
+    return sum;
+}
+
+// The music's gain, of SDL_mixer's 128: a dB under full gain, so the music alone sits near
+// -24 LUFS, a bed a few LU under play, and leaves the effects more of the headroom.
+constexpr int musicMixVolume = 114;
+
+// The loudest moment the mix can have: four playbacks of one effect starting together over the
+// music's peak. All the plays of one frame start with the same mixing buffer, so in phase, and
+// on a busy machine a long frame brings several bounces of one effect into one; at an effect
+// gain of 40 of 128 busy play reached -0.7 dBFS true peak that way. The effects' gain is the
+// largest that keeps that moment at the ceiling.
+constexpr int playbacksAtOnce = 4;
+constexpr int effectVolumeForHeadroom() {
+    const double music = amplitudeOfDb(musicPeakDb) * musicMixVolume / 128;
+    return static_cast<int>(128 * (amplitudeOfDb(mixCeilingDb) - music) /
+                            (playbacksAtOnce * amplitudeOfDb(effectPeakDb)));
+}
 
 // The game's small audio layer over SDL_mixer: one output device, short effects that each
 // sound on a few channels of their own, and one looping music stream. Effect handles are
@@ -29,12 +65,12 @@ class AudioDevice {
     uint64_t plays = 0;
 
     // The mix: the music alone about -24 LUFS, a bed that is heard on every screen, and play,
-    // with the effects over it, about -19 LUFS, between the home (-24) and portable (-18)
-    // loudness of game audio. The music plays at full gain; the effects, whose files are
-    // louder, lower, so that four playbacks of one effect landing at once over the music's peak
-    // keep a true peak under -1 dBFS (at 40 of 128 a minute of busy play reached -0.7 dBFS).
-    static constexpr int effectVolume = 36; // of SDL_mixer's 128
-    static constexpr int musicVolume = 128;
+    // with the effects over it, louder, between the home (-24) and portable (-18) loudness of
+    // game audio. The effects, whose files are louder, play lower, with the headroom above
+    // (32 of 128).
+    static constexpr int effectVolume = effectVolumeForHeadroom(); // of SDL_mixer's 128
+    static constexpr int musicVolume = musicMixVolume;
+    static_assert(effectVolume > 0 && effectVolume < 128, "the effects' gain leaves headroom");
 
     // A device starts closed. Only one device is open at a time: SDL_mixer's output is one per
     // process. Destroying an open device stops its sounds, frees them and closes the output;

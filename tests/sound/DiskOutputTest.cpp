@@ -64,8 +64,9 @@ TEST(DiskOutput, AnEffectReachesTheOutputFromItsStartToItsEnd) {
 }
 
 // With the game's own sound files: four playbacks of its loudest effect starting together, the
-// worst overlap there is, over the music.
-TEST(DiskOutput, FourPlaybacksOfAGameEffectOverTheGameMusicStayBelowFullScale) {
+// worst overlap there is, over the music: under the mix's ceiling, so the true peak stays under
+// -1 dBFS.
+TEST(DiskOutput, FourPlaybacksOfAGameEffectOverTheGameMusicStayUnderTheMixCeiling) {
     const std::string folder = freshFolder("disk-mix");
     const std::string gameAudio = ZORVANE_GAME_DIR "/audio";
     ASSERT_EQ(access((gameAudio + "/backgroundmusic.mp3").c_str(), R_OK), 0)
@@ -95,9 +96,9 @@ TEST(DiskOutput, FourPlaybacksOfAGameEffectOverTheGameMusicStayBelowFullScale) {
         clipped += level >= 32767.0f / 32768.0f ? 1 : 0;
     }
     EXPECT_EQ(clipped, 0) << "peak " << peak;
-    EXPECT_LT(peak, 0.99f);
+    EXPECT_LT(peak, amplitudeOfDb(mixCeilingDb));
     // The music did sound, and the effects did land on top of it (four at the effects' gain
-    // reach well past the music's peak at its full gain).
+    // reach well past the music's peak at its own gain).
     EXPECT_GT(musicPeak, 0.01f);
     EXPECT_GT(peak, 2 * musicPeak);
 }

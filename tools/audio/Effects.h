@@ -3,10 +3,8 @@
 #pragma once
 
 #include "Dsp.h"
+#include "sound/AudioDevice.h" // effectPeakDb: every effect peaks there, room for several
 #include "sound/SoundEffects.h"
-
-// Peak level of every effect: leaves room for several effects over the music.
-constexpr double effectPeakDb = -6.0;
 
 Samples makeDrawSound();   // a rope starts: a soft, stretchy zip
 Samples makeBonusSound();  // a bonus is collected: a bright rising chime
