@@ -7,9 +7,7 @@
 #include "app/LiveWorld.h"
 #include "app/Mouse.h"
 #include "app/StartUp.h"
-#include "replay/Playback.h"
 #include "view/Camera.h"
-#include "view/Stage.h"
 
 #include <GL/freeglut.h>
 
@@ -52,36 +50,17 @@ void closeCallback() {
     GameKeeper::instance()->windowClosing(liveWorld());
 }
 
-// Mouse input can be queued before the first frame: start-up is finished before it is handled.
-// While a recorded game is shown, the player's mouse changes nothing. The mouse works in stage
-// pixels: each window pixel goes through the scaling that shows the stage.
+// The mouse's events in window pixels (Mouse::windowMotion, windowButton).
 void motionCallback(int x, int y) {
-    StartUp::instance()->finish();
-    if (playback.active) {
-        return;
-    }
-    const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
-    Mouse::instance()->onMotion(at.x, at.y);
+    Mouse::instance()->windowMotion(x, y);
 }
 
 void passiveMotionCallback(int x, int y) {
-    StartUp::instance()->finish();
-    if (playback.active) {
-        return;
-    }
-    const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
-    Mouse::instance()->onPassiveMotion(at.x, at.y);
+    Mouse::instance()->windowMotion(x, y);
 }
 
 void mouseCallback(int button, int state, int x, int y) {
-    StartUp::instance()->finish();
-    if (playback.active) {
-        return;
-    }
-    const GameState before = worldOnShow().gameState;
-    const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
-    Mouse::instance()->onButton(button, state, at.x, at.y);
-    inputHandled(before);
+    Mouse::instance()->windowButton(button, state, x, y);
 }
 
 // The game is played with the mouse alone. Two keys are window commands, as in other desktop

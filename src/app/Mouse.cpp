@@ -1,10 +1,15 @@
 #include "app/Mouse.h"
 
+#include "app/FrameLoop.h"
+#include "app/Game.h"
 #include "app/GameKeeper.h"
 #include "app/LiveWorld.h"
+#include "app/StartUp.h"
 #include "play/Input.h"
+#include "replay/Playback.h"
 #include "replay/Recorder.h"
 #include "view/Camera.h"
+#include "view/Stage.h"
 
 #include <GL/freeglut.h>
 
@@ -22,6 +27,31 @@ void Mouse::onMotion(int x, int y) {
 
 void Mouse::onPassiveMotion(int x, int y) {
     onMotion(x, y);
+}
+
+namespace {
+// Whether the player's mouse counts now: start-up is finished before any of it is handled, and
+// while a recorded game is shown it changes nothing.
+bool playersMouseCounts() {
+    StartUp::instance()->finish();
+    return !playback.active;
+}
+} // namespace
+
+void Mouse::windowMotion(int x, int y) {
+    if (playersMouseCounts()) {
+        const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
+        onMotion(at.x, at.y);
+    }
+}
+
+void Mouse::windowButton(int button, int state, int x, int y) {
+    if (playersMouseCounts()) {
+        const GameState before = worldOnShow().gameState;
+        const StagePixel at = windowToStage(Camera::instance()->stage, x, y);
+        onButton(button, state, at.x, at.y);
+        inputHandled(before);
+    }
 }
 
 namespace {

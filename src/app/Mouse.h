@@ -22,4 +22,11 @@ class Mouse {
     // The pointer moved, with a button held or not: both map the point and feed rope drawing.
     void onMotion(int x, int y);
     void onPassiveMotion(int x, int y);
+
+    // The same events as GLUT gives them, in window pixels. Input can be queued before the first
+    // frame, so start-up is finished first; while a recorded game is shown the player's mouse
+    // changes nothing; each window pixel goes through the scaling that shows the stage
+    // (windowToStage), and a press that changes the screen is told to the frame loop.
+    void windowButton(int button, int state, int x, int y);
+    void windowMotion(int x, int y);
 };

@@ -23,3 +23,8 @@ constexpr double ropeThinningPerSecond = 0.3333333333333333;
 // The window's locked size in pixels; the arena fills it exactly.
 constexpr int windowWidth = 1024;
 constexpr int windowHeight = 768;
+
+// Stage pixels per world unit, the same across and down: 1024 over the arena's 100 units.
+constexpr double stagePixelsPerUnit = windowWidth / (arenaRight - arenaLeft);
+static_assert(stagePixelsPerUnit == windowHeight / (arenaTop - arenaBottom),
+              "the stage shows the arena with its shape kept");

@@ -29,14 +29,14 @@ constexpr uint32_t framesPerMsAtMost = 20;
 constexpr uint32_t eventsPerMsAtMost = 10;
 constexpr uint32_t eventsBeyondPlay = 10000;
 
-// A mouse event between two frames, as the game's Mouse received it. The pixel is already
-// clamped to the window (0..windowWidth x 0..windowHeight, edges included), which changes
-// nothing, since the mouse clamps to exactly that range before mapping.
+// A mouse event between two frames, as the game's Mouse received it. The pixel is the stage's,
+// held to it (clampToStage, play/Input.h), which changes nothing, since the world's mapping
+// holds it to exactly that range too.
 struct InputEvent {
     uint32_t beforeFrame; // how many frames had been stepped when it came
     InputKind kind;
     uint8_t button; // GLUT's button, 0..2; 0 for a motion
-    uint16_t x;     // window pixel
+    uint16_t x;     // stage pixel
     uint16_t y;
 };
 

@@ -17,7 +17,7 @@ TEST(MouseTest, AMovementReachesTheWorldAsItsPoint) {
     EXPECT_FLOAT_EQ(liveWorld().pointer.worldY, 56.25f);
 }
 
-TEST(MouseTest, PressesMoveThroughTheScreensOneAtATime) {
+TEST(MouseTest, ThePressThatStartsPlayAsksForAClearedStageAndOnlyOnce) {
     ensureGlWindow();
     Mouse* mouse = Mouse::instance();
     liveWorld().gameState = TitleScreen;
@@ -34,6 +34,11 @@ TEST(MouseTest, PressesMoveThroughTheScreensOneAtATime) {
     EXPECT_EQ(readPixel(100, 100), (Pixel{255, 0, 0, 255})) << "the mouse draws nothing";
     Camera::instance()->beginFrame(false);
     EXPECT_EQ(readPixel(100, 100), white);
+    // Only that first play frame: the next one draws over what is there.
+    clearTo(1, 0, 0);
+    glClearColor(1, 1, 1, 1);
+    Camera::instance()->beginFrame(false);
+    EXPECT_EQ(readPixel(100, 100), (Pixel{255, 0, 0, 255}));
 
     liveWorld().gameState = GameOver;
     for (int button : {GLUT_LEFT_BUTTON, GLUT_MIDDLE_BUTTON, GLUT_RIGHT_BUTTON}) {

@@ -24,7 +24,7 @@ constexpr double retryAfter = 0.05;   // seconds before looking again at a ring 
 // from the player's centre, so cannot reach it. Straight sides bend only at the six corners.
 constexpr double ringRadiusLow = 6.0, ringRadiusHigh = 6.2;
 constexpr double enemyRadius = 2;
-constexpr double pixelsPerUnit = 10.24; // the window's 1024 pixels over the arena's 100 units
+constexpr double pixelsPerUnit = stagePixelsPerUnit;
 } // namespace
 
 void ScriptedPlayer::act(double time) {
@@ -47,7 +47,7 @@ void ScriptedPlayer::act(double time) {
     }
 }
 
-// The pixel of the world point, the inverse of the stage's mapping: 10.24 pixels a unit, the
+// The pixel of the world point, the inverse of the stage's mapping: stagePixelsPerUnit, the
 // top row at y = 75. The press and the release come at the point of a movement, since the game
 // starts and ends a rope where the pointer last moved.
 void ScriptedPlayer::send(const Event& e) const {

@@ -1,5 +1,6 @@
 #include "view/PixelLayers.h"
 
+#include "play/World.h"
 #include "view/Camera.h"
 
 #include <GL/gl.h>
@@ -10,7 +11,7 @@
 #include <limits>
 
 namespace {
-constexpr double pixelsPerUnit = 10.24;
+constexpr double pixelsPerUnit = stagePixelsPerUnit;
 } // namespace
 
 Layer box(double x0, double y0, double x1, double y1, Pixel colour) {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-// Pixel checks of the play field in the real GL context. World to pixel: px = (x + 50) * 10.24,
-// py = y * 10.24.
+// Pixel checks of the play field in the real GL context. World to pixel: px = (x + 50) * k,
+// py = y * k, k the stage's pixels per unit (stagePixelsPerUnit, play/World.h).
 
 // A point of the field, in world units.
 struct FieldPoint {

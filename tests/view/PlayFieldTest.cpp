@@ -6,6 +6,7 @@
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
+#include "play/World.h"
 #include "play/WorldReset.h"
 #include "play/WorldState.h"
 #include "support/TgaFiles.h"
@@ -169,8 +170,8 @@ TEST_F(PlayFieldTest, JointsFillTheBendsAndNothingElse) {
         EXPECT_GT(expectLayers(expected, green, -5, 22, 20, 45), 3000);
         // The outer corner beyond the joint stays uncovered.
         const double h = c.thickness / 2;
-        EXPECT_EQ(readPixel(static_cast<int>((10 + h * 0.9 + 50) * 10.24),
-                            static_cast<int>((30 - h * 0.9) * 10.24)),
+        EXPECT_EQ(readPixel(static_cast<int>((10 + h * 0.9 + 50) * stagePixelsPerUnit),
+                            static_cast<int>((30 - h * 0.9) * stagePixelsPerUnit)),
                   green);
     }
 }
@@ -179,10 +180,15 @@ TEST_F(PlayFieldTest, RopeInProgressIsDrawnAsLinesAndLeavesItsColourAndWidth) {
     beginFlatDrawing(0, 1, 0);
     const std::unique_ptr<Rope> rope = ropeThrough({{-20, 50}, {0, 50}, {0, 60}}, 1.5f);
     drawRopeInProgress(*rope);
-    EXPECT_EQ(readPixel(static_cast<int>((-10 + 50) * 10.24), static_cast<int>(50 * 10.24)), pink);
-    EXPECT_EQ(readPixel(static_cast<int>(50 * 10.24), static_cast<int>(55 * 10.24)), pink);
+    EXPECT_EQ(readPixel(static_cast<int>((-10 + 50) * stagePixelsPerUnit),
+                        static_cast<int>(50 * stagePixelsPerUnit)),
+              pink);
+    EXPECT_EQ(readPixel(static_cast<int>(50 * stagePixelsPerUnit),
+                        static_cast<int>(55 * stagePixelsPerUnit)),
+              pink);
     // A line, not a band: a pixel a thickness away from the line is untouched.
-    EXPECT_EQ(readPixel(static_cast<int>((-10 + 50) * 10.24), static_cast<int>(51.5 * 10.24)),
+    EXPECT_EQ(readPixel(static_cast<int>((-10 + 50) * stagePixelsPerUnit),
+                        static_cast<int>(51.5 * stagePixelsPerUnit)),
               green);
     GLfloat width = 0;
     glGetFloatv(GL_LINE_WIDTH, &width);
