@@ -2,6 +2,7 @@
 
 #include "play/Arithmetic.h"
 #include "play/FrameClock.h"
+#include "play/Input.h"
 #include "play/World.h"
 
 #include <algorithm>
@@ -319,9 +320,9 @@ bool ReplayCursor::next(ReplayRecord& record, std::string& problem) {
             if (!in.u8(e.button)) {
                 return truncated();
             }
-            if (e.button > 2) {
-                problem = format("button %u at frame %u: only buttons 0..2 are played", e.button,
-                                 e.beforeFrame + 1);
+            if (!isGameButton(e.button)) {
+                problem = format("button %u at frame %u: only buttons %d..%d are played", e.button,
+                                 e.beforeFrame + 1, leftButton, rightButton);
                 return false;
             }
         }
