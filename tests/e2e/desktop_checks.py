@@ -297,31 +297,25 @@ def fullscreen_keys(game, player, desktop):
         windowed_shown(game, player, desktop, "left by %s" % leave, place, "instructions")
 
 
-def fullscreen_in_play(game, player, desktop, how, enter, leave):
-    """In play: fullscreen by enter(), the desktop shows the field and a rope lands under the
-    pointer on it; back by leave() to the 1024 x 768 window where it was, and so again."""
+def asked_by_desktop(game, add):
+    ask_state(game, add, "FULLSCREEN")
+
+
+def play_from_fullscreen(game, player, desktop, how, enter, leave):
+    """Play begun fullscreen: entered by enter() on the still instructions, play started there;
+    the desktop shows the field scaled and a rope lands under the pointer on it. Then out by
+    leave() to the 1024 x 768 window where it was, and a rope lands there. (One change of size
+    in play: while the game draws at its new size the guard cannot lay its rings.)"""
     place = game.geometry()
     enter()
-    wait_guarded(player, "%s: the window over the screen" % how,
-                 lambda g: g == (0, 0, desktop.width, desktop.height))
-    shown_again(game, player, desktop, "fullscreen by %s, in play" % how, [(-40, 20), (-15, 20)])
+    fullscreen_shown(game, player, desktop, how, "instructions")
+    player.click_into_guarded_play()
+    player.wait_screen("background", forbidden=("gameover",))
+    shown_again(game, player, desktop, "play begun fullscreen", [(-40, 20), (-15, 20)])
     leave()
-    wait_guarded(player, "%s: the window back where it was, %s" % (how, place),
-                 lambda g: g == place)
-    shown_again(game, player, desktop, "back in the window", [(15, 20), (40, 20)])
-
-
-def by_desktop(game, player, desktop):
-    """In play, fullscreen as the desktop's window menu asks for it, and out again so."""
-    fullscreen_in_play(game, player, desktop, "the desktop's request",
-                       lambda: ask_state(game, True, "FULLSCREEN"),
-                       lambda: ask_state(game, False, "FULLSCREEN"))
-
-
-def by_keys(game, player, desktop):
-    """In play, fullscreen by F11 and out by Escape."""
-    fullscreen_in_play(game, player, desktop, "F11", lambda: game.keys("F11"),
-                       lambda: game.keys("Escape"))
+    wait_guarded(player, "the window back where it was, %s" % (place,), lambda g: g == place)
+    wait_for("the window of fixed size again", lambda: fixed_size(game), 15)
+    shown_again(game, player, desktop, "back in the window", [(-40, 66), (-15, 66)])
 
 
 def hides(game, player, desktop, how, hide, show):
@@ -346,11 +340,11 @@ def hides(game, player, desktop, how, hide, show):
     shown_again(game, player, desktop, how + ", shown again", [(15, 66), (40, 60)])
 
 
-def play_on_desktop(game_dir, work_dir, desktop, steps):
+def play_on_desktop(game_dir, work_dir, desktop, steps, enter, leave):
     """The game on `desktop`: its 1024 x 768 window on the screen; the still title costs
-    nothing; F11 and Escape on the still instructions (fullscreen_keys); in play the desktop
-    shows the field and a rope lands under the pointer; then each of steps(game, player,
-    desktop) in turn."""
+    nothing; F11 and Escape on the still instructions (fullscreen_keys); play begun fullscreen
+    as `enter` says and left as `leave` says (play_from_fullscreen); then each of steps(game,
+    player, desktop) in turn."""
     try:
         with Game(game_dir, work_dir, desktop=desktop, game_env=TRACE) as game:
             player = Player(game, game_dir)
@@ -363,9 +357,8 @@ def play_on_desktop(game_dir, work_dir, desktop, steps):
             game.click()
             player.wait_screen("instructions", forbidden=("background", "gameover"))
             fullscreen_keys(game, player, desktop)
-            player.click_into_guarded_play()
-            player.wait_screen("background", forbidden=("gameover",))
-            shown_again(game, player, desktop, "opened", [(-40, 66), (-15, 66)])
+            play_from_fullscreen(game, player, desktop, enter[0],
+                                 lambda: enter[1](game), lambda: leave(game))
             for step in steps:
                 step(game, player, desktop)
             desktop.check_running()
@@ -375,8 +368,8 @@ def play_on_desktop(game_dir, work_dir, desktop, steps):
 
 def gnome_desktop(game_dir, work_dir):
     """Under GNOME Shell through Xwayland: the still title costs nothing; F11 into fullscreen
-    and out by Escape, F11 and the desktop's request; in play the desktop shows the field and
-    a rope lands under the pointer, fullscreen by F11 and back; minimised (Super+H) and on
+    and out by Escape, F11 and the desktop's request; play begun fullscreen by F11, a rope
+    under the pointer, Escape back to the window, a rope there; minimised (Super+H) and on
     another workspace (Super+Page Down) the game sleeps, and shown again plays on."""
     def minimise(game, player, desktop):
         hides(game, player, desktop, "minimised with Super+H",
@@ -388,13 +381,14 @@ def gnome_desktop(game_dir, work_dir):
               lambda: desktop.host_keys("super+Page_Down"),
               lambda: desktop.host_keys("super+Page_Up"))
 
-    play_on_desktop(game_dir, work_dir, Gnome(), [by_keys, minimise, workspace])
+    play_on_desktop(game_dir, work_dir, Gnome(), [minimise, workspace],
+                    ("F11", lambda game: game.keys("F11")), lambda game: game.keys("Escape"))
 
 
 def kwin_desktop(game_dir, work_dir):
     """Under KWin through Xwayland: the still title costs nothing; F11 into fullscreen and
-    out by Escape, F11 and the desktop's request; in play the desktop shows the field and a
-    rope lands under the pointer, fullscreen as the window menu asks and back; minimised and
+    out by Escape, F11 and the desktop's request; play begun fullscreen as the window menu
+    asks, a rope under the pointer, back to the window as it asks, a rope there; minimised and
     on another virtual desktop the game sleeps, and shown again plays on."""
     def minimise(game, player, desktop):
         hides(game, player, desktop, "minimised",
@@ -406,15 +400,17 @@ def kwin_desktop(game_dir, work_dir):
               lambda: game.xdotool("set_desktop", "1"),
               lambda: game.xdotool("set_desktop", "0"))
 
-    play_on_desktop(game_dir, work_dir, KWin(), [by_desktop, minimise, desktop_two])
+    play_on_desktop(game_dir, work_dir, KWin(), [minimise, desktop_two],
+                    ("the window menu", lambda game: asked_by_desktop(game, True)),
+                    lambda game: asked_by_desktop(game, False))
 
 
 def sway_desktop(game_dir, work_dir):
     """Under sway through Xwayland: the fixed-size window floats; the still title costs
     nothing; F11 into fullscreen and out by Escape, F11 and the desktop's request, each time
-    back to the floating 1024 x 768 window; in play the desktop shows the field and a rope
-    lands under the pointer, fullscreen as the window asks and back; on another workspace and
-    in the scratchpad the game sleeps, and shown again plays on."""
+    back to the floating 1024 x 768 window; play begun fullscreen as a window asks, a rope
+    under the pointer, back to the window so, a rope there; on another workspace and in the
+    scratchpad the game sleeps, and shown again plays on."""
     def workspace(game, player, desktop):
         hides(game, player, desktop, "on another workspace",
               lambda: desktop.swaymsg("workspace", "2"),
@@ -425,7 +421,9 @@ def sway_desktop(game_dir, work_dir):
               lambda: desktop.swaymsg("[title=\"^Zorvane\"]", "move", "scratchpad"),
               lambda: desktop.swaymsg("[title=\"^Zorvane\"]", "scratchpad", "show"))
 
-    play_on_desktop(game_dir, work_dir, Sway(), [by_desktop, workspace, scratchpad])
+    play_on_desktop(game_dir, work_dir, Sway(), [workspace, scratchpad],
+                    ("the window's request", lambda game: asked_by_desktop(game, True)),
+                    lambda game: asked_by_desktop(game, False))
 
 
 def sink_inputs(server):
