@@ -54,16 +54,11 @@ void Mouse::windowButton(int button, int state, int x, int y) {
     }
 }
 
-namespace {
 // freeglut reports the wheel's notches and any side buttons as buttons 3 and up, each with a
-// press and a release. The game's buttons are the other three, GLUT's numbers for them the
-// rules' own.
-bool isGameButton(int button) {
-    static_assert(GLUT_LEFT_BUTTON == leftButton && GLUT_MIDDLE_BUTTON == middleButton &&
-                  GLUT_RIGHT_BUTTON == rightButton);
-    return button == leftButton || button == middleButton || button == rightButton;
-}
-} // namespace
+// press and a release. The game's buttons are the other three (isGameButton), GLUT's numbers
+// for them the rules' own.
+static_assert(GLUT_LEFT_BUTTON == leftButton && GLUT_MIDDLE_BUTTON == middleButton &&
+              GLUT_RIGHT_BUTTON == rightButton);
 
 void Mouse::onButton(int button, int state, int x, int y) {
     if (!isGameButton(button)) {

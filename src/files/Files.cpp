@@ -23,6 +23,45 @@ bool fileHoldsBytes(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
+WholeFile readFileWhole(const std::string& path, uint64_t largest) {
+    WholeFile whole;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        whole.fault = WholeFile::Fault::CannotOpen;
+        whole.error = errno;
+        return whole;
+    }
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (static_cast<uint64_t>(st.st_size) > largest) {
+            std::fclose(file);
+            whole.fault = WholeFile::Fault::TooLarge;
+            return whole;
+        }
+        whole.bytes.reserve(static_cast<size_t>(st.st_size) + 1);
+    }
+    uint8_t block[65536];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+        if (whole.bytes.size() + got > largest) {
+            std::fclose(file);
+            whole.bytes = std::vector<uint8_t>();
+            whole.fault = WholeFile::Fault::TooLarge;
+            return whole;
+        }
+        whole.bytes.insert(whole.bytes.end(), block, block + got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed) {
+        whole.bytes = std::vector<uint8_t>();
+        whole.fault = WholeFile::Fault::CannotRead;
+        whole.error = error;
+    }
+    return whole;
+}
+
 namespace {
 
 // A kind of file other than a regular one, as a player would name it.

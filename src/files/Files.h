@@ -29,6 +29,20 @@ struct FileLook {
 // "cannot open F: Too many levels of symbolic links", "cannot read F: Input/output error".
 FileLook lookAtFile(const std::string& path, size_t startBytes);
 
+// A whole file's bytes, or why they could not be read.
+struct WholeFile {
+    enum class Fault { None, CannotOpen, CannotRead, TooLarge };
+    Fault fault = Fault::None;
+    int error = 0;              // the system's errno, for CannotOpen and CannotRead
+    std::vector<uint8_t> bytes; // the file's bytes when there is no fault, else empty
+};
+
+// Reads the whole file at `path`, in pieces, so that its size is whatever the bytes turn out to
+// be: a device or a pipe that never ends is refused as TooLarge once it passes `largest` bytes.
+// A regular file's bytes are held once (its size is asked first), and one larger than `largest`
+// is refused before it is read. The callers say what failed in their own words.
+WholeFile readFileWhole(const std::string& path, uint64_t largest);
+
 // Makes every missing folder on the way to `folder`. Returns an empty string, or one line:
 // "cannot make the folder F: why".
 std::string makeFolders(const std::string& folder);

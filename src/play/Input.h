@@ -15,6 +15,12 @@ constexpr int leftButton = 0;
 constexpr int middleButton = 1;
 constexpr int rightButton = 2;
 
+// Whether a button is one of the three: the mouse handler passes only these on, and a replay
+// holding any other is refused.
+constexpr bool isGameButton(int button) {
+    return button == leftButton || button == middleButton || button == rightButton;
+}
+
 // What applying an event did beyond the world, for the caller to follow up.
 enum class InputOutcome { Nothing, PlayStarted };
 

@@ -1,7 +1,10 @@
 #include "replay/ReplayFile.h"
 
+#include "files/Files.h"
+
 #include "play/Arithmetic.h"
 #include "play/FrameClock.h"
+#include "play/Input.h"
 #include "play/World.h"
 
 #include <algorithm>
@@ -9,7 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -319,9 +322,9 @@ bool ReplayCursor::next(ReplayRecord& record, std::string& problem) {
             if (!in.u8(e.button)) {
                 return truncated();
             }
-            if (e.button > 2) {
-                problem = format("button %u at frame %u: only buttons 0..2 are played", e.button,
-                                 e.beforeFrame + 1);
+            if (!isGameButton(e.button)) {
+                problem = format("button %u at frame %u: only buttons %d..%d are played", e.button,
+                                 e.beforeFrame + 1, leftButton, rightButton);
                 return false;
             }
         }
@@ -595,43 +598,21 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
 }
 
 std::string readReplayBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-    bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return path + ": cannot open: " + std::strerror(errno);
+    // Up to a bound no game comes near, so that a device or a pipe that never ends is refused.
+    WholeFile whole = readFileWhole(path, largestReplayFile);
+    bytes = std::move(whole.bytes);
+    switch (whole.fault) {
+    case WholeFile::Fault::None:
+        return "";
+    case WholeFile::Fault::CannotOpen:
+        return path + ": cannot open: " + std::strerror(whole.error);
+    case WholeFile::Fault::CannotRead:
+        return path + ": cannot read: " + std::strerror(whole.error);
+    case WholeFile::Fault::TooLarge:
+        break;
     }
-    // A regular file's bytes are held once, not in a vector grown twice as large; one larger
-    // than any replay is refused before it is read.
-    const std::string tooLarge = path + ": more than " + std::to_string(largestReplayFile >> 20) +
-                                 " MiB, larger than any replay";
-    struct stat st;
-    if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        if (static_cast<uint64_t>(st.st_size) > largestReplayFile) {
-            std::fclose(file);
-            return tooLarge;
-        }
-        bytes.reserve(static_cast<size_t>(st.st_size) + 1);
-    }
-    // The whole file, read in pieces: its size is whatever the bytes turn out to be, up to a
-    // bound no game comes near, so that a device or a pipe that never ends is refused too.
-    uint8_t block[65536];
-    size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-        if (bytes.size() + got > largestReplayFile) {
-            std::fclose(file);
-            bytes = std::vector<uint8_t>();
-            return tooLarge;
-        }
-        bytes.insert(bytes.end(), block, block + got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) {
-        bytes = std::vector<uint8_t>();
-        return path + ": cannot read: " + std::strerror(error);
-    }
-    return "";
+    return path + ": more than " + std::to_string(largestReplayFile >> 20) +
+           " MiB, larger than any replay";
 }
 
 CheckedReplay readCheckedReplayFile(const std::string& path) {

@@ -2,20 +2,30 @@
 
 #include "files/GameData.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <iterator>
 #include <new>
+#include <string>
 
 namespace {
 constexpr int firstOutput = 1;
 constexpr int outputFrequency = 44100;
 
-// Each effect's path, by SoundId.
-constexpr const char* effectPaths[soundCount] = {
-#define SOUND_EFFECT(id, file) DATA_FILE(AUDIO_FOLDER, file),
-#include "play/SoundEffects.def"
-#undef SOUND_EFFECT
-};
+// An effect's path is the audio folder's prefix and its file name (soundFiles); the longest
+// path fits effectPathSize, which the build checks.
+constexpr const char audioPrefix[] = DATA_FILE(AUDIO_FOLDER, "");
+constexpr std::size_t effectPathSize = 64;
+
+constexpr bool everyEffectPathFits() {
+    for (const char* file : soundFiles) {
+        if (sizeof audioPrefix + std::char_traits<char>::length(file) > effectPathSize) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everyEffectPathFits(), "an effect's path is longer than effectPathSize");
 
 // The effects are loaded in this order, which is not the slot order.
 constexpr SoundId loadOrder[] = {Draw2, Bounce1, Bounce2, Crash1, Bonus1, Pop1, Pop4};
@@ -56,7 +66,9 @@ void SoundBank::init() {
         return;
     }
     for (SoundId id : loadOrder) {
-        samples[id] = device.loadEffect(effectPaths[id], maxPlaybacks);
+        char path[effectPathSize];
+        std::snprintf(path, sizeof path, "%s%s", audioPrefix, soundFiles[id]);
+        samples[id] = device.loadEffect(path, maxPlaybacks);
     }
 }
 

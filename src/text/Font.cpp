@@ -1,5 +1,7 @@
 #include "text/Font.h"
 
+#include "files/Files.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,22 +60,16 @@ std::string freeTypeErrorName(int code) {
 // The whole font file. Read by us rather than by FreeType, so that a file that cannot be opened
 // or read is reported with the system's reason.
 std::vector<unsigned char> readFontFile(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        throw FontError("cannot open " + std::string(path) + ": " + std::strerror(errno), path);
+    WholeFile whole = readFileWhole(path, std::numeric_limits<uint64_t>::max());
+    if (whole.fault == WholeFile::Fault::CannotOpen) {
+        throw FontError("cannot open " + std::string(path) + ": " + std::strerror(whole.error),
+                        path);
     }
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[16384];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    if (whole.fault != WholeFile::Fault::None) {
+        throw FontError("cannot read " + std::string(path) + ": " + std::strerror(whole.error),
+                        path);
     }
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error != 0) {
-        throw FontError("cannot read " + std::string(path) + ": " + std::strerror(error), path);
-    }
-    return bytes;
+    return std::move(whole.bytes);
 }
 
 // The modules a TrueType font needs on its way to a bitmap, all built into FreeType: the file's

@@ -3,6 +3,7 @@
 #include "files/Files.h"
 #include "support/FreshFolder.h"
 
+#include <cerrno>
 #include <ctime>
 #include <dirent.h>
 #include <fstream>
@@ -61,6 +62,36 @@ TEST(Files, WritesAFileWholeOrNotAtAll) {
         << problem;
     // Only the one file is left in the folder: no temporary file stays behind.
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"game.zrp"});
+}
+
+// A whole file is read up to its bound: a regular file of exactly the bound is read, one byte
+// more is refused before it is read, a device that never ends is refused once it passes the
+// bound, and a missing file or a folder say which call failed with the system's errno.
+TEST(Files, ReadsAWholeFileUpToItsBound) {
+    const std::string folder = freshFolder("files-read-whole");
+    const std::string bytes(70000, '\5'); // more than one piece of the read
+    write(folder + "/game.zrp", bytes);
+    const WholeFile whole = readFileWhole(folder + "/game.zrp", bytes.size());
+    EXPECT_EQ(whole.fault, WholeFile::Fault::None);
+    EXPECT_EQ(std::string(whole.bytes.begin(), whole.bytes.end()), bytes);
+    struct Case {
+        std::string path;
+        uint64_t largest;
+        WholeFile::Fault fault;
+        int error;
+    };
+    const Case cases[] = {
+        {folder + "/game.zrp", bytes.size() - 1, WholeFile::Fault::TooLarge, 0},
+        {"/dev/zero", 100000, WholeFile::Fault::TooLarge, 0},
+        {folder + "/none.zrp", 100000, WholeFile::Fault::CannotOpen, ENOENT},
+        {folder, 100000, WholeFile::Fault::CannotRead, EISDIR},
+    };
+    for (const Case& c : cases) {
+        const WholeFile refused = readFileWhole(c.path, c.largest);
+        EXPECT_EQ(refused.fault, c.fault) << c.path;
+        EXPECT_EQ(refused.error, c.error) << c.path;
+        EXPECT_TRUE(refused.bytes.empty()) << c.path;
+    }
 }
 
 // Only a regular file is replaced. Whatever else stands in the file's place stays as it was,

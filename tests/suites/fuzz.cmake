@@ -30,6 +30,7 @@ if(ZORVANE_FUZZ)
     # The replay reader's fuzzer, with seeds written by the format's own writer.
     # The reader checks a replay's build identity: the rules and the arithmetic's fingerprint.
     set(replay_sources ${PROJECT_SOURCE_DIR}/src/replay/ReplayFile.cpp
+        ${PROJECT_SOURCE_DIR}/src/files/Files.cpp
         ${PROJECT_SOURCE_DIR}/src/replay/BuildIdentity.cpp
         ${PROJECT_SOURCE_DIR}/src/play/Arithmetic.cpp ${PROJECT_SOURCE_DIR}/src/play/Trig.cpp
         ${PROJECT_SOURCE_DIR}/src/play/MathUtil.cpp)
