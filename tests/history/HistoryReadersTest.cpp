@@ -394,11 +394,16 @@ TEST(HistoryReaders, OnlyARegularFileIsOpened) {
 TEST(HistoryReaders, AFullDiskStillReadsEveryGame) {
     const std::string dir = freshFolder("full-disk");
     const int status = inChild([&] {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m") != 0) {
-            std::fprintf(stderr, "cannot mount a file system of its own: %s\n",
-                         std::strerror(errno));
+        // Each step that can be refused says which it was and why; the parent skips with it.
+        const char* step = unshare(CLONE_NEWNS) != 0 ? "a mount namespace of its own (unshare)"
+                           : mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                               ? "the mounts made private (mount / MS_PRIVATE)"
+                           : mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=1m") != 0
+                               ? "a 1 MiB tmpfs (mount tmpfs)"
+                               : nullptr;
+        if (step != nullptr) {
+            writeBytes(dir + "/why",
+                       std::string("cannot make ") + step + ": " + std::strerror(errno));
             return 77;
         }
         const std::string path = dir + "/zorvane/scores.db";
@@ -435,7 +440,7 @@ TEST(HistoryReaders, AFullDiskStillReadsEveryGame) {
         return wrong;
     });
     if (status == 77) {
-        GTEST_SKIP() << "no file system of its own can be mounted here (not root)";
+        GTEST_SKIP() << "no full disk of its own here: " << bytesOf(dir + "/why");
     }
     EXPECT_EQ(status, 0);
 }
