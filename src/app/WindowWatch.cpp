@@ -1,31 +1,13 @@
 #include "app/WindowWatch.h"
 
+#include "app/X11Properties.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <vector>
 
 namespace {
-// A 32-bit property as the list of its values; empty when it is missing or of another type.
-std::vector<long> values(Display* display, Window window, const char* name, Atom type) {
-    Atom actualType = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> result;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False, type,
-                           &actualType, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        if (actualType == type && format == 32) {
-            const long* longs = reinterpret_cast<const long*>(data);
-            result.assign(longs, longs + count);
-        }
-        XFree(data);
-    }
-    return result;
-}
-
 // A CARDINAL as the 32-bit value it holds (Xlib hands it over sign-extended in a long).
 int64_t cardinal(const std::vector<long>& values) {
     return values.empty()
@@ -74,17 +56,20 @@ bool WindowWatch::update(WindowFacts& facts) {
 void WindowWatch::read(WindowFacts& facts) {
     const Window root = DefaultRootWindow(display);
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
-    const std::vector<long> state = values(display, window, "WM_STATE", wmState);
+    const std::vector<long> state = windowProperty32(display, window, "WM_STATE", wmState);
     facts.iconic = !state.empty() && state[0] == IconicState;
 
     facts.hiddenState = false;
     const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
-    for (const long atom : values(display, window, "_NET_WM_STATE", XA_ATOM)) {
+    for (const long atom : windowProperty32(display, window, "_NET_WM_STATE", XA_ATOM)) {
         facts.hiddenState = facts.hiddenState || static_cast<Atom>(atom) == hidden;
     }
-    facts.windowDesktop = cardinal(values(display, window, "_NET_WM_DESKTOP", XA_CARDINAL));
-    facts.currentDesktop = cardinal(values(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL));
-    facts.windowManager = !values(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+    facts.windowDesktop =
+        cardinal(windowProperty32(display, window, "_NET_WM_DESKTOP", XA_CARDINAL));
+    facts.currentDesktop =
+        cardinal(windowProperty32(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL));
+    facts.windowManager =
+        !windowProperty32(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
 
     Window focus = None;
     int revert = 0;

@@ -1,5 +1,7 @@
 #include "app/X11Window.h"
 
+#include "app/X11Properties.h"
+
 #include <GL/glx.h>
 #include <GL/glxext.h>
 #include <X11/Xatom.h>
@@ -105,28 +107,6 @@ void fixWindowSize(int width, int height) {
     XFlush(display);
 }
 
-namespace {
-// A 32-bit property of `window` as the list of its values; empty when it is missing.
-std::vector<long> cardinals(Display* display, Window window, const char* name, Atom type) {
-    Atom actualType = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
-                           &actualType, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-        if (actualType == type && format == 32) {
-            const long* longs = reinterpret_cast<const long*>(data);
-            values.assign(longs, longs + count);
-        }
-        XFree(data);
-    }
-    return values;
-}
-} // namespace
-
 PixelRect desktopWorkArea() {
     Display* display = checkedDisplay != nullptr ? checkedDisplay : glXGetCurrentDisplay();
     if (display == nullptr) {
@@ -136,9 +116,9 @@ PixelRect desktopWorkArea() {
     const Window root = RootWindow(display, screen);
     PixelRect area{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     const std::vector<long> desktops =
-        cardinals(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+        windowProperty32(display, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
     const size_t desktop = desktops.empty() ? 0 : static_cast<size_t>(desktops[0]);
-    const std::vector<long> areas = cardinals(display, root, "_NET_WORKAREA", XA_CARDINAL);
+    const std::vector<long> areas = windowProperty32(display, root, "_NET_WORKAREA", XA_CARDINAL);
     if (areas.size() >= 4 * (desktop + 1) && areas[4 * desktop + 2] > 0 &&
         areas[4 * desktop + 3] > 0) {
         area = {static_cast<int>(areas[4 * desktop]), static_cast<int>(areas[4 * desktop + 1]),
@@ -155,7 +135,7 @@ bool windowHasState(std::initializer_list<const char*> names) {
     if (display == nullptr || window == None) {
         return false;
     }
-    for (const long state : cardinals(display, window, "_NET_WM_STATE", XA_ATOM)) {
+    for (const long state : windowProperty32(display, window, "_NET_WM_STATE", XA_ATOM)) {
         for (const char* name : names) {
             if (static_cast<Atom>(state) == XInternAtom(display, name, False)) {
                 return true;
@@ -198,7 +178,8 @@ void askWindowFullscreen(bool fullscreen) {
     // A window the window manager does not manage yet (just mapped) says it in its own
     // _NET_WM_STATE, which the window manager reads as it takes the window on.
     if (fullscreen &&
-        cardinals(display, window, "WM_STATE", XInternAtom(display, "WM_STATE", False)).empty()) {
+        windowProperty32(display, window, "WM_STATE", XInternAtom(display, "WM_STATE", False))
+            .empty()) {
         const long state =
             static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
         XChangeProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
@@ -319,7 +300,7 @@ bool windowManagerShowsFullscreen() {
     }
     const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
     for (const long atom :
-         cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM)) {
+         windowProperty32(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM)) {
         if (static_cast<Atom>(atom) == fullscreen) {
             return true;
         }
