@@ -159,8 +159,15 @@ clean-room:
 format: test-deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# The package checks mount /proc, /sys and /dev in roots under $(BUILD) while they run: a build
+# folder with anything mounted inside is left as it is, never removed through the mounts.
 clean:
-	rm -rf $(BUILD)
+	@. scripts/mounts.sh; \
+	if [ -n "$$(mounts_under "$$(realpath -m $(BUILD))")" ]; then \
+	    echo "make clean: something is mounted under $(BUILD) (a package check still running?); left in place" >&2; \
+	    exit 1; \
+	fi; \
+	rm -rf --one-file-system $(BUILD)
 
 # The fault campaign (docs/FAULTS.md): the real game under Xvfb with one call failed at a time
 # by a preloaded library, every run sorted, a table per family written to build/faults.md.

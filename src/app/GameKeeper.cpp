@@ -73,9 +73,8 @@ void GameKeeper::windowClosing(const World& world, Clock::time_point now) {
 void GameKeeper::tryToKeep(Clock::time_point now, int lockWaitMs) {
     const std::string path = historyPathFromEnvironment();
     const KeepResult result = keepGame(path, game, lockWaitMs);
-    if (result.earlierKnown) {
-        standing =
-            standingAfter(game.score, result.earlierKnown, result.hadEarlier, result.earlierBest);
+    if (result.earlier.known) {
+        standing = standingAfter(game.score, result.earlier);
     }
     if (result.busy && now - firstTry < keepTrying) {
         nextTry = now + retryEvery;

@@ -48,9 +48,9 @@ bool readBest(sqlite3* db, KeepResult& result, Failure& f) {
         f = failure(db, rc, "cannot read the game history");
         return false;
     }
-    result.earlierKnown = true;
-    result.hadEarlier = sqlite3_column_type(s.stmt, 0) != SQLITE_NULL;
-    result.earlierBest = result.hadEarlier ? sqlite3_column_int(s.stmt, 0) : 0;
+    result.earlier.known = true;
+    result.earlier.hadAny = sqlite3_column_type(s.stmt, 0) != SQLITE_NULL;
+    result.earlier.best = result.earlier.hadAny ? sqlite3_column_int(s.stmt, 0) : 0;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "history/HistoryFile.h"
+#include "history/Standing.h"
 
 #include <cstdint>
 #include <string>
@@ -29,12 +30,10 @@ constexpr int bestReplaysKept = 10;
 
 // What keeping a game found out.
 struct KeepResult {
-    bool kept = false;         // the row is in the file
-    bool earlierKnown = false; // the earlier games could be read (even when keeping failed)
-    bool hadEarlier = false;   // some earlier game has a score we keep
-    int32_t earlierBest = 0;   // the best of them, when hadEarlier
-    bool busy = false;         // not kept because another program holds the history: try later
-    std::string problem;       // empty, or why something failed; also says what was set aside
+    bool kept = false;    // the row is in the file
+    EarlierGames earlier; // the earlier games, as far as they could be read
+    bool busy = false;    // not kept because another program holds the history: try later
+    std::string problem;  // empty, or why something failed; also says what was set aside
 };
 
 // Adds one game to the history at `path`, making the folder and the file when they are missing.

@@ -1,11 +1,11 @@
 #include "history/Standing.h"
 
-Standing standingAfter(int32_t score, bool earlierKnown, bool hadEarlier, int32_t earlierBest) {
+Standing standingAfter(int32_t score, const EarlierGames& earlier) {
     Standing standing;
-    standing.known = earlierKnown;
-    standing.hadEarlier = earlierKnown && hadEarlier;
-    standing.newBest = earlierKnown && score > 0 && (!hadEarlier || score > earlierBest);
-    standing.best = hadEarlier ? earlierBest : score;
+    standing.known = earlier.known;
+    standing.hadEarlier = earlier.known && earlier.hadAny;
+    standing.newBest = earlier.known && score > 0 && (!earlier.hadAny || score > earlier.best);
+    standing.best = earlier.hadAny ? earlier.best : score;
     return standing;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 #include <cstdint>
 
+// What the history knew of the games kept before one, read in the transaction that keeps it.
+struct EarlierGames {
+    bool known = false;  // the earlier games could be read (even when keeping failed)
+    bool hadAny = false; // some earlier game has a score we keep
+    int32_t best = 0;    // the best of them, when hadAny
+};
+
 // How a finished game stands against the games kept before it: the line the game-over screen
 // adds under the final score.
 struct Standing {
@@ -14,7 +21,7 @@ struct Standing {
 // earlier score (the first game with points is one). Otherwise "Best:" the earlier best, or no
 // line at all for a first game without points, which beat nothing. Unknown when the earlier
 // games could not be read.
-Standing standingAfter(int32_t score, bool earlierKnown, bool hadEarlier, int32_t earlierBest);
+Standing standingAfter(int32_t score, const EarlierGames& earlier);
 
 // Whether the game-over screen shows a "Best: <best>" line for this standing.
 bool showsEarlierBest(const Standing& standing);

@@ -234,7 +234,7 @@ TEST(HistoryReaders, ALogThatIsNotTheFilesOwnCostsNoRow) {
 
         const KeepResult next = keepGame(path, game(2000));
         EXPECT_TRUE(next.kept) << next.problem;
-        EXPECT_EQ(next.earlierBest, 1300);
+        EXPECT_EQ(next.earlier.best, 1300);
         std::vector<int64_t> fourteen = thirteen;
         fourteen.push_back(2000);
         EXPECT_EQ(scoresInHistory(path), fourteen);
@@ -264,7 +264,7 @@ TEST(HistoryReaders, AnOlderBuildsLogIsReadAndFoldedIn) {
 
     const KeepResult next = keepGame(path, game(50));
     EXPECT_TRUE(next.kept) << next.problem;
-    EXPECT_EQ(next.earlierBest, 1501);
+    EXPECT_EQ(next.earlier.best, 1501);
     scores.insert(scores.begin(), 50);
     EXPECT_EQ(scoresInHistory(path), scores);
     EXPECT_EQ(folderBytes(dir).size(), 1u);
@@ -426,7 +426,7 @@ TEST(HistoryReaders, AFullDiskStillReadsEveryGame) {
             std::fprintf(stderr, "keeping said: %s\n", kept.problem.c_str());
             wrong |= 1;
         }
-        if (!kept.earlierKnown || kept.earlierBest != 1300) {
+        if (!kept.earlier.known || kept.earlier.best != 1300) {
             wrong |= 2;
         }
         if (!best.problem.empty() || best.games.size() != 13) {
@@ -475,7 +475,7 @@ TEST(HistoryReaders, NoPlaceForTheHistorySaysWhy) {
         c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
         const KeepResult kept = keepGame(historyPathFromEnvironment(), game(400));
         EXPECT_FALSE(kept.kept);
-        EXPECT_FALSE(kept.earlierKnown);
+        EXPECT_FALSE(kept.earlier.known);
         EXPECT_EQ(kept.problem, c.says);
         EXPECT_EQ(bestGames(historyPathFromEnvironment(), 10).problem, c.says);
     }

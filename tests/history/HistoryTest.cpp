@@ -175,13 +175,13 @@ TEST(History, KeepsEveryGameAndListsTheBestFirst) {
     KeepResult first = keepGame(path, game(600, 1700000100, 41.5, 512));
     EXPECT_TRUE(first.problem.empty()) << first.problem;
     EXPECT_TRUE(first.kept);
-    EXPECT_TRUE(first.earlierKnown);
-    EXPECT_FALSE(first.hadEarlier);
+    EXPECT_TRUE(first.earlier.known);
+    EXPECT_FALSE(first.earlier.hadAny);
 
     KeepResult second = keepGame(path, game(200, 1700000200));
     EXPECT_TRUE(second.kept);
-    EXPECT_TRUE(second.hadEarlier);
-    EXPECT_EQ(second.earlierBest, 600);
+    EXPECT_TRUE(second.earlier.hadAny);
+    EXPECT_EQ(second.earlier.best, 600);
 
     for (int i = 0; i < 12; ++i) {
         keepGame(path, game(i * 200, 1700001000 + i));
@@ -237,8 +237,8 @@ TEST(History, SkipsValuesTheGameNeverWrites) {
 
     const KeepResult next = keepGame(path, game(200));
     EXPECT_TRUE(next.problem.empty()) << next.problem;
-    EXPECT_TRUE(next.hadEarlier);
-    EXPECT_EQ(next.earlierBest, 400);
+    EXPECT_TRUE(next.earlier.hadAny);
+    EXPECT_EQ(next.earlier.best, 400);
     EXPECT_TRUE(filesStartingWith(dir, "scores.db.damaged").empty());
 }
 
@@ -295,8 +295,8 @@ TEST(History, SetsADamagedFileAsideAndStartsANewTable) {
 
         const KeepResult result = keepGame(path, game(800));
         EXPECT_TRUE(result.kept);
-        EXPECT_TRUE(result.earlierKnown);
-        EXPECT_FALSE(result.hadEarlier);
+        EXPECT_TRUE(result.earlier.known);
+        EXPECT_FALSE(result.earlier.hadAny);
         EXPECT_NE(result.problem.find("set aside as"), std::string::npos) << result.problem;
         EXPECT_EQ(result.problem.find('\n'), std::string::npos);
 
@@ -483,10 +483,10 @@ TEST(History, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
                 std::fprintf(stderr, "said: %s\n", result.problem.c_str());
             }
             const bool knowsBest =
-                result.earlierKnown && result.hadEarlier && result.earlierBest == 1600;
+                result.earlier.known && result.earlier.hadAny && result.earlier.best == 1600;
             // A new table in a folder that cannot be made.
             const KeepResult elsewhere = keepGame(dir + "/other/scores.db", game(400));
-            const bool cannotMake = !elsewhere.kept && !elsewhere.earlierKnown &&
+            const bool cannotMake = !elsewhere.kept && !elsewhere.earlier.known &&
                                     elsewhere.problem.find("cannot make the folder") == 0;
             const BestGames best = bestGames(path, 10);
             const bool listed = best.problem.empty() && best.games.size() == (c.logLeft ? 2u : 1u);
@@ -628,8 +628,8 @@ TEST(History, ALockedTableIsBusyAndStillTellsTheBest) {
     useRealFileLayer();
     EXPECT_FALSE(locked.kept);
     EXPECT_TRUE(locked.busy);
-    EXPECT_TRUE(locked.earlierKnown);
-    EXPECT_EQ(locked.earlierBest, 1200);
+    EXPECT_TRUE(locked.earlier.known);
+    EXPECT_EQ(locked.earlier.best, 1200);
 
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);

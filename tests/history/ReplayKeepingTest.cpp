@@ -103,7 +103,7 @@ TEST(ReplayKeeping, ATableFromBeforeReplaysKeepsEveryRowAndGainsThem) {
     const KeepResult result = keepGame(path, gameWithReplay(800, 1700000300, "game four"));
     EXPECT_TRUE(result.kept);
     EXPECT_EQ(result.problem, "");
-    EXPECT_EQ(result.earlierBest, 1200);
+    EXPECT_EQ(result.earlier.best, 1200);
     EXPECT_EQ(userVersionOf(path), 2);
     std::vector<std::string> after = rowsOf(path, true);
     ASSERT_EQ(after.size(), 4u);

@@ -27,7 +27,7 @@ TEST(Standing, ANewBestScoresAndBeatsEveryEarlierGame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Standing s = standingAfter(c.score, c.known, c.hadEarlier, c.earlierBest);
+        const Standing s = standingAfter(c.score, {c.known, c.hadEarlier, c.earlierBest});
         EXPECT_EQ(s.known, c.known);
         EXPECT_EQ(s.newBest, c.newBest);
         EXPECT_EQ(showsEarlierBest(s), c.showsBest);

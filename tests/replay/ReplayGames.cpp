@@ -9,7 +9,7 @@
 #include "play/WorldState.h"
 #include "replay/PlayFrame.h"
 #include "replay/Recorder.h"
-#include "soak/ScriptedPlayer.h"
+#include "support/ScriptedPlayer.h"
 
 #include <GL/freeglut.h>
 #include <random>

@@ -6,8 +6,8 @@
 // soak puts the state back to Playing and plays on: the ring of rope around the player keeps
 // most enemies off, but not all, and the point of the soak is an hour of a growing world, so a
 // game over is checked (the crash sound, the update stopped at that enemy) and then ignored.
-#include "ScriptedPlayer.h"
 #include "WorldLedger.h"
+#include "support/ScriptedPlayer.h"
 
 #include "play/BallField.h"
 #include "play/GameState.h"

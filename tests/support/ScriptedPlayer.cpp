@@ -1,4 +1,4 @@
-#include "ScriptedPlayer.h"
+#include "support/ScriptedPlayer.h"
 
 #include "app/Mouse.h"
 #include "play/BallField.h"
