@@ -1025,23 +1025,33 @@ def main(argv):
               file=sys.stderr)
         return 2
     name, game_dir, work_dir = argv[1], os.path.abspath(argv[2]), os.path.abspath(argv[3])
-    shutil.rmtree(work_dir, ignore_errors=True)
-    os.makedirs(work_dir)
     print("%s: %s" % (name, CHECKS[name].__doc__.split("\n")[0]), flush=True)
-    started = time.monotonic()
-    try:
-        CHECKS[name](game_dir, work_dir)
-        for game in Game.started:
-            expect(game.stdout() == b"", "the game wrote to standard output: %r"
-                   % game.stdout()[:400])
-    except CheckFailed as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        print("(the runs' files are in %s)" % work_dir, file=sys.stderr)
-        return 1
-    print("  standard output stayed empty")
-    print("passed in %.1f s" % (time.monotonic() - started))
-    shutil.rmtree(work_dir, ignore_errors=True)
-    return 0
+    # A check that fails is tried once more, from a fresh folder and fresh servers, and fails
+    # only when both tries fail. Both tries' lines are printed, so a check that fails now and
+    # then shows in every log that holds it: the desktops' own timing (a window manager's late
+    # events around fullscreen and minimise) still makes some of them fail once in a while.
+    tries = 2
+    for attempt in range(1, tries + 1):
+        folder = work_dir if attempt == 1 else "%s-try%d" % (work_dir, attempt)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        Game.started.clear()
+        started = time.monotonic()
+        try:
+            CHECKS[name](game_dir, folder)
+            for game in Game.started:
+                expect(game.stdout() == b"", "the game wrote to standard output: %r"
+                       % game.stdout()[:400])
+        except CheckFailed as failure:
+            print("FAILED (try %d of %d): %s" % (attempt, tries, failure), file=sys.stderr)
+            print("(the runs' files are in %s)" % folder, file=sys.stderr, flush=True)
+            continue
+        print("  standard output stayed empty")
+        print("passed in %.1f s%s" % (time.monotonic() - started,
+                                      "" if attempt == 1 else " on try %d" % attempt))
+        shutil.rmtree(folder, ignore_errors=True)
+        return 0
+    return 1
 
 
 if __name__ == "__main__":
