@@ -33,7 +33,7 @@ if(ZORVANE_FUZZ)
         ${PROJECT_SOURCE_DIR}/src/files/Files.cpp
         ${PROJECT_SOURCE_DIR}/src/replay/BuildIdentity.cpp
         ${PROJECT_SOURCE_DIR}/src/play/Arithmetic.cpp ${PROJECT_SOURCE_DIR}/src/play/Trig.cpp
-        ${PROJECT_SOURCE_DIR}/src/play/MathUtil.cpp)
+        ${PROJECT_SOURCE_DIR}/src/play/MathUtil.cpp ${PROJECT_SOURCE_DIR}/src/play/Random.cpp)
     add_executable(fuzz_replay ${fuzz_dir}/ReplayFuzz.cpp ${replay_sources})
     target_include_directories(fuzz_replay PRIVATE ${PROJECT_SOURCE_DIR}/src)
     target_compile_definitions(fuzz_replay PRIVATE ZORVANE_VERSION="${PROJECT_VERSION}")
