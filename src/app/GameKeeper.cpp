@@ -1,5 +1,6 @@
 #include "app/GameKeeper.h"
 
+#include "app/Activity.h"
 #include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
@@ -24,6 +25,7 @@ void GameKeeper::playStarted() {
 }
 
 void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
+    const Activity keeping("keeping the finished game");
     if (!done && !pending) {
         game = FinishedGame();
         game.score = world.points;
@@ -56,6 +58,7 @@ void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
 }
 
 void GameKeeper::windowClosing(const World& world, Clock::time_point now) {
+    const Activity keeping("keeping the finished game");
     // A game that ended a moment before the close, before a game-over frame took it.
     if (!done && !pending && world.gameState == GameOver) {
         gameEnded(world, now);
