@@ -107,9 +107,10 @@ bool readEarlier(const std::string& path, int lockWaitMs, KeepResult& result, Fa
            structureIsSound(database.db, f) && readBest(database.db, result, f);
 }
 
-// One attempt at keeping the game: the whole of it in one write transaction.
-bool tryToKeep(const std::string& path, const FinishedGame& game, int lockWaitMs,
-               KeepResult& result, Failure& f) {
+// One attempt at keeping the game: the whole of it in one write transaction. keepGame makes it
+// once, and once more after setting a damaged file aside.
+bool keepInOneTransaction(const std::string& path, const FinishedGame& game, int lockWaitMs,
+                          KeepResult& result, Failure& f) {
     Database database;
     if (!openForWriting(database, path, lockWaitMs, f)) {
         return false;
@@ -264,7 +265,7 @@ KeepResult keepGame(const std::string& path, const FinishedGame& game, int lockW
         return result;
     }
     Failure f;
-    if (tryToKeep(path, game, lockWaitMs, result, f)) {
+    if (keepInOneTransaction(path, game, lockWaitMs, result, f)) {
         return result;
     }
     if (!f.damaged) {
@@ -280,7 +281,7 @@ KeepResult keepGame(const std::string& path, const FinishedGame& game, int lockW
     setAside += " and a new history started";
     result = KeepResult();
     Failure again;
-    if (!tryToKeep(path, game, lockWaitMs, result, again)) {
+    if (!keepInOneTransaction(path, game, lockWaitMs, result, again)) {
         result.problem = setAside + "; " + again.message;
         return result;
     }

@@ -337,10 +337,10 @@ bool ReplayCursor::next(ReplayRecord& record, std::string& problem) {
         const int32_t sy = static_cast<int32_t>((dy >> 1) ^ (0u - (dy & 1)));
         const int64_t px = static_cast<int64_t>(x) + sx;
         const int64_t py = static_cast<int64_t>(y) + sy;
-        if (px < 0 || px > windowWidth || py < 0 || py > windowHeight) {
+        if (px < 0 || px > stageWidth || py < 0 || py > stageHeight) {
             problem = format("pixel (%lld, %lld) at frame %u is outside the %dx%d window",
                              static_cast<long long>(px), static_cast<long long>(py),
-                             e.beforeFrame + 1, windowWidth, windowHeight);
+                             e.beforeFrame + 1, stageWidth, stageHeight);
             return false;
         }
         x = static_cast<int>(px);

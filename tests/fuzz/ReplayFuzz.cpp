@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "mouse events that play could make");
     uint32_t lastFrame = 0;
     for (const InputEvent& e : r.events) {
-        require(e.x <= windowWidth && e.y <= windowHeight, "pixels within the window");
+        require(e.x <= stageWidth && e.y <= stageHeight, "pixels within the stage");
         require(e.button <= 2, "buttons 0..2");
         require(e.beforeFrame >= lastFrame && e.beforeFrame <= r.frameCount(),
                 "events in frame order");
