@@ -46,9 +46,28 @@ TEST(DiskOutput, TheMusicReachesTheOutputAndStartsAgainWhenItEnds) {
     }
 }
 
+// Waits until the output holds `seconds` of sound from its first sample that is not silence
+// on, whatever silence came before it. Returns the output then, or nothing after a generous
+// bound.
+std::vector<float> waitForSoundLasting(const std::string& path, double seconds) {
+    const long wanted = static_cast<long>(seconds * rate);
+    for (int i = 0; i < 600; ++i) {
+        if (waitForOutput(path, seconds)) {
+            std::vector<float> heard = readDiskOutput(path);
+            const long start = firstSoundAbove(heard, 0);
+            if (start >= 0 && static_cast<long>(heard.size()) - start >= wanted) {
+                return heard;
+            }
+        }
+        usleep(50000);
+    }
+    return {};
+}
+
 // The game's music is decoded whole and loops from memory: what comes out is what SDL_mixer's
 // own music stream of the same file plays, sample for sample, into its second round. Both run
-// through the disk driver with no wait between buffers, so the minute compared takes a moment.
+// through the disk driver with a millisecond between buffers (23 ms of sound each), so the
+// minute compared takes a few seconds.
 TEST(DiskOutput, TheGameMusicFromMemorySoundsAsItsStreamSampleForSample) {
     const std::string folder = freshFolder("disk-stream");
     const std::string gameAudio = ZORVANE_GAME_DIR "/audio";
@@ -57,7 +76,7 @@ TEST(DiskOutput, TheGameMusicFromMemorySoundsAsItsStreamSampleForSample) {
     ASSERT_EQ(symlink(gameAudio.c_str(), (folder + "/audio").c_str()), 0);
     ASSERT_EQ(chdir(folder.c_str()), 0);
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
     constexpr double seconds = 70; // the music lasts 61 s
 
     const std::string streamed = folder + "/stream.raw";
@@ -69,7 +88,7 @@ TEST(DiskOutput, TheGameMusicFromMemorySoundsAsItsStreamSampleForSample) {
     ASSERT_NE(stream, nullptr) << Mix_GetError();
     Mix_VolumeMusic(AudioDevice::musicVolume);
     ASSERT_EQ(Mix_PlayMusic(stream, -1), 0);
-    ASSERT_TRUE(waitForOutput(streamed, seconds + 0.5));
+    const std::vector<float> a = waitForSoundLasting(streamed, seconds);
     Mix_FreeMusic(stream);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -82,12 +101,10 @@ TEST(DiskOutput, TheGameMusicFromMemorySoundsAsItsStreamSampleForSample) {
     bank->playMusic("./audio/backgroundmusic.mp3");
     ASSERT_NE(bank->device.music, nullptr);
     ASSERT_LT(musicSeconds(bank->device), seconds - 5) << "the seconds compared cross a loop";
-    ASSERT_TRUE(waitForOutput(fromMemory, seconds + 0.5));
+    const std::vector<float> b = waitForSoundLasting(fromMemory, seconds);
     bank->close();
 
     // Each output starts with the silence before the music began, of its own length.
-    const std::vector<float> a = readDiskOutput(streamed);
-    const std::vector<float> b = readDiskOutput(fromMemory);
     const long startA = firstSoundAbove(a, 0);
     const long startB = firstSoundAbove(b, 0);
     ASSERT_GE(startA, 0);
