@@ -1,5 +1,6 @@
 #include "app/GameKeeper.h"
 
+#include "files/FreshStart.h"
 #include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
@@ -16,6 +17,7 @@ constexpr int frameLockWaitMs = 0;
 
 GameKeeper* GameKeeper::instance() {
     static GameKeeper* keeper = new GameKeeper();
+    static const FreshStart freshStart([] { *keeper = GameKeeper(); });
     return keeper;
 }
 
