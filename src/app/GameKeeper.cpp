@@ -28,7 +28,7 @@ void GameKeeper::playStarted() {
 void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
     if (!done && !pending) {
         game = FinishedGame();
-        game.score = world.points;
+        game.points = world.points;
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         // The seconds of play are the world's steps, which stop while the window is hidden;
         // without a recording, the time since the press that began play.
@@ -76,7 +76,7 @@ void GameKeeper::keepOrRetry(Clock::time_point now, int lockWaitMs) {
     const std::string path = historyPathFromEnvironment();
     const KeepResult result = keepGame(path, game, lockWaitMs);
     if (result.earlier.known) {
-        standing = standingAfter(game.score, result.earlier);
+        standing = standingAfter(game.points, result.earlier);
     }
     if (result.busy && now - firstTry < keepTrying) {
         nextTry = now + retryEvery;

@@ -31,7 +31,7 @@ constexpr int commitWaitMs = 250;
 // A row of GAME_COLUMNS as a game.
 FinishedGame gameFromRow(sqlite3_stmt* row) {
     FinishedGame game;
-    game.score = sqlite3_column_int(row, 0);
+    game.points = sqlite3_column_int(row, 0);
     game.endedAt = sqlite3_column_int64(row, 1);
     game.seconds = sqlite3_column_double(row, 2);
     game.ink = sqlite3_column_double(row, 3);
@@ -62,7 +62,7 @@ bool insertGame(sqlite3* db, const FinishedGame& game, Failure& f) {
         db, "INSERT INTO games (score, ended_at, seconds, ink, replay) VALUES (?1, ?2, ?3, ?4, ?5)",
         -1, &s.stmt, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_int(s.stmt, 1, game.score);
+        sqlite3_bind_int(s.stmt, 1, game.points);
         sqlite3_bind_int64(s.stmt, 2, game.endedAt);
         sqlite3_bind_double(s.stmt, 3, game.seconds);
         sqlite3_bind_double(s.stmt, 4, game.ink);

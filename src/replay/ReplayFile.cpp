@@ -265,7 +265,7 @@ std::vector<uint8_t> encodeReplay(const Recording& recording, const BuildIdentit
     putText(out, build.buildId);
     putU32(out, recording.seed);
     putU32(out, frames);
-    putU32(out, static_cast<uint32_t>(recording.finalScore));
+    putU32(out, static_cast<uint32_t>(recording.points));
     putU32(out, static_cast<uint32_t>(stream.size()));
     out.insert(out.end(), stream.begin(), stream.end());
     return out;
@@ -440,11 +440,11 @@ CheckedReplay examine(const uint8_t* data, size_t size, const BuildIdentity& her
     if (static_cast<int32_t>(score) < 0) {
         return failure(format("final score %d is negative", static_cast<int32_t>(score)));
     }
-    result.finalScore = static_cast<int32_t>(score);
+    result.points = static_cast<int32_t>(score);
     result.frames = frames;
     if (into != nullptr) {
         into->seed = result.seed;
-        into->finalScore = result.finalScore;
+        into->points = result.points;
     }
     result.problem = refusal(version, made, here);
     if (!result.problem.empty()) {
@@ -590,9 +590,9 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
     result.problem = checked.problem;
     if (!checked.ok) {
         // Of a refused file only the score is told.
-        const int32_t score = result.recording.finalScore;
+        const int32_t score = result.recording.points;
         result.recording = Recording();
-        result.recording.finalScore = score;
+        result.recording.points = score;
     }
     return result;
 }
