@@ -1,6 +1,7 @@
 #include "app/GameKeeper.h"
 
 #include "app/Activity.h"
+#include "files/FreshStart.h"
 #include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
@@ -17,6 +18,7 @@ constexpr int frameLockWaitMs = 0;
 
 GameKeeper* GameKeeper::instance() {
     static GameKeeper* keeper = new GameKeeper();
+    static const FreshStart freshStart([] { *keeper = GameKeeper(); });
     return keeper;
 }
 
