@@ -3,14 +3,15 @@
 #include "app/Activity.h"
 #include "app/Game.h"
 #include "app/LiveWorld.h"
+#include "files/FreshStart.h"
 #include "files/GameData.h"
 #include "play/WorldReset.h"
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 #include "view/Arena.h"
+#include "view/DrawingState.h"
 #include "view/PlayField.h"
 
-#include <GL/gl.h>
 #include <cstddef>
 
 namespace {
@@ -23,15 +24,7 @@ struct StartStep {
 };
 
 void showTitlePicture() {
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LEQUAL);
-    // Everything lies in the plane z = 0, so with LEQUAL later drawing lands on top of earlier
-    // drawing even though play frames never clear the depth buffer.
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(1, 1, 1, 1);
+    setDrawingState();
     Arena::instance()->loadTitlePicture();
 }
 
@@ -88,6 +81,7 @@ template <size_t N> void runSteps(const StartStep (&steps)[N], StartUp::StepDone
 
 StartUp* StartUp::instance() {
     static StartUp* startUp = new StartUp();
+    static const FreshStart freshStart([] { *startUp = StartUp(); });
     return startUp;
 }
 

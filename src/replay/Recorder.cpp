@@ -1,9 +1,14 @@
 #include "replay/Recorder.h"
 
+#include "files/FreshStart.h"
 #include "play/FrameClock.h"
 #include "play/WorldState.h"
 
 Recorder recorder;
+
+namespace {
+const FreshStart freshRecorder([] { recorder = Recorder(); });
+}
 
 void Recorder::begin(uint32_t seed, bool pointerMoved, int lastX, int lastY) {
     clear();
@@ -38,7 +43,7 @@ void Recorder::frameStepped(const World& world, uint32_t stepMs) {
     }
     if (world.gameState == GameOver) {
         game.finalHash = worldStateHash(world);
-        game.finalScore = world.points;
+        game.points = world.points;
         recording = false;
         finished = true;
     }

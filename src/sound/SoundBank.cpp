@@ -1,5 +1,6 @@
 #include "sound/SoundBank.h"
 
+#include "files/FreshStart.h"
 #include "files/GameData.h"
 
 #include <cstddef>
@@ -53,6 +54,8 @@ constexpr int channelsNeeded = soundCount * SoundBank::maxPlaybacks;
 
 SoundBank* SoundBank::instance() {
     static SoundBank* bank = new SoundBank();
+    // Back as made: every sound stopped, the output closed and every effect forgotten.
+    static const FreshStart freshStart([] { bank->close(); });
     return bank;
 }
 
@@ -80,9 +83,6 @@ void SoundBank::close() {
 }
 
 void SoundBank::play(SoundId id) {
-    if (playObserver != nullptr) {
-        playObserver(id);
-    }
     // An effect that did not load plays nothing; the device is not even looked at.
     if (id < 0 || id >= soundCount || samples[id] == 0) {
         return;
