@@ -3,7 +3,7 @@
 
 // The one way mouse input reaches the world. The game's mouse handler records each event and
 // then applies it here; a replay only applies the recorded events here; tests and the scripted
-// player come in the same way. Pixels are the stage's: 0..windowWidth x 0..windowHeight with
+// player come in the same way. Pixels are the stage's: 0..stageWidth x 0..stageHeight with
 // (0, 0) at the top-left corner, clamped to that range (clampToStage).
 
 struct World;

@@ -34,7 +34,9 @@ struct World {
     std::unique_ptr<Rope> currentRope; // the rope in progress, or one left uncommitted
     RopeSegment rubberLine;            // from the last rope point to the pointer
     InkMeter inkMeter;
-    int32_t points = 0; // the player's score
+    // The player's score, the one live home of it. A finished game's replay header and its
+    // history row keep records of it (Recording::points, FinishedGame::points).
+    int32_t points = 0;
     GameState gameState = TitleScreen;
     PointerPoint pointer;
     // The world's own generator, seeded as play begins (startWorld). Left out of the field list:

@@ -54,7 +54,7 @@ TEST(GoldenRules, CountsWhatTheReRunReaches) {
     EXPECT_EQ(resting.rules.ropesThinnedAway, 0);
     EXPECT_EQ(resting.rules.ropesCapped, 0);
     EXPECT_TRUE(resting.rules.gameOver);
-    EXPECT_EQ(resting.rules.bonusesCaught * 200, idle->finalScore);
+    EXPECT_EQ(resting.rules.bonusesCaught * 200, idle->points);
 
     const std::optional<Recording> busy = playScriptedGame(2024, 11, 40);
     ASSERT_TRUE(busy);

@@ -106,7 +106,7 @@ Recording rehashed(Recording game) {
     game.stepsMs.resize(frame);
     game.events.resize(next);
     game.finalHash = worldStateHash(world);
-    game.finalScore = world.points;
+    game.points = world.points;
     return game;
 }
 

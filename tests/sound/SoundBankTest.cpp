@@ -7,16 +7,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
-
-std::vector<SoundId> heard;
-void remember(SoundId id) {
-    heard.push_back(id);
-}
 
 // A folder with the given fixture files, made the working folder, as the game's is.
 void enterAudioFolder(const std::vector<SoundId>& effects, bool withMusic) {
@@ -38,6 +34,31 @@ int soundingChannels(SoundId id) {
         sounding += Mix_Playing(c) != 0 && Mix_GetChunk(c) == effect.chunk ? 1 : 0;
     }
     return sounding;
+}
+
+// The effects the device started, in the order it started them, read from its channels: each
+// channel keeps the number of the play that last started on it.
+std::vector<SoundId> startedInOrder() {
+    const SoundBank* bank = SoundBank::instance();
+    const AudioDevice& device = bank->device;
+    std::vector<std::pair<uint64_t, SoundId>> starts;
+    for (SoundId id : allSounds()) {
+        if (bank->samples[id] == 0) {
+            continue;
+        }
+        const AudioDevice::Effect& effect = device.effects[bank->samples[id] - 1];
+        for (int c = effect.firstChannel; c < effect.firstChannel + effect.channels; ++c) {
+            if (device.channelStarts[static_cast<size_t>(c)] != 0) {
+                starts.emplace_back(device.channelStarts[static_cast<size_t>(c)], id);
+            }
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    std::vector<SoundId> ids;
+    for (const auto& start : starts) {
+        ids.push_back(start.second);
+    }
+    return ids;
 }
 
 TEST(SoundBank, LoadsEachFileIntoItsSlotInItsOwnLoadOrder) {
@@ -62,14 +83,12 @@ TEST(SoundBank, PlaysTheEffectsAskedForInTheOrderAskedOnTheirOwnChannels) {
     enterAudioFolder(allSounds(), false);
     SoundBank* bank = SoundBank::instance();
     bank->init();
-    heard.clear();
-    bank->setPlayObserver(remember);
 
     const std::vector<SoundId> asked = {Bonus1, Crash1, Draw2, Bonus1, Pop4};
     for (SoundId id : asked) {
         bank->play(id);
     }
-    EXPECT_EQ(heard, asked);
+    EXPECT_EQ(startedInOrder(), asked);
     EXPECT_EQ(soundingChannels(Bonus1), 2);
     EXPECT_EQ(soundingChannels(Crash1), 1);
     EXPECT_EQ(soundingChannels(Draw2), 1);
@@ -336,8 +355,6 @@ std::string playEverything() {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     SoundBank* bank = SoundBank::instance();
-    heard.clear();
-    bank->setPlayObserver(remember);
     bank->init();
     bank->playMusic("./audio/backgroundmusic.mp3");
     for (SoundId id : allSounds()) {
@@ -358,7 +375,8 @@ TEST(SoundBank, MissingFilesAreSilentAndHarmless) {
     }
     EXPECT_EQ(bank->device.music, nullptr);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
-    EXPECT_EQ(heard.size(), 2u * soundCount);
+    // Only the effect that loaded reached the device, once for each time it was asked for.
+    EXPECT_EQ(bank->device.plays, 2u);
 }
 
 // No device at all: a driver that does not exist, or ALSA asked for a card that is not there,
@@ -372,7 +390,7 @@ void expectSilentWithoutDevice() {
         EXPECT_EQ(bank->samples[id], 0u);
     }
     EXPECT_EQ(bank->device.music, nullptr);
-    EXPECT_EQ(heard.size(), 2u * soundCount);
+    EXPECT_EQ(bank->device.plays, 0u);
 }
 
 TEST(SoundBank, AMissingAudioDriverIsSilentAndHarmless) {
