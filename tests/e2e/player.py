@@ -504,6 +504,8 @@ class Player:
         drawn_within given drags anyway once that many seconds have gone by without it."""
         strokes = [([to_pixel(x, y) for x, y in points], button, release)
                    for points in polylines]
+        # Waited for before taking the input, so that the guard renews its ropes meanwhile.
+        self.wait_drawn_at_size(or_after=drawn_within)
         with self.game.input_lock:  # the guard sees the rope held, or not, as it is
             self.wait_drawn_at_size(or_after=drawn_within)
             if self.guard is not None and button == 1 and not release:
