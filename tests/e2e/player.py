@@ -364,8 +364,10 @@ class Player:
         self.pictures = load_pictures(game_dir)
         # The ropes round the player's ball while play must last (Guard), else None.
         self.guard = None
-        # The window size at which the play field was last seen drawn (wait_drawn_at_size).
+        # The window size at which the play field was last seen drawn (wait_drawn_at_size), and
+        # the one it was last waited for in vain with or_after: waited for once, not again.
         self.drawn_size = None
+        self.waited_size = None
         self.rope_held = False
         # Ink of the ropes drawn here, in world units, before wrapping at 150.
         self.ink = 0.0
@@ -485,7 +487,7 @@ class Player:
         finally:
             if guard is not None:
                 with self.game.input_lock:
-                    self.drawn_size = None
+                    self.drawn_size = self.waited_size = None
                     guard.paused -= 1
 
     # Ropes --------------------------------------------------------------------------------
@@ -529,12 +531,12 @@ class Player:
         field shows drawn at the window's size, between black bands. The game has seen the
         size then, so input maps to the stage where it now lies (a drag sent before could land
         where the stage lay at the old size), and the window is on top for the pointer. With
-        or_after given, returns after that many seconds without it, and the next drag waits
-        again."""
+        or_after given, returns after that many seconds without it; the next drag without
+        or_after waits again, the next with it not at this size."""
         if self.guard is None:
             return
         size = self.game.geometry()[2:]
-        if size == self.drawn_size:
+        if size == self.drawn_size or (or_after is not None and size == self.waited_size):
             return
         if or_after is not None:
             deadline = time.monotonic() + or_after
@@ -551,6 +553,8 @@ class Player:
 
         if wait_for("the play field drawn at %d x %d" % size, drawn, timeout) == "drawn":
             self.drawn_size = size
+        else:
+            self.waited_size = size
 
     def wait_shown_at_size(self, timeout=30):
         """Waits until the window shows a screen of the game drawn at the window's size, between
