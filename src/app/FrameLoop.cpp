@@ -38,6 +38,8 @@ struct Loop {
     uint32_t frameAskedMs = 0; // when
 };
 
+// The one loop has no way back to a fresh start (files/FreshStart.h): it runs only in the game
+// itself, and the GLUT timers it arms could not be taken back with it.
 Loop& loop() {
     static Loop* theLoop = new Loop();
     return *theLoop;

@@ -2,6 +2,7 @@
 
 #include "app/GameKeeper.h"
 #include "app/LiveWorld.h"
+#include "files/FreshStart.h"
 #include "replay/PlayFrame.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
@@ -19,6 +20,8 @@ void soundEffect(SoundId id) {
 
 Game* Game::instance() {
     static Game* game = new Game();
+    // Back as made: its clock starts again from GLUT's time.
+    static const FreshStart freshStart([] { *game = Game(); });
     return game;
 }
 

@@ -17,6 +17,7 @@
 
 #include <GL/freeglut.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -32,8 +33,8 @@ int runGame(int argc, char** argv) {
         std::fprintf(stderr, "zorvane: %s\n", noDisplay.c_str());
         return 1;
     }
-    // Replays recorded here assume the generator's known sequence; a C library that draws
-    // another one still plays, but its games re-run only on builds like it.
+    // Replays recorded here assume the generator's known sequence; a C library whose
+    // generator gives another one still plays, but its games re-run only on builds like it.
     const std::string arithmetic = arithmeticProblem();
     if (!arithmetic.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", arithmetic.c_str());
@@ -83,4 +84,10 @@ int runGame(int argc, char** argv) {
     }
     glutMainLoop();
     return 0;
+}
+
+void endAfterFailure() {
+    // What a command printed before the failure is still said.
+    std::fflush(stdout);
+    std::_Exit(1);
 }

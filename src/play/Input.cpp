@@ -1,6 +1,6 @@
 #include "play/Input.h"
 
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 #include "play/World.h"
 #include "play/WorldState.h"
 

@@ -43,7 +43,7 @@ TEST(GoldenRules, EachRuleNotReachedIsNamed) {
     }
 }
 
-// A hand that never draws reaches only the end of the game; one that defends draws rings that
+// A hand that never lays a rope reaches only the end of the game; one that defends lays rings that
 // thin away and bring enemies with their ink.
 TEST(GoldenRules, CountsWhatTheReRunReaches) {
     const std::optional<Recording> idle = playScriptedGame(31, 5, 0);

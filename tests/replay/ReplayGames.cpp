@@ -45,7 +45,7 @@ std::optional<Recording> playScriptedGame(uint32_t seed, unsigned handSeed, doub
                                           StepPattern steps) {
     worldAtInstructions(seed);
     Mouse* mouse = Mouse::instance();
-    // The pointer last moved outside the window, before play: kept clamped to its edge.
+    // The pointer last moved outside the stage, before play: kept clamped to its edge.
     mouse->onMotion(-40, 2000);
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300); // starts play and the recording
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);
@@ -123,7 +123,7 @@ Recording densest(const Recording& game) {
             e.beforeFrame = dense.frameCount();
             dense.events.push_back(e);
             if (frame == 0 && next == 1) {
-                // Movements to where the pointer already is: they draw nothing.
+                // Movements to where the pointer already is: they lay nothing.
                 e.kind = InputKind::Motion;
                 e.button = 0;
                 dense.events.insert(dense.events.end(), moves, e);

@@ -3,7 +3,7 @@
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 #include "play/WorldState.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
