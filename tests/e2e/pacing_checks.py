@@ -93,6 +93,9 @@ def still_screens(game_dir, work_dir):
         player = Player(game, game_dir)
         game.wait_for_window()
         player.wait_screen("titlescreen")
+        # The title shows before its frame is told: the rest of start-up runs inside that
+        # frame, which may take seconds on a busy machine.
+        wait_for("the title's frame", lambda: frames_on(game, "title"), 30)
         stays_still(game, "the title")
         game.click()
         player.wait_screen("instructions", forbidden=("background", "gameover"))
