@@ -305,10 +305,16 @@ class Guard:
         self.thread = None
 
     def put_down(self, click_first=None):
-        with self.player.game.input_lock:
+        game = self.player.game
+        with game.input_lock:
+            before = game.geometry()
             self.player.draw_many(guard_ropes(), click_first=click_first,
                                   drawn_within=GUARD_BLIND_AFTER_SECONDS)
             self.sent()
+            if game.geometry() != before:
+                # The window moved or changed size while the ropes went out, so some of them
+                # went elsewhere: they are laid again at once.
+                self.last_sent -= GUARD_RENEW_SECONDS
 
     def sent(self):
         """Fresh ropes have just gone to the game (also with a rope held down)."""
