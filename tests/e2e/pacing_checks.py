@@ -159,7 +159,7 @@ def unseen_draws_nothing(game_dir, work_dir):
                 "xdotool", "search", "--onlyvisible", "--class", "xlogo",
                 check=False).split(), 10)
             other_window = found[0].decode()
-            # Fresh rings, then the guard holds off: its clicks would take the focus back.
+            # A fresh guard, then it holds off: its clicks would take the focus back.
             player.guard.put_down()
             with player.unseen():
                 game.xdotool("windowactivate", "--sync", other_window)
@@ -175,8 +175,8 @@ def unseen_draws_nothing(game_dir, work_dir):
             other.wait()
 
 
-def rings_again(player):
-    """Fresh rings round the player's ball once the window has its new size: the change may
+def guard_again(player):
+    """Fresh guard ropes round the player's ball once the window has its new size: the change may
     have taken a while on a busy machine, with the game playing on meanwhile."""
     if player.guard is not None:
         player.guard.put_down()
@@ -202,14 +202,14 @@ def fullscreen_keys(game_dir, work_dir):
             game.keys("F11")
             wait_for("the window over the screen", lambda: game.geometry() == (0, 0, 1280, 1024),
                      10)
-            rings_again(player)
+            guard_again(player)
             rope = [(-40, 20), (-15, 20)]
             player.draw(rope)
             player.wait_rope(rope)
             game.keys(leave)
             wait_for("the window back at (100, 100)",
                      lambda: game.geometry() == (100, 100, 1024, 768), 10)
-            rings_again(player)
+            guard_again(player)
             rope = [(15, 20), (40, 20)]
             player.draw(rope)
             player.wait_rope(rope)
@@ -235,7 +235,7 @@ def openbox_fullscreen_keys(game_dir, work_dir):
             wait_for("the window fullscreen", lambda: fullscreen_state(game) and
                      game.geometry() == (0, 0, 1280, 1024), 10)
             expect(not fixed_size(game), "fullscreen, the window keeps its fixed size")
-            rings_again(player)
+            guard_again(player)
             rope = [(-40, 20), (-15, 20)]
             player.draw(rope)
             player.wait_rope(rope)
@@ -246,7 +246,7 @@ def openbox_fullscreen_keys(game_dir, work_dir):
             wait_for("the window back", lambda: not fullscreen_state(game) and
                      game.geometry() == place, 10)
             wait_for("the fixed size again", lambda: fixed_size(game), 10)
-            rings_again(player)
+            guard_again(player)
             rope = [(15, 20), (40, 20)]
             player.draw(rope)
             player.wait_rope(rope)
@@ -261,7 +261,7 @@ def openbox_fullscreen_keys(game_dir, work_dir):
         wait_for("the window over the screen", lambda: game.geometry() == (0, 0, 1280, 1024), 10)
         game.keys("Escape")
         wait_for("a 1024 x 768 window", lambda: game.geometry()[2:] == (1024, 768), 10)
-        rings_again(player)
+        guard_again(player)
         rope = [(15, 66), (40, 60)]
         player.draw(rope)
         player.wait_rope(rope)
