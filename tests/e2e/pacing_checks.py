@@ -279,7 +279,7 @@ def size_told_early(game_dir, work_dir):
         player.start_play()
         game.keys("F11")
         wait_for("the window over the screen", lambda: game.geometry() == (0, 0, 1280, 1024), 10)
-        rings_again(player)
+        guard_again(player)
         # While the game and the X server differ on the size, rings would land elsewhere: the
         # guard holds off, and the next drag waits for the field drawn at the size.
         with player.unseen():
@@ -292,7 +292,7 @@ def size_told_early(game_dir, work_dir):
             wait_for("frames drawn before the resize", lambda: len(frames(game)) >= drawn + 3, 10)
             game.xdotool("windowsize", game.window, 1024, 768)
             wait_for("the window at 1024 x 768", lambda: game.geometry()[2:] == (1024, 768), 10)
-        rings_again(player)
+        guard_again(player)
         rope = [(-40, 20), (-15, 20)]
         player.draw(rope)
         player.wait_rope(rope)
