@@ -6,13 +6,13 @@
 #include "replay/ReplayFile.h"
 #include "support/AllocationCounter.h"
 #include "support/FaultyVfs.h"
+#include "support/FreshFolder.h"
 #include "support/ShortGame.h"
 #include "text/Score.h"
 
 #include "play/WorldState.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <new>
 #include <sqlite3.h>
@@ -21,10 +21,9 @@
 
 namespace {
 
+// A data home not made yet, in a fresh folder of its own: the keeper makes it.
 std::string freshDataHome(const std::string& name) {
-    const std::string dir = std::string(ZORVANE_TEST_TMP) + "/keeper-" + name;
-    std::filesystem::remove_all(dir);
-    return dir;
+    return freshFolder("keeper-" + name) + "/data";
 }
 
 // One finished game as the game-over frame sees it.
