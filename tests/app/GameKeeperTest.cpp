@@ -13,6 +13,7 @@
 #include "play/WorldState.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <new>
 #include <sqlite3.h>
