@@ -1,10 +1,15 @@
 #include "app/GameWindow.h"
 
 #include "app/X11Window.h"
+#include "files/FreshStart.h"
 
 #include <GL/freeglut.h>
 
 GameWindow gameWindow;
+
+namespace {
+const FreshStart freshWindow([] { gameWindow = GameWindow(); });
+}
 
 void openGameWindow(const char* title) {
     gameWindow.placed = placeWindow(desktopWorkArea());

@@ -5,6 +5,7 @@
 #include "app/GameKeeper.h"
 #include "app/LiveWorld.h"
 #include "app/StartUp.h"
+#include "files/FreshStart.h"
 #include "play/Input.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
@@ -15,6 +16,7 @@
 
 Mouse* Mouse::instance() {
     static Mouse* mouse = new Mouse();
+    static const FreshStart freshStart([] { *mouse = Mouse(); });
     return mouse;
 }
 

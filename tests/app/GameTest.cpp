@@ -15,6 +15,7 @@
 #include "support/ScratchGame.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
+#include "view/Screen.h"
 
 #include <GL/freeglut.h>
 #include <SDL_mixer.h>
@@ -172,15 +173,11 @@ TEST(GameTest, AReplayBeingShownIsMarkedInTheBottomStripAndNowhereElse) {
     startWorld(liveWorld(), 1234);
     liveWorld().points = 1400;
 
-    Game* frames = Game::instance();
-    playback.active = false;
-    frames->drawPlayingField(liveWorld());
+    drawPlayingField(liveWorld(), false);
     const std::vector<uint8_t> played = windowPixels();
-    playback.active = true;
-    frames->drawPlayingField(liveWorld());
+    drawPlayingField(liveWorld(), true);
     const std::vector<uint8_t> shown = windowPixels();
-    playback.active = false;
-    frames->drawPlayingField(liveWorld());
+    drawPlayingField(liveWorld(), false);
     ASSERT_EQ(windowPixels(), played) << "the play field is not drawn the same twice";
 
     int left = 1024, right = -1, bottom = 768, top = -1;
