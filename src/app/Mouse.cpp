@@ -22,7 +22,6 @@ Mouse* Mouse::instance() {
 
 void Mouse::onMotion(int x, int y) {
     pointerMoved = true;
-    lastPixel = clampToStage(x, y);
     recorder.input(InputKind::Motion, 0, x, y);
     applyInput(liveWorld(), InputKind::Motion, 0, x, y);
 }
@@ -72,6 +71,7 @@ void Mouse::onButton(int button, int state, int x, int y) {
     if (applyInput(world, kind, button, x, y) == InputOutcome::PlayStarted) {
         Camera::instance()->clearOnNextFrame();
         GameKeeper::instance()->playStarted();
-        recorder.begin(world.random.seed(), pointerMoved, lastPixel.x, lastPixel.y);
+        const StagePixel last = worldToStage({world.pointer.worldX, world.pointer.worldY});
+        recorder.begin(world.random.seed(), pointerMoved, last.x, last.y);
     }
 }

@@ -32,7 +32,7 @@ TEST(FreshGame, EveryObjectTheGameKeepsForTheProcessIsBackAsMade) {
     StartUp::instance()->finished = true;
     HiddenWindow::instance()->hidden = true;
     Mouse::instance()->pointerMoved = true;
-    Mouse::instance()->lastPixel = {300, 200};
+    liveWorld().pointer = {-20, 60};
     liveWorld().points = 1234;
     liveWorld().gameState = GameOver;
     recorder.recording = true;
@@ -53,7 +53,8 @@ TEST(FreshGame, EveryObjectTheGameKeepsForTheProcessIsBackAsMade) {
     EXPECT_FALSE(StartUp::instance()->finished);
     EXPECT_FALSE(HiddenWindow::instance()->hidden);
     EXPECT_FALSE(Mouse::instance()->pointerMoved);
-    EXPECT_EQ(Mouse::instance()->lastPixel.x, 0);
+    EXPECT_EQ(liveWorld().pointer.worldX, World().pointer.worldX);
+    EXPECT_EQ(liveWorld().pointer.worldY, World().pointer.worldY);
     EXPECT_EQ(liveWorld().points, 0);
     EXPECT_EQ(liveWorld().gameState, World().gameState);
     EXPECT_FALSE(recorder.recording);
