@@ -59,7 +59,7 @@ void addBall(BallField& ballField, SceneRandom& random, BallKind kind) {
     ballField.add(std::move(ball));
 }
 
-// A rope of `count` steps as rope drawing makes them.
+// A rope of `count` steps as the rope drag makes them.
 void addRope(RopeList& ropeList, SceneRandom& random, int count, float thickness) {
     const RandomRange range = [&random](float lo, float hi) { return random.range(lo, hi); };
     ropeList.add(wanderingRope(range, count, ropeStep, thickness));
@@ -82,7 +82,7 @@ void buildPlayScene(World& world, const SceneSize& size, uint32_t seed) {
     const int ropes = (size.segments + size.segmentsPerRope - 1) / size.segmentsPerRope;
     for (int r = 0; r < ropes; ++r) {
         const int count = std::min(size.segmentsPerRope, size.segments - r * size.segmentsPerRope);
-        // Oldest first: the oldest is nearly gone, the newest just drawn.
+        // Oldest first: the oldest is nearly gone, the newest just laid.
         const float age = ropes > 1 ? static_cast<float>(r + 1) / ropes : 1.0f;
         const float thickness = size.ropeThickness > 0 ? size.ropeThickness : freshThickness * age;
         addRope(world.ropeList, random, count, thickness);

@@ -6,13 +6,13 @@
 #include <vector>
 
 // A play field built for measuring: a fresh world in play (startWorld) with enemies and bonuses
-// scattered over the field, clear of the player's ball, and committed ropes laid as rope
-// drawing makes them.
+// scattered over the field, clear of the player's ball, and committed ropes laid as the
+// rope drag makes them.
 struct SceneSize {
     int enemies = 50;
     int bonuses = 3;
     int segments = 280;       // in all, in ropes of up to segmentsPerRope
-    int segmentsPerRope = 14; // 14 points 2.86 apart: a rope of 40, the longest drawn
+    int segmentsPerRope = 14; // 14 points 2.86 apart: a rope of 40, the longest laid
     float ropeThickness = 0;  // 0: ropes of every age, from fresh (1.5) to nearly gone
 };
 

@@ -1,5 +1,5 @@
 // Verifying a kept game: the longest of a hundred scripted games at sixty frames a second
-// (about 100 s of play: a scripted hand's game rarely lasts longer, since the ink it draws
+// (about 100 s of play: a scripted hand's game rarely lasts longer, since the ink it lays
 // brings enemies), recorded, written in the replay format, then read and re-run as
 // `zorvane --verify` does. The re-run's time is held against the game's own playing time.
 #include "replay/ReplayGames.h"
@@ -41,7 +41,7 @@ void VerifyKeptGame(benchmark::State& state) {
 BENCHMARK(VerifyKeptGame)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // The costliest replay a game's playing time allows: the same longest game with 20 frames a
-// millisecond (19 of every 20 of 0 ms) and ten thousand pointer movements that draw nothing,
+// millisecond (19 of every 20 of 0 ms) and ten thousand pointer movements that lay nothing,
 // true in every hash. Its verification is held against its playing time, as the kept game's
 // is, and its memory against its file: a fresh process reads the file and re-runs it as
 // `zorvane --verify FILE` does, and its peak resident set above what it had before is

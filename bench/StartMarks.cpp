@@ -18,7 +18,7 @@ void openMarkedWindow(int& argc, char** argv, const char* title) {
     glutInit(&argc, argv);
     mark("x_connection");
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(windowWidth, windowHeight);
+    glutInitWindowSize(stageWidth, stageHeight);
     glutCreateWindow(title);
     glutPositionWindow(100, 100);
 }

@@ -12,8 +12,8 @@
 #include <vector>
 
 namespace {
-constexpr int width = windowWidth;
-constexpr int height = windowHeight;
+constexpr int width = stageWidth;
+constexpr int height = stageHeight;
 
 GLuint texture = 0;
 bool firstFrameMarked = false;

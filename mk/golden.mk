@@ -32,12 +32,14 @@ test-clang: build clang-build
 	tests/e2e/upgrade.py $(BUILD)/game $(CLANG_BUILD)/game/zorvane $(CLANG_BUILD)/upgrade
 
 # The world alone, cross-compiled for arm64 with Debian's cross compiler; ctest runs the
-# verifier under qemu-user (cmake/aarch64-linux-gnu.cmake).
+# verifier and the rules of play's suite (tests/play, on arm64's GoogleTest) under qemu-user
+# (cmake/aarch64-linux-gnu.cmake).
 $(ARM64_BUILD)/CMakeCache.txt: | test-deps
 	cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DZORVANE_WORLD_ONLY=ON
 
-arm64-build: $(ARM64_BUILD)/CMakeCache.txt
+# The test packages first: a build folder made before arm64's GoogleTest was on the list finds it.
+arm64-build: test-deps $(ARM64_BUILD)/CMakeCache.txt
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 
 test-arm64: arm64-build

@@ -26,7 +26,7 @@ void GameKeeper::playStarted() {
 void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
     if (!done && !pending) {
         game = FinishedGame();
-        game.score = world.points;
+        game.points = world.points;
         game.endedAt = static_cast<int64_t>(std::time(nullptr));
         // The seconds of play are the world's steps, which stop while the window is hidden;
         // without a recording, the time since the press that began play.
@@ -51,7 +51,7 @@ void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
         nextTry = now;
     }
     if (pending && now >= nextTry) {
-        tryToKeep(now, frameLockWaitMs);
+        keepOrRetry(now, frameLockWaitMs);
     }
 }
 
@@ -67,14 +67,14 @@ void GameKeeper::windowClosing(const World& world, Clock::time_point now) {
         std::chrono::duration_cast<std::chrono::milliseconds>(keepTrying - (now - firstTry));
     // At least one try, without waiting when the time is up; then this try is the last.
     firstTry = now - keepTrying;
-    tryToKeep(now, static_cast<int>(std::max<long long>(0, left.count())));
+    keepOrRetry(now, static_cast<int>(std::max<long long>(0, left.count())));
 }
 
-void GameKeeper::tryToKeep(Clock::time_point now, int lockWaitMs) {
+void GameKeeper::keepOrRetry(Clock::time_point now, int lockWaitMs) {
     const std::string path = historyPathFromEnvironment();
     const KeepResult result = keepGame(path, game, lockWaitMs);
     if (result.earlier.known) {
-        standing = standingAfter(game.score, result.earlier);
+        standing = standingAfter(game.points, result.earlier);
     }
     if (result.busy && now - firstTry < keepTrying) {
         nextTry = now + retryEvery;

@@ -44,9 +44,10 @@ class GameKeeper {
 
   private:
     GameKeeper() = default;
-    // One try, waiting up to `lockWaitMs` on the history's lock; says the outcome when it is
-    // the last.
-    void tryToKeep(Clock::time_point now, int lockWaitMs);
+    // The retry policy: one try, waiting up to `lockWaitMs` on the history's lock; while the
+    // history stays busy within `keepTrying` the next try is set `retryEvery` later, else the
+    // game is done with and the outcome said.
+    void keepOrRetry(Clock::time_point now, int lockWaitMs);
 
     Clock::time_point playStart = Clock::now();
     FinishedGame game;

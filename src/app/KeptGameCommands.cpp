@@ -185,7 +185,7 @@ std::string formatBestGames(const std::vector<FinishedGame>& games,
             mark = replayMarks[at];
         }
         char line[160];
-        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f%s%.40s\n", rank, game.score,
+        std::snprintf(line, sizeof line, "%4d %7d  %-19s %8.1f %7.0f%s%.40s\n", rank, game.points,
                       date, game.seconds, game.ink, mark.empty() ? "" : "  ", mark.c_str());
         text += line;
         ++rank;
@@ -207,7 +207,7 @@ int verifyGames(const std::string& which, std::FILE* out) {
         // another build re-runs it.
         if (game.otherBuild && which == "all") {
             std::fprintf(out, "%s: score %d: made by another build, not re-run: %s\n",
-                         game.name.c_str(), game.replay.finalScore,
+                         game.name.c_str(), game.replay.points,
                          game.problem.substr(game.name.size() + 2).c_str());
             continue;
         }
@@ -218,10 +218,10 @@ int verifyGames(const std::string& which, std::FILE* out) {
         }
         const VerifyOutcome outcome = verifyReplay(game.replay);
         if (outcome.matches) {
-            std::fprintf(out, "%s: score %d: ok\n", game.name.c_str(), game.replay.finalScore);
+            std::fprintf(out, "%s: score %d: ok\n", game.name.c_str(), game.replay.points);
         } else {
             std::fprintf(out, "%s: score %d: frame %u differs: %s\n", game.name.c_str(),
-                         game.replay.finalScore, outcome.frame, outcome.what.c_str());
+                         game.replay.points, outcome.frame, outcome.what.c_str());
             status = std::max(status, 1);
         }
     }

@@ -19,7 +19,7 @@ class Mouse {
     // A button went down or up; GLUT's button, state and stage pixel. Only the left, middle
     // and right buttons count; the wheel and side buttons are ignored.
     void onButton(int button, int state, int x, int y);
-    // The pointer moved, with a button held or not: both map the point and feed rope drawing.
+    // The pointer moved, with a button held or not: both map the point and feed the rope drag.
     void onMotion(int x, int y);
     void onPassiveMotion(int x, int y);
 

@@ -32,8 +32,8 @@ int runGame(int argc, char** argv) {
         std::fprintf(stderr, "zorvane: %s\n", noDisplay.c_str());
         return 1;
     }
-    // Replays recorded here assume the generator's known sequence; a C library that draws
-    // another one still plays, but its games re-run only on builds like it.
+    // Replays recorded here assume the generator's known sequence; a C library whose
+    // generator gives another one still plays, but its games re-run only on builds like it.
     const std::string arithmetic = arithmeticProblem();
     if (!arithmetic.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", arithmetic.c_str());

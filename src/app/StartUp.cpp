@@ -8,9 +8,9 @@
 #include "sound/SoundBank.h"
 #include "text/Score.h"
 #include "view/Arena.h"
+#include "view/DrawingState.h"
 #include "view/PlayField.h"
 
-#include <GL/gl.h>
 #include <cstddef>
 
 namespace {
@@ -23,15 +23,7 @@ struct StartStep {
 };
 
 void showTitlePicture() {
-    glShadeModel(GL_FLAT);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glClearDepth(1.0);
-    glDepthFunc(GL_LEQUAL);
-    // Everything lies in the plane z = 0, so with LEQUAL later drawing lands on top of earlier
-    // drawing even though play frames never clear the depth buffer.
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(1, 1, 1, 1);
+    setDrawingState();
     Arena::instance()->loadTitlePicture();
 }
 

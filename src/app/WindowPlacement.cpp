@@ -17,11 +17,11 @@ bool holds(const PixelRect& area, int x, int y, int width, int height) {
 } // namespace
 
 PixelRect placeWindow(const PixelRect& workArea) {
-    if (holds(workArea, preferredX, preferredY, windowWidth, windowHeight)) {
-        return {preferredX, preferredY, windowWidth, windowHeight};
+    if (holds(workArea, preferredX, preferredY, stageWidth, stageHeight)) {
+        return {preferredX, preferredY, stageWidth, stageHeight};
     }
-    int width = windowWidth;
-    int height = windowHeight;
+    int width = stageWidth;
+    int height = stageHeight;
     if (workArea.width < width + frameWidth || workArea.height < height + frameHeight) {
         // Whole units of 4 x 3 pixels keep the aspect exact.
         const int units = std::max(

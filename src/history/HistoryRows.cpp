@@ -31,7 +31,7 @@ constexpr int commitWaitMs = 250;
 // A row of GAME_COLUMNS as a game.
 FinishedGame gameFromRow(sqlite3_stmt* row) {
     FinishedGame game;
-    game.score = sqlite3_column_int(row, 0);
+    game.points = sqlite3_column_int(row, 0);
     game.endedAt = sqlite3_column_int64(row, 1);
     game.seconds = sqlite3_column_double(row, 2);
     game.ink = sqlite3_column_double(row, 3);
@@ -62,7 +62,7 @@ bool insertGame(sqlite3* db, const FinishedGame& game, Failure& f) {
         db, "INSERT INTO games (score, ended_at, seconds, ink, replay) VALUES (?1, ?2, ?3, ?4, ?5)",
         -1, &s.stmt, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_int(s.stmt, 1, game.score);
+        sqlite3_bind_int(s.stmt, 1, game.points);
         sqlite3_bind_int64(s.stmt, 2, game.endedAt);
         sqlite3_bind_double(s.stmt, 3, game.seconds);
         sqlite3_bind_double(s.stmt, 4, game.ink);
@@ -107,9 +107,10 @@ bool readEarlier(const std::string& path, int lockWaitMs, KeepResult& result, Fa
            structureIsSound(database.db, f) && readBest(database.db, result, f);
 }
 
-// One attempt at keeping the game: the whole of it in one write transaction.
-bool tryToKeep(const std::string& path, const FinishedGame& game, int lockWaitMs,
-               KeepResult& result, Failure& f) {
+// One attempt at keeping the game: the whole of it in one write transaction. keepGame makes it
+// once, and once more after setting a damaged file aside.
+bool keepInOneTransaction(const std::string& path, const FinishedGame& game, int lockWaitMs,
+                          KeepResult& result, Failure& f) {
     Database database;
     if (!openForWriting(database, path, lockWaitMs, f)) {
         return false;
@@ -264,7 +265,7 @@ KeepResult keepGame(const std::string& path, const FinishedGame& game, int lockW
         return result;
     }
     Failure f;
-    if (tryToKeep(path, game, lockWaitMs, result, f)) {
+    if (keepInOneTransaction(path, game, lockWaitMs, result, f)) {
         return result;
     }
     if (!f.damaged) {
@@ -280,7 +281,7 @@ KeepResult keepGame(const std::string& path, const FinishedGame& game, int lockW
     setAside += " and a new history started";
     result = KeepResult();
     Failure again;
-    if (!tryToKeep(path, game, lockWaitMs, result, again)) {
+    if (!keepInOneTransaction(path, game, lockWaitMs, result, again)) {
         result.problem = setAside + "; " + again.message;
         return result;
     }

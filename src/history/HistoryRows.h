@@ -16,7 +16,9 @@
 
 // One finished game, as it is kept.
 struct FinishedGame {
-    int32_t score = 0;           // points at the end
+    // The record of the world's points (World::points) at the end, as the history keeps it in
+    // its `score` column.
+    int32_t points = 0;
     int64_t endedAt = 0;         // when it ended: seconds since 1970-01-01 00:00 UTC
     double seconds = 0;          // time from the start of play to the crash
     double ink = 0;              // length of every rope committed during the game, in world units

@@ -1,11 +1,11 @@
 #include "history/Standing.h"
 
-Standing standingAfter(int32_t score, const EarlierGames& earlier) {
+Standing standingAfter(int32_t points, const EarlierGames& earlier) {
     Standing standing;
     standing.known = earlier.known;
     standing.hadEarlier = earlier.known && earlier.hadAny;
-    standing.newBest = earlier.known && score > 0 && (!earlier.hadAny || score > earlier.best);
-    standing.best = earlier.hadAny ? earlier.best : score;
+    standing.newBest = earlier.known && points > 0 && (!earlier.hadAny || points > earlier.best);
+    standing.best = earlier.hadAny ? earlier.best : points;
     return standing;
 }
 

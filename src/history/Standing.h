@@ -17,11 +17,11 @@ struct Standing {
     int32_t best = 0;        // the best earlier score, shown when this game did not beat it
 };
 
-// The standing of a game that scored `score`: a new best when it scored above 0 and above every
-// earlier score (the first game with points is one). Otherwise "Best:" the earlier best, or no
-// line at all for a first game without points, which beat nothing. Unknown when the earlier
+// The standing of a game that ended with `points`: a new best when it scored above 0 and above
+// every earlier score (the first game with points is one). Otherwise "Best:" the earlier best, or
+// no line at all for a first game without points, which beat nothing. Unknown when the earlier
 // games could not be read.
-Standing standingAfter(int32_t score, const EarlierGames& earlier);
+Standing standingAfter(int32_t points, const EarlierGames& earlier);
 
 // Whether the game-over screen shows a "Best: <best>" line for this standing.
 bool showsEarlierBest(const Standing& standing);

@@ -8,20 +8,20 @@
 #include <cstdio>
 
 namespace {
-constexpr int drawsPerSeed = 16;
+constexpr int outputsPerSeed = 16;
 constexpr unsigned int fingerprintSeeds[] = {1, 12345, 4294967295u};
-// Angles in whole degrees, as the headings are drawn, and a few beyond one turn.
+// Angles in whole degrees, as the headings are picked, and a few beyond one turn.
 constexpr float fingerprintDegrees[] = {0,   1,   22.5f, 45,  89.99f, 90,     135, 179.5f,
                                         180, 225, 270,   315, 359.9f, 720.5f, -33};
 
-// The generator's draws and the angles' results. The products and sums take their inputs from
-// the draws, so no compiler can fold them: a build that fuses a multiply and an add into one
+// The generator's outputs and the angles' results. The products and sums take their inputs
+// from the outputs, so no compiler can fold them: a build that fuses a multiply and an add into one
 // rounding gets another fingerprint.
 uint64_t computeFingerprint() {
     Fnv f;
     for (const unsigned int seed : fingerprintSeeds) {
         Random random(seed);
-        for (int i = 0; i < drawsPerSeed; ++i) {
+        for (int i = 0; i < outputsPerSeed; ++i) {
             f.add(random.next());
         }
     }
@@ -57,12 +57,12 @@ std::string fingerprintText(uint64_t fingerprint) {
 std::string arithmeticProblem() {
     // A fresh look at the generator: its sequence is what a replay's seed stands for.
     Random random(1);
-    for (size_t i = 0; i < sizeof assumedDraws / sizeof assumedDraws[0]; ++i) {
-        const int draw = random.next();
-        if (draw != assumedDraws[i]) {
-            return "the world's generator gives " + std::to_string(draw) + " as draw " +
+    for (size_t i = 0; i < sizeof assumedOutputs / sizeof assumedOutputs[0]; ++i) {
+        const int output = random.next();
+        if (output != assumedOutputs[i]) {
+            return "the world's generator gives " + std::to_string(output) + " as output " +
                    std::to_string(i + 1) + " after seed 1, replays assume " +
-                   std::to_string(assumedDraws[i]) +
+                   std::to_string(assumedOutputs[i]) +
                    ": games recorded here re-run only on builds like this one";
         }
     }

@@ -42,7 +42,7 @@ void Ball::update(float dt) {
 }
 
 std::unique_ptr<Ball> spawnBall(Random& random) {
-    // The three draws come first, in this order, so a run's random sequence is fixed.
+    // The three random numbers come first, in this order, so a run's random sequence is fixed.
     const int corner = random.below(4);
     const float degrees = static_cast<float>(random.upTo(360));
     const float heading = static_cast<float>(degToRad(degrees));

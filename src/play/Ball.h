@@ -64,6 +64,6 @@ class Ball {
 };
 
 // A new ball at one of the four spawn points, heading anywhere at 20 to 35 units per second.
-// Its kind is not set yet and its lifetime is -1. Makes three draws of `random`, in a fixed
+// Its kind is not set yet and its lifetime is -1. Takes three numbers from `random`, in a fixed
 // order.
 std::unique_ptr<Ball> spawnBall(Random& random);

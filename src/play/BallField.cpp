@@ -12,13 +12,13 @@ constexpr int startingEnemies = 2;
 } // namespace
 
 namespace {
-// Seconds from one bonus to the next, and a bonus's lifetime: each drawn evenly in its range.
+// Seconds from one bonus to the next, and a bonus's lifetime: each picked evenly in its range.
 constexpr float bonusDelayMin = 2;
 constexpr float bonusDelayMax = 5;
 constexpr float bonusLifetimeMin = 7;
 constexpr float bonusLifetimeMax = 13;
 
-float drawBonusDelay(Random& random) {
+float randomBonusDelay(Random& random) {
     return static_cast<float>(random.between(bonusDelayMin, bonusDelayMax));
 }
 } // namespace
@@ -31,8 +31,8 @@ void BallField::placeBalls(Random& random) {
     player.setY(playerY);
     player.setRadius(3);
 
-    // The first draw after the seeding.
-    bonusTimer = drawBonusDelay(random);
+    // The generator's first number after the seeding.
+    bonusTimer = randomBonusDelay(random);
     for (int i = 0; i < startingEnemies; ++i) {
         std::unique_ptr<Ball> enemy = spawnBall(random);
         enemy->setKind(Enemy);
@@ -105,7 +105,7 @@ FieldFrame BallField::update(float dt, const RopeList& ropes, Random& random,
         bonus->setLifetime(static_cast<float>(random.between(bonusLifetimeMin, bonusLifetimeMax)));
         add(std::move(bonus));
         playEffect(effects, Pop1);
-        bonusTimer = drawBonusDelay(random);
+        bonusTimer = randomBonusDelay(random);
     } else {
         bonusTimer -= dt;
     }

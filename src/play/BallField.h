@@ -35,7 +35,7 @@ class BallField {
     }
 
     // The field as a game starts: no balls but two new enemies, the player's ball in place and
-    // the first bonus delay drawn. The delay is the first draw after the generator's seeding.
+    // the first bonus delay picked. The delay is the generator's first number after its seeding.
     // No OpenGL.
     void placeBalls(Random& random);
 

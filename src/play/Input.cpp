@@ -1,13 +1,13 @@
 #include "play/Input.h"
 
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 #include "play/World.h"
 #include "play/WorldState.h"
 
 #include <algorithm>
 
 StagePixel clampToStage(int x, int y) {
-    return {std::clamp(x, 0, windowWidth), std::clamp(y, 0, windowHeight)};
+    return {std::clamp(x, 0, stageWidth), std::clamp(y, 0, stageHeight)};
 }
 
 WorldPoint stageToWorld(int stageX, int stageY) {
@@ -16,8 +16,8 @@ WorldPoint stageToWorld(int stageX, int stageY) {
     const int py = at.y;
     // The stage shows the arena exactly: its centre at the stage's, both axes scaled by the
     // vertical half-size (the stage's aspect is the arena's).
-    constexpr int halfW = windowWidth / 2;
-    constexpr int halfH = windowHeight / 2;
+    constexpr int halfW = stageWidth / 2;
+    constexpr int halfH = stageHeight / 2;
     constexpr double halfHeight = (arenaTop - arenaBottom) * 0.5;
     constexpr double centreX = (arenaLeft + arenaRight) * 0.5;
     constexpr double centreY = (arenaBottom + arenaTop) * 0.5;

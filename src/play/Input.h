@@ -3,7 +3,7 @@
 
 // The one way mouse input reaches the world. The game's mouse handler records each event and
 // then applies it here; a replay only applies the recorded events here; tests and the scripted
-// player come in the same way. Pixels are the stage's: 0..windowWidth x 0..windowHeight with
+// player come in the same way. Pixels are the stage's: 0..stageWidth x 0..stageHeight with
 // (0, 0) at the top-left corner, clamped to that range (clampToStage).
 
 struct World;
@@ -24,10 +24,10 @@ constexpr bool isGameButton(int button) {
 // What applying an event did beyond the world, for the caller to follow up.
 enum class InputOutcome { Nothing, PlayStarted };
 
-// A movement maps the pixel to the pointer's world point and feeds rope drawing. A press of any
+// A movement maps the pixel to the pointer's world point and feeds the rope drag. A press of any
 // button moves the title to the instructions and the instructions into play (PlayStarted);
 // during play a left press begins a rope at the pointer's point; on the game-over screen a press
-// does nothing. A release, of any button on any screen, ends the rope being drawn. A button
+// does nothing. A release, of any button on any screen, ends the rope being laid. A button
 // event does not move the pointer: ropes start and end where it last moved.
 InputOutcome applyInput(World& world, InputKind kind, int button, int stageX, int stageY);
 

@@ -1,10 +1,10 @@
 #include "play/Random.h"
 
 namespace {
-// Single precision on purpose: draws are multiples of this float's exact value.
+// Single precision on purpose: upTo and between give multiples of this float's exact value.
 constexpr float randomStep = 0.0001f;
 // Outputs thrown away after seeding, so the ring's words no longer show the seed's pattern.
-constexpr int stirringDraws = 310;
+constexpr int stirringOutputs = 310;
 } // namespace
 
 void Random::reseed(uint32_t seed) {
@@ -24,7 +24,7 @@ void Random::reseed(uint32_t seed) {
     }
     front = lag;
     rear = 0;
-    for (int i = 0; i < stirringDraws; ++i) {
+    for (int i = 0; i < stirringOutputs; ++i) {
         next();
     }
 }

@@ -10,7 +10,7 @@ class Ball;
 // and thin away.
 class Rope {
   public:
-    // In drawing order; each starts where the one before it ends. Appended through addSegment
+    // In the order laid; each starts where the one before it ends. Appended through addSegment
     // only, which keeps the box below.
     std::vector<std::unique_ptr<RopeSegment>> segments;
     float thickness = 0; // full width of the band; the creator sets it

@@ -4,7 +4,8 @@
 // The number of the world's rules. A replay names it, and a build re-runs only the replays of its
 // own rules (and arithmetic, play/Arithmetic.h). Raise it with every change that makes the world
 // behave differently on purpose, down to the last bit of a single step: a changed constant, a
-// rule, the order of the random draws, the arithmetic of a step or of the pointer's mapping.
+// rule, the order in which the rules take random numbers, the arithmetic of a step or of the
+// pointer's mapping.
 //   1  replays that named only the build that made them (no rules number in the file)
 //   2  headings and the camera's half height from our own cosine and sine (play/Trig.h), the
 //      world compiled without floating-point contraction

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-// The pointer's point in the world, as of its last movement; rope drawing starts and ends
+// The pointer's point in the world, as of its last movement; the rope drag starts and ends
 // ropes there.
 struct PointerPoint {
     float worldX = 0;
@@ -30,16 +30,18 @@ struct PointerPoint {
 struct World {
     BallField ballField;
     RopeList ropeList;
-    bool isDrawing = false;            // a rope is being drawn; currentRope exists while it is
+    bool isDrawing = false;            // a rope is being laid; currentRope exists while it is
     std::unique_ptr<Rope> currentRope; // the rope in progress, or one left uncommitted
     RopeSegment rubberLine;            // from the last rope point to the pointer
     InkMeter inkMeter;
-    int32_t points = 0; // the player's score
+    // The player's score, the one live home of it. A finished game's replay header and its
+    // history row keep records of it (Recording::points, FinishedGame::points).
+    int32_t points = 0;
     GameState gameState = TitleScreen;
     PointerPoint pointer;
     // The world's own generator, seeded as play begins (startWorld). Left out of the field list:
-    // its place follows from the seed and the draws the listed state shows, and the state checks
-    // of every kept replay hash the parts above alone.
+    // its place follows from the seed and the numbers taken that the listed state shows, and the
+    // state checks of every kept replay hash the parts above alone.
     Random random;
     // Where the world's effects go; none in a fresh world. Not state: nothing in play reads it.
     EffectListener effects = nullptr;

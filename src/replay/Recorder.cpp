@@ -38,7 +38,7 @@ void Recorder::frameStepped(const World& world, uint32_t stepMs) {
     }
     if (world.gameState == GameOver) {
         game.finalHash = worldStateHash(world);
-        game.finalScore = world.points;
+        game.points = world.points;
         recording = false;
         finished = true;
     }

@@ -46,7 +46,9 @@ struct Recording {
     std::vector<InputEvent> events;    // in the order they came
     std::vector<uint64_t> stateHashes; // [k]: the world after frame (k + 1) * framesPerStateCheck
     uint64_t finalHash = 0;            // the world after the last frame
-    int32_t finalScore = 0;
+    // The record of the world's points (World::points) after the last frame, as the replay's
+    // header keeps it: a re-run must end with exactly these.
+    int32_t points = 0;
 
     uint32_t frameCount() const { return static_cast<uint32_t>(stepsMs.size()); }
     // The milliseconds of play: every step the world took, from the press that began play to

@@ -265,7 +265,7 @@ std::vector<uint8_t> encodeReplay(const Recording& recording, const BuildIdentit
     putText(out, build.buildId);
     putU32(out, recording.seed);
     putU32(out, frames);
-    putU32(out, static_cast<uint32_t>(recording.finalScore));
+    putU32(out, static_cast<uint32_t>(recording.points));
     putU32(out, static_cast<uint32_t>(stream.size()));
     out.insert(out.end(), stream.begin(), stream.end());
     return out;
@@ -337,10 +337,10 @@ bool ReplayCursor::next(ReplayRecord& record, std::string& problem) {
         const int32_t sy = static_cast<int32_t>((dy >> 1) ^ (0u - (dy & 1)));
         const int64_t px = static_cast<int64_t>(x) + sx;
         const int64_t py = static_cast<int64_t>(y) + sy;
-        if (px < 0 || px > windowWidth || py < 0 || py > windowHeight) {
+        if (px < 0 || px > stageWidth || py < 0 || py > stageHeight) {
             problem = format("pixel (%lld, %lld) at frame %u is outside the %dx%d window",
                              static_cast<long long>(px), static_cast<long long>(py),
-                             e.beforeFrame + 1, windowWidth, windowHeight);
+                             e.beforeFrame + 1, stageWidth, stageHeight);
             return false;
         }
         x = static_cast<int>(px);
@@ -440,11 +440,11 @@ CheckedReplay examine(const uint8_t* data, size_t size, const BuildIdentity& her
     if (static_cast<int32_t>(score) < 0) {
         return failure(format("final score %d is negative", static_cast<int32_t>(score)));
     }
-    result.finalScore = static_cast<int32_t>(score);
+    result.points = static_cast<int32_t>(score);
     result.frames = frames;
     if (into != nullptr) {
         into->seed = result.seed;
-        into->finalScore = result.finalScore;
+        into->points = result.points;
     }
     result.problem = refusal(version, made, here);
     if (!result.problem.empty()) {
@@ -590,9 +590,9 @@ DecodedReplay decodeReplay(const uint8_t* data, size_t size, const BuildIdentity
     result.problem = checked.problem;
     if (!checked.ok) {
         // Of a refused file only the score is told.
-        const int32_t score = result.recording.finalScore;
+        const int32_t score = result.recording.points;
         result.recording = Recording();
-        result.recording.finalScore = score;
+        result.recording.points = score;
     }
     return result;
 }

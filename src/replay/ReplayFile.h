@@ -71,7 +71,7 @@ struct CheckedReplay {
     std::string problem; // one line, when not ok
     uint32_t seed = 0;
     uint32_t frames = 0;
-    int32_t finalScore = 0;
+    int32_t points = 0; // the header's record of the world's points after the last frame
     uint64_t finalHash = 0;
     std::vector<uint8_t> bytes; // the whole file
     size_t streamAt = 0;        // where its stream begins

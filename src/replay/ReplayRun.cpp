@@ -104,9 +104,9 @@ VerifyOutcome verifyReplay(const CheckedReplay& game) {
     outcome.frame = game.frames;
     if (world.gameState != GameOver) {
         outcome.what = "the game did not end";
-    } else if (world.points != game.finalScore) {
-        outcome.what = "score " + std::to_string(world.points) + ", recorded " +
-                       std::to_string(game.finalScore);
+    } else if (world.points != game.points) {
+        outcome.what =
+            "score " + std::to_string(world.points) + ", recorded " + std::to_string(game.points);
     } else if (worldStateHash(world) != game.finalHash) {
         outcome.what = "state differs";
     } else {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -115,11 +116,10 @@ AudioDevice::~AudioDevice() {
 
 void AudioDevice::close() {
     if (opened) {
-        Mix_HaltMusic();
-        if (music != nullptr) {
-            Mix_FreeMusic(music);
-        }
         Mix_HaltChannel(-1);
+        if (music != nullptr) {
+            Mix_FreeChunk(music);
+        }
         for (const Effect& effect : effects) {
             Mix_FreeChunk(effect.chunk);
         }
@@ -129,6 +129,7 @@ void AudioDevice::close() {
     }
     opened = false;
     music = nullptr;
+    musicChannel = -1;
     // The bookkeeping's memory goes too: a device opened again starts as a new one.
     effects = std::vector<Effect>();
     channelStarts = std::vector<uint64_t>();
@@ -172,15 +173,16 @@ bool AudioDevice::open(int device, int frequency, int channels) {
     // SDL_mixer does not check the allocation behind Mix_AllocateChannels. Its one call here
     // follows a block of the same kind, and more, that we take and give back without touching
     // SDL's reserve: when memory has already run out, the game is silent instead.
-    void* room = std::malloc(static_cast<size_t>(channels) * channelBytesAtMost);
+    const int allChannels = channels + 1; // the effects' and the music's
+    void* room = std::malloc(static_cast<size_t>(allChannels) * channelBytesAtMost);
     if (room == nullptr) {
         close();
         return false;
     }
     std::free(room);
-    Mix_AllocateChannels(channels);
+    Mix_AllocateChannels(allChannels);
+    musicChannel = channels;
     Mix_Init(MIX_INIT_MP3);
-    Mix_VolumeMusic(musicVolume);
     return true;
 }
 
@@ -226,17 +228,21 @@ int AudioDevice::playEffect(uint32_t effect) {
 
 bool AudioDevice::playMusic(const char* path) {
     if (music != nullptr) {
-        Mix_FreeMusic(music); // halts it first
+        Mix_FreeChunk(music); // halts it first
         music = nullptr;
     }
     if (!opened) {
         return false;
     }
-    music = Mix_LoadMUS(path);
+    music = Mix_LoadWAV(path);
+    // The decoder grows its buffer as it goes and leaves the copies it outgrew free in the
+    // heap, as much again as the music: handed back to the system here, once.
+    malloc_trim(0);
     if (music == nullptr) {
         return false;
     }
-    Mix_PlayMusic(music, -1);
+    Mix_VolumeChunk(music, musicVolume);
+    Mix_PlayChannel(musicChannel, music, -1);
     return true;
 }
 
@@ -244,14 +250,12 @@ void AudioDevice::pauseAll() {
     if (!opened) {
         return;
     }
-    Mix_PauseMusic();
-    Mix_Pause(-1);
+    Mix_Pause(-1); // the music's channel too
 }
 
 void AudioDevice::resumeAll() {
     if (!opened) {
         return;
     }
-    Mix_ResumeMusic();
     Mix_Resume(-1);
 }

@@ -3,7 +3,6 @@
 #include <vector>
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 // The levels the sound files peak at, in dB below full scale: the tool that makes them
 // normalizes the effects to effectPeakDb and the music to musicPeakDb, under the effects.
@@ -46,10 +45,10 @@ constexpr int effectVolumeForHeadroom() {
 }
 
 // The game's small audio layer over SDL_mixer: one output device, short effects that each
-// sound on a few channels of their own, and one looping music stream. Effect handles are
-// numbered from 1 in the order the effects were loaded; 0 means "none" and every call accepts
-// it and does nothing. Nothing here reports or prints a failure, and nothing throws once the
-// device is open: a game without sound plays on silently.
+// sound on a few channels of their own, and one looping music on a channel of its own. Effect
+// handles are numbered from 1 in the order the effects were loaded; 0 means "none" and every call
+// accepts it and does nothing. Nothing here reports or prints a failure, and nothing throws once
+// the device is open: a game without sound plays on silently.
 class AudioDevice {
   public:
     struct Effect {
@@ -60,7 +59,8 @@ class AudioDevice {
 
     bool opened = false;
     std::vector<Effect> effects;         // by effect handle - 1
-    Mix_Music* music = nullptr;          // the music stream, null when none is loaded
+    Mix_Chunk* music = nullptr;          // the music, decoded whole; null when none is loaded
+    int musicChannel = -1;               // the mixer channel the music loops on, after the effects'
     std::vector<uint64_t> channelStarts; // by mixer channel: when it last started, in plays
     uint64_t plays = 0;
 
@@ -83,7 +83,8 @@ class AudioDevice {
     // Opens an output for 16-bit stereo at `frequency` Hz: `device` 1 is the system's default
     // output, a higher number n the n-th output in SDL's list. The output is named after the
     // game in the desktop's sound settings. All the mixer channels the effects will use,
-    // `channels`, are made here at once, so loading an effect allocates nothing in SDL_mixer.
+    // `channels`, and one more for the music, are made here at once, so loading an effect
+    // allocates nothing in SDL_mixer.
     // Returns false, quietly, when there is no device. Nothing loads before it is open. May
     // throw std::bad_alloc, leaving the device closed.
     bool open(int device, int frequency, int channels);
@@ -100,9 +101,13 @@ class AudioDevice {
     // on the one that started longest ago. Returns the channel, or -1 when nothing sounds.
     int playEffect(uint32_t effect);
 
-    // Replaces the music with a file (MP3, OGG, WAV...) that repeats without end. The music
-    // before it stops and is freed. Returns false, with no music left, when the device is
-    // closed or the file will not load.
+    // Replaces the music with a file (MP3, OGG, WAV...) that repeats without end. The file is
+    // decoded whole into memory once, here, and loops from there: SDL_mixer's music stream
+    // would decode it again, as it plays, for as long as the game runs, and that decoding was
+    // most of what a still screen cost the processor. The samples are those the stream gives,
+    // loop for loop; the memory is the music's length in 16-bit stereo (10.1 MiB a minute at
+    // 44100 Hz). The music before it stops and is freed. Returns false, with no music left, when
+    // the device is closed or the file will not load.
     bool playMusic(const char* path);
 
     // Holds the music and every sounding effect where they stand, or lets them go on from

@@ -80,9 +80,6 @@ void SoundBank::close() {
 }
 
 void SoundBank::play(SoundId id) {
-    if (playObserver != nullptr) {
-        playObserver(id);
-    }
     // An effect that did not load plays nothing; the device is not even looked at.
     if (id < 0 || id >= soundCount || samples[id] == 0) {
         return;

@@ -10,10 +10,6 @@
 // silent, with one line on standard error.
 class SoundBank {
   public:
-    // Sees every effect the game asks for, in order, whether or not it can sound. For tests and
-    // tools; none is set in the game.
-    using PlayObserver = void (*)(SoundId id);
-
     AudioDevice device;                // the output everything plays through
     uint32_t samples[soundCount] = {}; // effect handles by SoundId, 0 where loading failed
 
@@ -40,9 +36,4 @@ class SoundBank {
     // from there when it shows again.
     void pause();
     void resume();
-
-    void setPlayObserver(PlayObserver observer) { playObserver = observer; }
-
-  private:
-    PlayObserver playObserver = nullptr;
 };

@@ -23,10 +23,10 @@ class Camera {
     double offsetY = -(arenaBottom + arenaTop) * 0.5;
     double offsetZ = -(arenaTop - arenaBottom) * 0.5;
 
-    static constexpr int lockedWidth = windowWidth;
-    static constexpr int lockedHeight = windowHeight;
+    static constexpr int lockedWidth = stageWidth;
+    static constexpr int lockedHeight = stageHeight;
     // The projection's width over height: the window's.
-    static constexpr double aspect = static_cast<double>(windowWidth) / windowHeight;
+    static constexpr double aspect = static_cast<double>(stageWidth) / stageHeight;
 
     // Creates the Camera on first call.
     static Camera* instance();

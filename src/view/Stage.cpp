@@ -10,10 +10,10 @@ PixelRect fitStage(int width, int height) {
     const int h = std::max(height, 1);
     // The scale the narrower side allows; the other side follows from the 4:3 aspect.
     const double scale =
-        std::min(static_cast<double>(w) / windowWidth, static_cast<double>(h) / windowHeight);
+        std::min(static_cast<double>(w) / stageWidth, static_cast<double>(h) / stageHeight);
     PixelRect stage;
-    stage.width = std::clamp(static_cast<int>(std::lround(windowWidth * scale)), 1, w);
-    stage.height = std::clamp(static_cast<int>(std::lround(windowHeight * scale)), 1, h);
+    stage.width = std::clamp(static_cast<int>(std::lround(stageWidth * scale)), 1, w);
+    stage.height = std::clamp(static_cast<int>(std::lround(stageHeight * scale)), 1, h);
     stage.x = (w - stage.width) / 2;
     stage.y = (h - stage.height) / 2;
     return stage;
@@ -30,6 +30,6 @@ int toStage(int pixel, int start, int size, int stageSize) {
 } // namespace
 
 StagePixel windowToStage(const PixelRect& stage, int px, int py) {
-    return clampToStage(toStage(px, stage.x, std::max(stage.width, 1), windowWidth),
-                        toStage(py, stage.y, std::max(stage.height, 1), windowHeight));
+    return clampToStage(toStage(px, stage.x, std::max(stage.width, 1), stageWidth),
+                        toStage(py, stage.y, std::max(stage.height, 1), stageHeight));
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include "play/Input.h"
 
-// The game draws a stage of windowWidth x windowHeight pixels (1024 x 768). A window of another
+// The game draws a stage of stageWidth x stageHeight pixels (1024 x 768). A window of another
 // size shows the stage scaled to fit with its 4:3 aspect kept, centred, with black bands on the
 // two sides it does not fill. Both ways of that mapping live here: the stage into the window
 // (fitStage) and a window pixel back to the stage (windowToStage).

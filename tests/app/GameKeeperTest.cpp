@@ -60,10 +60,10 @@ TEST(GameKeeper, KeepsEachGameOnceAndTellsItsStanding) {
 
     const BestGames best = bestGames(home + "/zorvane/scores.db", 10);
     ASSERT_EQ(best.games.size(), 3u);
-    EXPECT_EQ(best.games[0].score, 600);
-    EXPECT_EQ(best.games[1].score, 400);
+    EXPECT_EQ(best.games[0].points, 600);
+    EXPECT_EQ(best.games[1].points, 400);
     EXPECT_DOUBLE_EQ(best.games[1].ink, 200); // every rope, past the meter's wrap at 150
-    EXPECT_EQ(best.games[2].score, 200);
+    EXPECT_EQ(best.games[2].points, 200);
     for (const FinishedGame& game : best.games) {
         EXPECT_GE(game.seconds, 0);
         EXPECT_LT(game.seconds, 60);
@@ -94,7 +94,7 @@ TEST(GameKeeper, KeepsAReplayOnlyWhenItReRunsToTheGamesEnd) {
         keeper->gameEnded(liveWorld());
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(worldStateHash(liveWorld()), ended);
-        EXPECT_EQ(liveWorld().points, game.finalScore);
+        EXPECT_EQ(liveWorld().points, game.points);
         if (played == &game) {
             EXPECT_EQ(said, "");
         } else {
@@ -285,7 +285,7 @@ TEST(GameKeeper, ClosingTheWindowAtTheEndKeepsTheGameNoFrameTook) {
     EXPECT_TRUE(keeper->done);
     const BestGames best = bestGames(home + "/zorvane/scores.db", 10);
     ASSERT_EQ(best.games.size(), 1u);
-    EXPECT_EQ(best.games[0].score, 900);
+    EXPECT_EQ(best.games[0].points, 900);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "replay/Recording.h"
 #include "sound/SoundBank.h"
 #include "support/GlWindow.h"
+#include "support/MusicChannel.h"
 #include "support/ScratchGame.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
@@ -58,7 +59,7 @@ TEST(GameTest, StartUpShowsTheTitleAndEveryFrameKeepsTheMatrixStack) {
 
     // Finishing again builds nothing anew and leaves the music as it is.
     const int32_t lists[] = {arena->backgroundList, arena->instructionsList, arena->gameOverList};
-    const Mix_Music* music = SoundBank::instance()->device.music;
+    const Mix_Chunk* music = SoundBank::instance()->device.music;
     StartUp::instance()->finish();
     EXPECT_EQ(arena->backgroundList, lists[0]);
     EXPECT_EQ(arena->instructionsList, lists[1]);
@@ -243,19 +244,19 @@ TEST(GameTest, AWindowShownAgainRestartsTheClockFromThatMoment) {
     game.enter();
     SoundBank::instance()->init();
     SoundBank::instance()->playMusic("./audio/backgroundmusic.mp3");
-    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    ASSERT_EQ(musicPlaying(SoundBank::instance()->device), 1);
 
     Game* g = Game::instance();
     g->clock.restart(1000);
     HiddenWindow::instance()->hide();
     EXPECT_TRUE(HiddenWindow::instance()->hidden);
-    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(musicPaused(SoundBank::instance()->device), 1);
     EXPECT_EQ(g->clock.lastMs, 1000u);
 
     // Shown a minute later: the next frame, 16 ms on, steps 16 ms and clears nothing.
     HiddenWindow::instance()->show(61000);
     EXPECT_FALSE(HiddenWindow::instance()->hidden);
-    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(musicPaused(SoundBank::instance()->device), 0);
     EXPECT_EQ(g->clock.lastMs, 61000u);
     const FrameStep next = g->clock.tick(61016);
     EXPECT_EQ(next.ms, 16u);
@@ -267,10 +268,10 @@ TEST(GameTest, AWindowShownAgainRestartsTheClockFromThatMoment) {
     // Hidden twice, shown once: the same.
     HiddenWindow::instance()->hide();
     HiddenWindow::instance()->hide();
-    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(musicPaused(SoundBank::instance()->device), 1);
     HiddenWindow::instance()->show(80000);
     EXPECT_EQ(g->clock.lastMs, 80000u);
-    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(musicPaused(SoundBank::instance()->device), 0);
 }
 
 TEST(GameTest, AWindowNoOneCanSeeWaitsAndOneThatShowsGoesOn) {

@@ -46,12 +46,12 @@ TEST(KeptGameCommands, VerifyAndExportAnswerWithTheirStatus) {
     const std::vector<uint8_t> bytes = encodeReplay(game);
     writeBytes(dir + "/good.zrp", bytes);
     Recording changed = game;
-    changed.finalScore += 200;
+    changed.points += 200;
     writeBytes(dir + "/changed.zrp", encodeReplay(changed));
     writeBytes(dir + "/cut.zrp", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 30));
 
     FinishedGame kept;
-    kept.score = game.finalScore;
+    kept.points = game.points;
     kept.endedAt = 1700000000;
     kept.replay = bytes;
     ASSERT_TRUE(keepGame(historyPathFromEnvironment(), kept).kept);
@@ -102,7 +102,7 @@ TEST(KeptGameCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
     later.version = "9.9.9";
     // Both score what the replay says; ours ended first, so it ranks first.
     FinishedGame ours;
-    ours.score = game.finalScore;
+    ours.points = game.points;
     ours.endedAt = 1700000000;
     ours.replay = encodeReplay(game);
     FinishedGame theirs = ours;
@@ -113,7 +113,7 @@ TEST(KeptGameCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
 
     const Answer all = answer({"--verify", "all"});
     EXPECT_EQ(all.status, 0);
-    const std::string score = std::to_string(game.finalScore);
+    const std::string score = std::to_string(game.points);
     EXPECT_EQ(all.out, "rank 1: score " + score + ": ok\nrank 2: score " + score +
                            ": made by another build, not re-run: made with rules " +
                            std::to_string(later.rules) + " arithmetic " +
@@ -147,7 +147,7 @@ TEST(KeptGameCommands, RanksThatNameNoGameAndFilesNamedByNumbers) {
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
     const Recording game = shortGame();
     FinishedGame kept;
-    kept.score = game.finalScore;
+    kept.points = game.points;
     kept.endedAt = 1700000000;
     kept.replay = encodeReplay(game);
     ASSERT_TRUE(keepGame(historyPathFromEnvironment(), kept).kept);
@@ -165,7 +165,7 @@ TEST(KeptGameCommands, RanksThatNameNoGameAndFilesNamedByNumbers) {
         int status;
         std::string out, err;
     };
-    const std::string ok = ": score " + std::to_string(game.finalScore) + ": ok\n";
+    const std::string ok = ": score " + std::to_string(game.points) + ": ok\n";
     const auto none = [](const std::string& rank) {
         return "zorvane: no kept game of rank " + rank +
                " (a file whose name is a number is given as ./" + rank + ")\n";
@@ -208,7 +208,7 @@ TEST(KeptGameCommands, ExportLeavesWhatIsNotARegularFile) {
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
     const Recording game = shortGame();
     FinishedGame kept;
-    kept.score = game.finalScore;
+    kept.points = game.points;
     kept.endedAt = 1700000000;
     kept.replay = encodeReplay(game);
     ASSERT_TRUE(keepGame(historyPathFromEnvironment(), kept).kept);
@@ -248,13 +248,13 @@ TEST(KeptGameCommands, ExportLeavesWhatIsNotARegularFile) {
 
 TEST(KeptGameCommands, ScoresPrintsRankScoreDateSecondsInkAndWhetherAReplayIsKept) {
     FinishedGame withReplay;
-    withReplay.score = 1400;
+    withReplay.points = 1400;
     withReplay.endedAt = 1781587856;
     withReplay.seconds = 63.25;
     withReplay.ink = 812.4;
     withReplay.hasReplay = true;
     FinishedGame without;
-    without.score = 200;
+    without.points = 200;
     without.seconds = 5;
     const std::string text = formatBestGames({withReplay, without});
     EXPECT_EQ(text, "Rank   Score  Ended (UTC)          Seconds     Ink  Replay\n"

@@ -5,7 +5,7 @@
 #include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 #include "play/WorldReset.h"
 #include "support/GlWindow.h"
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The game's mouse hands the window pixel to the rules, which map it.
+// The game's mouse hands the stage pixel to the rules, which map it.
 TEST(MouseTest, AMovementReachesTheWorldAsItsPoint) {
     Mouse::instance()->onMotion(256, 192);
     EXPECT_FLOAT_EQ(liveWorld().pointer.worldX, -25);

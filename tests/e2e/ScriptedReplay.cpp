@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     for (uint32_t seed = firstSeed; seed <= lastSeed; ++seed) {
         const std::optional<Recording> game =
             playScriptedGame(seed, seed, longest / 2, StepPattern::Steady60);
-        if (!game || game->finalScore <= 0 || playingSeconds(*game) > longest) {
+        if (!game || game->points <= 0 || playingSeconds(*game) > longest) {
             continue;
         }
         const std::string problem = writeFileWhole(argv[1], encodeReplay(*game));
@@ -38,9 +38,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "scripted_replay: %s\n", problem.c_str());
             return 1;
         }
-        std::printf("score %d\nseconds %.3f\nframes %u\nrules %u\narithmetic %s\n",
-                    game->finalScore, playingSeconds(*game), game->frameCount(),
-                    currentBuild().rules, fingerprintText(currentBuild().arithmetic).c_str());
+        std::printf("score %d\nseconds %.3f\nframes %u\nrules %u\narithmetic %s\n", game->points,
+                    playingSeconds(*game), game->frameCount(), currentBuild().rules,
+                    fingerprintText(currentBuild().arithmetic).c_str());
         return 0;
     }
     std::fprintf(stderr,

@@ -28,8 +28,7 @@ void require(bool holds, const char* what) {
 
 bool sameRecording(const Recording& a, const Recording& b) {
     if (a.seed != b.seed || a.stepsMs != b.stepsMs || a.stateHashes != b.stateHashes ||
-        a.finalHash != b.finalHash || a.finalScore != b.finalScore ||
-        a.events.size() != b.events.size()) {
+        a.finalHash != b.finalHash || a.points != b.points || a.events.size() != b.events.size()) {
         return false;
     }
     for (size_t i = 0; i < a.events.size(); ++i) {
@@ -58,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(r.events.size() <= size, "events are bounded by the bytes");
     require(r.stateHashes.size() == r.frameCount() / framesPerStateCheck,
             "one state check for every 60 frames");
-    require(r.finalScore >= 0, "the score is not negative");
+    require(r.points >= 0, "the score is not negative");
     uint64_t playMs = 0;
     for (uint8_t step : r.stepsMs) {
         require(step <= maxFrameStepMs, "steps within 0..120 ms");
@@ -69,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "mouse events that play could make");
     uint32_t lastFrame = 0;
     for (const InputEvent& e : r.events) {
-        require(e.x <= windowWidth && e.y <= windowHeight, "pixels within the window");
+        require(e.x <= stageWidth && e.y <= stageHeight, "pixels within the stage");
         require(e.button <= 2, "buttons 0..2");
         require(e.beforeFrame >= lastFrame && e.beforeFrame <= r.frameCount(),
                 "events in frame order");

@@ -14,7 +14,7 @@ Recording syntheticGame(uint32_t seed, uint32_t frames, uint32_t eventsPerFrame)
     std::mt19937 random(seed);
     Recording r;
     r.seed = seed;
-    r.finalScore = static_cast<int32_t>(random() % 10 * 200);
+    r.points = static_cast<int32_t>(random() % 10 * 200);
     r.finalHash = random();
     int x = 512;
     int y = 384;

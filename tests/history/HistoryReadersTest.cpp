@@ -32,7 +32,7 @@ namespace {
 // overflow pages, which SQLite's check walks without naming an error code.
 FinishedGame game(int32_t score, size_t replayBytes = 0) {
     FinishedGame g;
-    g.score = score;
+    g.points = score;
     g.endedAt = 1700000000 + score;
     g.seconds = 30;
     g.ink = 300;
@@ -226,7 +226,7 @@ TEST(HistoryReaders, ALogThatIsNotTheFilesOwnCostsNoRow) {
         EXPECT_TRUE(best.problem.empty()) << best.problem;
         std::vector<int64_t> listed;
         for (const FinishedGame& g : best.games) {
-            listed.insert(listed.begin(), g.score);
+            listed.insert(listed.begin(), g.points);
         }
         EXPECT_EQ(listed, thirteen);
         EXPECT_EQ(keptReplays(path, 0).games.size(), 10u); // the ten best, the last among them
@@ -258,7 +258,7 @@ TEST(HistoryReaders, AnOlderBuildsLogIsReadAndFoldedIn) {
     const std::string log = bytesOf(path + "-wal");
 
     EXPECT_EQ(bestGames(path, 20).games.size(), 15u);
-    EXPECT_EQ(bestGames(path, 1).games.at(0).score, 1501);
+    EXPECT_EQ(bestGames(path, 1).games.at(0).points, 1501);
     EXPECT_EQ(bytesOf(path), file);
     EXPECT_EQ(bytesOf(path + "-wal"), log);
 

@@ -31,7 +31,7 @@ namespace {
 FinishedGame game(int32_t score, int64_t endedAt = 1700000000, double seconds = 30,
                   double ink = 300) {
     FinishedGame g;
-    g.score = score;
+    g.points = score;
     g.endedAt = endedAt;
     g.seconds = seconds;
     g.ink = ink;
@@ -189,12 +189,12 @@ TEST(History, KeepsEveryGameAndListsTheBestFirst) {
     const BestGames best = bestGames(path, 10);
     EXPECT_TRUE(best.problem.empty()) << best.problem;
     ASSERT_EQ(best.games.size(), 10u);
-    EXPECT_EQ(best.games[0].score, 2200);
-    EXPECT_EQ(best.games[1].score, 2000);
+    EXPECT_EQ(best.games[0].points, 2200);
+    EXPECT_EQ(best.games[1].points, 2000);
     // Two games of 600: the earlier one ranks first, and it keeps all it was given.
     const FinishedGame* firstSix = nullptr;
     for (const FinishedGame& g : best.games) {
-        if (g.score == 600) {
+        if (g.points == 600) {
             firstSix = &g;
             break;
         }
@@ -204,7 +204,7 @@ TEST(History, KeepsEveryGameAndListsTheBestFirst) {
     EXPECT_DOUBLE_EQ(firstSix->seconds, 41.5);
     EXPECT_DOUBLE_EQ(firstSix->ink, 512);
     for (size_t i = 1; i < best.games.size(); ++i) {
-        EXPECT_GE(best.games[i - 1].score, best.games[i].score);
+        EXPECT_GE(best.games[i - 1].points, best.games[i].points);
     }
     EXPECT_EQ(scoresIn(path).size(), 14u);
     EXPECT_EQ(integrityOf(path), "ok");
@@ -233,7 +233,7 @@ TEST(History, SkipsValuesTheGameNeverWrites) {
     const BestGames best = bestGames(path, 10);
     EXPECT_TRUE(best.problem.empty()) << best.problem;
     ASSERT_EQ(best.games.size(), 1u);
-    EXPECT_EQ(best.games[0].score, 400);
+    EXPECT_EQ(best.games[0].points, 400);
 
     const KeepResult next = keepGame(path, game(200));
     EXPECT_TRUE(next.problem.empty()) << next.problem;

@@ -71,7 +71,7 @@ int userVersionOf(const std::string& path) {
 
 FinishedGame gameWithReplay(int32_t score, int64_t endedAt, const std::string& replay) {
     FinishedGame game;
-    game.score = score;
+    game.points = score;
     game.endedAt = endedAt;
     game.seconds = 40;
     game.ink = 500;
@@ -94,7 +94,7 @@ TEST(ReplayKeeping, ATableFromBeforeReplaysKeepsEveryRowAndGainsThem) {
     const BestGames listed = bestGames(path, 10);
     EXPECT_EQ(listed.problem, "");
     ASSERT_EQ(listed.games.size(), 3u);
-    EXPECT_EQ(listed.games[0].score, 1200);
+    EXPECT_EQ(listed.games[0].points, 1200);
     EXPECT_FALSE(listed.games[0].hasReplay);
     EXPECT_EQ(userVersionOf(path), 1);
     EXPECT_TRUE(keptReplays(path, 0).games.empty());
@@ -131,7 +131,7 @@ TEST(ReplayKeeping, KeepsTheRecordingsOfTheTenBestAndOfTheLastGame) {
     std::mt19937 random(20);
     struct Played {
         int id;
-        int32_t score;
+        int32_t points;
         int64_t endedAt;
     };
     std::vector<Played> played;
@@ -145,7 +145,7 @@ TEST(ReplayKeeping, KeepsTheRecordingsOfTheTenBestAndOfTheLastGame) {
         // The listing's order: best first, ties by the earlier game.
         std::vector<Played> ranked = played;
         std::stable_sort(ranked.begin(), ranked.end(),
-                         [](const Played& a, const Played& b) { return a.score > b.score; });
+                         [](const Played& a, const Played& b) { return a.points > b.points; });
         std::set<int> keep = {i};
         for (size_t r = 0; r < ranked.size() && r < static_cast<size_t>(bestReplaysKept); ++r) {
             keep.insert(ranked[r].id);

@@ -149,13 +149,13 @@ TEST_F(BallFieldTest, BonusTimerFiresOnceItHasReachedZero) {
     EXPECT_TRUE(world.ballField.balls.empty());
     EXPECT_TRUE(playedSounds().empty());
 
-    // It fires at the end of the next update, with the draws in a fixed order: the ball's
+    // It fires at the end of the next update, with the random numbers in a fixed order: the ball's
     // three, then its lifetime, then the next timer.
     const unsigned seed = 77;
-    Random draws(seed);
-    const std::unique_ptr<Ball> expected = spawnBall(draws);
-    const float lifetime = static_cast<float>(draws.between(7, 13));
-    const float nextTimer = static_cast<float>(draws.between(2, 5));
+    Random twin(seed);
+    const std::unique_ptr<Ball> expected = spawnBall(twin);
+    const float lifetime = static_cast<float>(twin.between(7, 13));
+    const float nextTimer = static_cast<float>(twin.between(2, 5));
 
     world.random.reseed(seed);
     stepWorld(world, 0.1f);
@@ -163,7 +163,7 @@ TEST_F(BallFieldTest, BonusTimerFiresOnceItHasReachedZero) {
     const Ball& bonus = *world.ballField.balls[0];
     EXPECT_EQ(bonus.getKind(), Bonus);
     EXPECT_EQ(bonus.getX(), expected->getX());
-    EXPECT_EQ(bonus.getY(), expected->getY()); // drawn this frame, first moves in the next
+    EXPECT_EQ(bonus.getY(), expected->getY()); // spawned this frame, first moves in the next
     EXPECT_EQ(bonus.getVx(), expected->getVx());
     EXPECT_EQ(bonus.getVy(), expected->getVy());
     EXPECT_EQ(bonus.getLifetime(), lifetime);
@@ -210,7 +210,7 @@ TEST_F(BallFieldTest, RopesDeflectTheBallBeforeTheWallsSeeIt) {
     EXPECT_TRUE(playedSounds()[0] == Bounce1 || playedSounds()[0] == Bounce2);
 }
 
-// Each bounce off a rope sounds one of the two bounce effects, drawn from the world's generator;
+// Each bounce off a rope sounds one of the two bounce effects, picked by the world's generator;
 // over a hundred bounces both come up.
 TEST_F(BallFieldTest, EveryRopeBounceSoundsOneOfBothBounceEffects) {
     std::unique_ptr<Rope> rope(new Rope());
@@ -243,14 +243,14 @@ TEST_F(BallFieldTest, RemoveOfAStrangerChangesNothing) {
     EXPECT_EQ(world.ballField.balls[0].get(), a);
 }
 
-// Draws from `seed` what a fresh field should hold, starts the field with `start` from the same
+// Works out from `seed` what a fresh field should hold, starts the field with `start` from the same
 // seed, and checks it: the player's ball in place and still, the first bonus timer, then the two
-// enemies of the next draws.
+// enemies of the next numbers.
 template <typename Start> void expectFreshFieldFrom(World& world, unsigned seed, Start start) {
-    Random draws(seed);
-    const float timer = static_cast<float>(draws.between(2, 5));
-    const std::unique_ptr<Ball> first = spawnBall(draws);
-    const std::unique_ptr<Ball> second = spawnBall(draws);
+    Random twin(seed);
+    const float timer = static_cast<float>(twin.between(2, 5));
+    const std::unique_ptr<Ball> first = spawnBall(twin);
+    const std::unique_ptr<Ball> second = spawnBall(twin);
 
     world.random.reseed(seed);
     start();

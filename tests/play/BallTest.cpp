@@ -92,47 +92,47 @@ TEST_F(BallTest, ExpiredBallStillMovesButNoLongerCountsOrBlinks) {
     }
 }
 
-// spawnBall's three draws, replayed from the same seed: corner, heading in degrees, speed.
-struct SpawnDraws {
+// spawnBall's three random numbers, replayed from the same seed: corner, heading in degrees, speed.
+struct SpawnPicks {
     int corner;
     float degrees;
     float speed;
 };
 
-SpawnDraws replaySpawnDraws(unsigned seed) {
+SpawnPicks replaySpawnPicks(unsigned seed) {
     Random random(seed);
-    SpawnDraws d;
+    SpawnPicks d;
     d.corner = random.below(4);
     d.degrees = static_cast<float>(random.upTo(360));
     d.speed = static_cast<float>(random.between(20, 35));
     return d;
 }
 
-TEST_F(BallTest, SpawnPlacesTheBallAtTheDrawnCornerWithTheDrawnHeadingAndSpeed) {
+TEST_F(BallTest, SpawnPlacesTheBallAtThePickedCornerWithThePickedHeadingAndSpeed) {
     struct Corner {
         float x, y;
     };
     const Corner corners[] = {{-25, 18.75f}, {-25, 56.25f}, {25, 18.75f}, {25, 56.25f}};
     bool seen[4] = {false, false, false, false};
     for (unsigned seed = 1; seed < 200; ++seed) {
-        const SpawnDraws draws = replaySpawnDraws(seed);
-        if (seen[draws.corner]) {
+        const SpawnPicks picks = replaySpawnPicks(seed);
+        if (seen[picks.corner]) {
             continue;
         }
-        seen[draws.corner] = true;
-        SCOPED_TRACE(testing::Message() << "seed " << seed << ", corner " << draws.corner);
+        seen[picks.corner] = true;
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", corner " << picks.corner);
 
         Random random(seed);
         const std::unique_ptr<Ball> ball = spawnBall(random);
-        EXPECT_EQ(ball->getX(), corners[draws.corner].x);
-        EXPECT_EQ(ball->getY(), corners[draws.corner].y);
+        EXPECT_EQ(ball->getX(), corners[picks.corner].x);
+        EXPECT_EQ(ball->getY(), corners[picks.corner].y);
         EXPECT_EQ(ball->getLifetime(), -1);
         EXPECT_EQ(ball->getRadius(), 2);
-        EXPECT_NEAR(ball->getSpeed(), draws.speed, draws.speed * 1e-6);
+        EXPECT_NEAR(ball->getSpeed(), picks.speed, picks.speed * 1e-6);
         // Heading 0 points to +x and positive headings turn towards +y.
-        const double heading = draws.degrees * 3.14159265358979 / 180;
-        EXPECT_NEAR(ball->getVx(), std::cos(heading) * draws.speed, 1e-4);
-        EXPECT_NEAR(ball->getVy(), std::sin(heading) * draws.speed, 1e-4);
+        const double heading = picks.degrees * 3.14159265358979 / 180;
+        EXPECT_NEAR(ball->getVx(), std::cos(heading) * picks.speed, 1e-4);
+        EXPECT_NEAR(ball->getVy(), std::sin(heading) * picks.speed, 1e-4);
     }
     for (int corner = 0; corner < 4; ++corner) {
         EXPECT_TRUE(seen[corner]) << "no seed drew corner " << corner;

@@ -5,7 +5,7 @@
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 #include "play/WorldReset.h"
 #include "play/WorldState.h"
 
@@ -96,7 +96,7 @@ TEST_F(InputTest, PressesBeforePlayStartNoRope) {
 TEST_F(InputTest, LeftDragDrawsARopeFromTheLastPointerPosition) {
     world.gameState = Playing;
     move(world, 512, 384); // world (0, 37.5)
-    // The press's own position is not used: rope drawing gets the last moved-to point.
+    // The press's own position is not used: the rope drag gets the last moved-to point.
     press(world, leftButton, 900, 100);
     ASSERT_TRUE(world.isDrawing);
     EXPECT_EQ(world.rubberLine.getX1(), 0);

@@ -10,7 +10,7 @@ namespace {
 
 // The seeds a game can have: the clock's (seconds since 1970, now and for decades to come),
 // the edges of the 32-bit range, where the seed turns negative as a signed word, 0 (which the
-// C library takes as 1) and a spread of others drawn at random.
+// C library takes as 1) and a spread of others picked at random.
 std::vector<uint32_t> seedsToCompare() {
     std::vector<uint32_t> seeds = {0u,          1u,          2u,          3u,          99u,
                                    12345u,      127773u,     127774u,     16807u,      2147483646u,
@@ -23,15 +23,15 @@ std::vector<uint32_t> seedsToCompare() {
     return seeds;
 }
 
-// Every kept replay was drawn from the C library's rand() after srand(seed): the world's own
-// generator gives the same draws for every seed, far past the length of any game.
-TEST(Random, DrawsWhatTheCLibrarysRandDrawsForEverySeed) {
+// Every kept replay took its numbers from the C library's rand() after srand(seed): the world's
+// own generator gives the same outputs for every seed, far past the length of any game.
+TEST(Random, GivesWhatTheCLibrarysRandGivesForEverySeed) {
     for (const uint32_t seed : seedsToCompare()) {
         Random random(seed);
         std::srand(seed);
-        for (int draw = 0; draw < 20000; ++draw) {
+        for (int n = 0; n < 20000; ++n) {
             const int expected = std::rand();
-            ASSERT_EQ(random.next(), expected) << "seed " << seed << ", draw " << draw + 1;
+            ASSERT_EQ(random.next(), expected) << "seed " << seed << ", output " << n + 1;
         }
         EXPECT_EQ(random.seed(), seed);
     }
@@ -41,19 +41,19 @@ TEST(Random, DrawsWhatTheCLibrarysRandDrawsForEverySeed) {
 TEST(Random, StartsAsSeedOneAndReseedsAfresh) {
     Random fresh;
     std::srand(1);
-    for (int draw = 0; draw < 1000; ++draw) {
+    for (int n = 0; n < 1000; ++n) {
         ASSERT_EQ(fresh.next(), std::rand());
     }
     fresh.reseed(777);
     Random again(777);
-    for (int draw = 0; draw < 1000; ++draw) {
+    for (int n = 0; n < 1000; ++n) {
         ASSERT_EQ(fresh.next(), again.next());
     }
     EXPECT_EQ(fresh.seed(), 777u);
 }
 
-// Each draw takes one output, as the world's rules always took one rand() each.
-TEST(Random, DrawsStayInTheirRangesAndTakeOneOutputEach) {
+// Each pick takes one output, as the world's rules always took one rand() each.
+TEST(Random, PicksStayInTheirRangesAndTakeOneOutputEach) {
     Random random(12345);
     Random outputs(12345);
     for (int i = 0; i < 20000; ++i) {
@@ -69,12 +69,12 @@ TEST(Random, DrawsStayInTheirRangesAndTakeOneOutputEach) {
                          (outputs.next() % 10000) * static_cast<double>(0.0001f) * 3.0 + 2.0);
         EXPECT_TRUE(timer >= 2 && timer < 5);
     }
-    // The largest draw, k = 9999, stays below the upper end.
+    // The largest pick, k = 9999, stays below the upper end.
     EXPECT_LT(9999 * static_cast<double>(0.0001f) * 360.0f, 360.0);
 }
 
-// A count of zero or less draws nothing.
-TEST(Random, BelowNothingDrawsNothing) {
+// A count of zero or less takes nothing.
+TEST(Random, BelowNothingTakesNothing) {
     Random random(5);
     Random untouched(5);
     EXPECT_EQ(random.below(0), 0);

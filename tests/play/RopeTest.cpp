@@ -13,7 +13,7 @@ struct Point {
     double x, y;
 };
 
-// A rope through the given points, as rope drawing builds it.
+// A rope through the given points, as the rope drag builds it.
 std::unique_ptr<Rope> ropeThrough(std::initializer_list<Point> points, float thickness) {
     std::unique_ptr<Rope> rope(new Rope());
     rope->setThickness(thickness);

@@ -14,8 +14,8 @@ namespace {
 
 using WorldFrameTest = PlayWorldTest;
 
-// A rope of `count` segments of 4 units, wandering from anywhere in the field, drawn from the
-// game's own generator.
+// A rope of `count` segments of 4 units, wandering from anywhere in the field, placed by
+// the game's own generator.
 void addRandomRope(World& world, int count, float thickness) {
     const RandomRange gameRandom = [&world](float lo, float hi) {
         return static_cast<float>(world.random.between(lo, hi));

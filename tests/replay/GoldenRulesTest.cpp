@@ -43,7 +43,7 @@ TEST(GoldenRules, EachRuleNotReachedIsNamed) {
     }
 }
 
-// A hand that never draws reaches only the end of the game; one that defends draws rings that
+// A hand that never lays a rope reaches only the end of the game; one that defends lays rings that
 // thin away and bring enemies with their ink.
 TEST(GoldenRules, CountsWhatTheReRunReaches) {
     const std::optional<Recording> idle = playScriptedGame(31, 5, 0);
@@ -54,7 +54,7 @@ TEST(GoldenRules, CountsWhatTheReRunReaches) {
     EXPECT_EQ(resting.rules.ropesThinnedAway, 0);
     EXPECT_EQ(resting.rules.ropesCapped, 0);
     EXPECT_TRUE(resting.rules.gameOver);
-    EXPECT_EQ(resting.rules.bonusesCaught * 200, idle->finalScore);
+    EXPECT_EQ(resting.rules.bonusesCaught * 200, idle->points);
 
     const std::optional<Recording> busy = playScriptedGame(2024, 11, 40);
     ASSERT_TRUE(busy);

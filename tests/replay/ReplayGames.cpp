@@ -106,7 +106,7 @@ Recording rehashed(Recording game) {
     game.stepsMs.resize(frame);
     game.events.resize(next);
     game.finalHash = worldStateHash(world);
-    game.finalScore = world.points;
+    game.points = world.points;
     return game;
 }
 
@@ -123,7 +123,7 @@ Recording densest(const Recording& game) {
             e.beforeFrame = dense.frameCount();
             dense.events.push_back(e);
             if (frame == 0 && next == 1) {
-                // Movements to where the pointer already is: they draw nothing.
+                // Movements to where the pointer already is: they lay nothing.
                 e.kind = InputKind::Motion;
                 e.button = 0;
                 dense.events.insert(dense.events.end(), moves, e);

@@ -57,7 +57,7 @@ TEST(Replay, ScriptedGamesOverManySeedsVerifyFromTheirFiles) {
         EXPECT_TRUE(outcome.matches) << "frame " << outcome.frame << ": " << outcome.what;
         frames += played.frameCount();
         events += static_cast<long>(played.events.size());
-        scored += played.finalScore > 0;
+        scored += played.points > 0;
     }
     // The games were games: many frames, a busy hand, and bonuses taken in some.
     EXPECT_GT(frames, scriptedGames * 200);
@@ -153,8 +153,7 @@ TEST(Replay, AChangedRecordingNamesTheFrameThatDiffers) {
          firstCheckAfter(movedFrame), "state differs"},
         {"a state check altered", [](Recording& r, size_t) { r.stateHashes[3] ^= 1; }, 240,
          "state differs"},
-        {"the final score raised", [](Recording& r, size_t) { r.finalScore += 200; }, last,
-         "score"},
+        {"the final score raised", [](Recording& r, size_t) { r.points += 200; }, last, "score"},
         {"the final state altered", [](Recording& r, size_t) { r.finalHash ^= 1; }, last,
          "state differs"},
         {"the last frame dropped", [](Recording& r, size_t) { r.stepsMs.pop_back(); }, last - 1,
@@ -219,7 +218,7 @@ TEST(Replay, PlaybackRunsTheFramesWhoseTimeHasCome) {
     }
     EXPECT_EQ(world.gameState, GameOver);
     EXPECT_GE(elapsed, total);
-    EXPECT_EQ(world.points, played->finalScore);
+    EXPECT_EQ(world.points, played->points);
     EXPECT_EQ(worldStateHash(world), played->finalHash);
 }
 
@@ -466,7 +465,7 @@ TEST(ReplayFile, AReplayReRunsOnEveryBuildOfItsRulesAndArithmetic) {
         EXPECT_EQ(decoded.problem, c.problem);
         // Refused or not, the file says who made it and what the game scored.
         EXPECT_EQ(decoded.madeBy.buildId, c.build.buildId);
-        EXPECT_EQ(decoded.recording.finalScore, 400);
+        EXPECT_EQ(decoded.recording.points, 400);
     }
 }
 

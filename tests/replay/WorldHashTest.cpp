@@ -3,7 +3,7 @@
 // those lists leave no field of their records out.
 #include "play/BallField.h"
 #include "play/Input.h"
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 #include "play/WorldFields.h"
 #include "play/WorldReset.h"
 #include "play/WorldState.h"

@@ -1,4 +1,4 @@
-// An hour of play with no window: the world update alone (ball field, rope list, rope drawing)
+// An hour of play with no window: the world update alone (ball field, rope list, rope drag)
 // in steps of 1/60 s, driven by a scripted player, with every rule of the world checked after
 // the mouse events and after the update of every frame.
 //
@@ -13,7 +13,7 @@
 #include "play/GameState.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 #include "play/WorldReset.h"
 
 #include <cstdlib>

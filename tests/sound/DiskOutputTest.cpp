@@ -2,7 +2,10 @@
 // real time: what the player would hear, sample by sample.
 #include "AudioFixtures.h"
 #include "sound/SoundBank.h"
+#include "support/MusicChannel.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -41,6 +44,84 @@ TEST(DiskOutput, TheMusicReachesTheOutputAndStartsAgainWhenItEnds) {
         EXPECT_GT(rms(heard, from, rate / 10), 0.03) << "at " << at << " s";
         EXPECT_NEAR(pitch(heard, from, rate / 10), musicHz, musicHz * 0.05) << "at " << at << " s";
     }
+}
+
+// Waits until the output holds `seconds` of sound from its first sample that is not silence
+// on, whatever silence came before it. Returns the output then, or nothing after a generous
+// bound.
+std::vector<float> waitForSoundLasting(const std::string& path, double seconds) {
+    const long wanted = static_cast<long>(seconds * rate);
+    for (int i = 0; i < 600; ++i) {
+        if (waitForOutput(path, seconds)) {
+            std::vector<float> heard = readDiskOutput(path);
+            const long start = firstSoundAbove(heard, 0);
+            if (start >= 0 && static_cast<long>(heard.size()) - start >= wanted) {
+                return heard;
+            }
+        }
+        usleep(50000);
+    }
+    return {};
+}
+
+// The game's music is decoded whole and loops from memory: what comes out is what SDL_mixer's
+// own music stream of the same file plays, sample for sample, into its second round. Both run
+// through the disk driver with a millisecond between buffers (23 ms of sound each), so the
+// minute compared takes a few seconds.
+TEST(DiskOutput, TheGameMusicFromMemorySoundsAsItsStreamSampleForSample) {
+    const std::string folder = freshFolder("disk-stream");
+    const std::string gameAudio = ZORVANE_GAME_DIR "/audio";
+    ASSERT_EQ(access((gameAudio + "/backgroundmusic.mp3").c_str(), R_OK), 0)
+        << "the game's sounds are made by the build";
+    ASSERT_EQ(symlink(gameAudio.c_str(), (folder + "/audio").c_str()), 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    constexpr double seconds = 70; // the music lasts 61 s
+
+    const std::string streamed = folder + "/stream.raw";
+    setenv("SDL_DISKAUDIOFILE", streamed.c_str(), 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    ASSERT_EQ(Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0), 0);
+    Mix_Init(MIX_INIT_MP3);
+    Mix_Music* stream = Mix_LoadMUS("./audio/backgroundmusic.mp3");
+    ASSERT_NE(stream, nullptr) << Mix_GetError();
+    Mix_VolumeMusic(AudioDevice::musicVolume);
+    ASSERT_EQ(Mix_PlayMusic(stream, -1), 0);
+    const std::vector<float> a = waitForSoundLasting(streamed, seconds);
+    Mix_FreeMusic(stream);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+
+    const std::string fromMemory = folder + "/memory.raw";
+    setenv("SDL_DISKAUDIOFILE", fromMemory.c_str(), 1);
+    SoundBank* bank = SoundBank::instance();
+    bank->init();
+    ASSERT_TRUE(bank->device.opened);
+    bank->playMusic("./audio/backgroundmusic.mp3");
+    ASSERT_NE(bank->device.music, nullptr);
+    ASSERT_LT(musicSeconds(bank->device), seconds - 5) << "the seconds compared cross a loop";
+    const std::vector<float> b = waitForSoundLasting(fromMemory, seconds);
+    bank->close();
+
+    // Each output starts with the silence before the music began, of its own length.
+    const long startA = firstSoundAbove(a, 0);
+    const long startB = firstSoundAbove(b, 0);
+    ASSERT_GE(startA, 0);
+    ASSERT_GE(startB, 0);
+    const long compared = static_cast<long>(seconds * rate);
+    ASSERT_LE(startA + compared, static_cast<long>(a.size()));
+    ASSERT_LE(startB + compared, static_cast<long>(b.size()));
+    long differing = 0;
+    long firstDifference = -1;
+    for (long i = 0; i < compared; ++i) {
+        if (a[startA + i] != b[startB + i]) {
+            firstDifference = firstDifference < 0 ? i : firstDifference;
+            ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "first at " << static_cast<double>(firstDifference) / rate << " s";
+    EXPECT_GT(rms(b, startB, compared), 0.03);
 }
 
 TEST(DiskOutput, AnEffectReachesTheOutputFromItsStartToItsEnd) {

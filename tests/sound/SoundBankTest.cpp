@@ -4,19 +4,16 @@
 #include "AudioFixtures.h"
 #include "sound/AudioDevice.h"
 #include "support/AllocationCounter.h"
+#include "support/MusicChannel.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
-
-std::vector<SoundId> heard;
-void remember(SoundId id) {
-    heard.push_back(id);
-}
 
 // A folder with the given fixture files, made the working folder, as the game's is.
 void enterAudioFolder(const std::vector<SoundId>& effects, bool withMusic) {
@@ -38,6 +35,31 @@ int soundingChannels(SoundId id) {
         sounding += Mix_Playing(c) != 0 && Mix_GetChunk(c) == effect.chunk ? 1 : 0;
     }
     return sounding;
+}
+
+// The effects the device started, in the order it started them, read from its channels: each
+// channel keeps the number of the play that last started on it.
+std::vector<SoundId> startedInOrder() {
+    const SoundBank* bank = SoundBank::instance();
+    const AudioDevice& device = bank->device;
+    std::vector<std::pair<uint64_t, SoundId>> starts;
+    for (SoundId id : allSounds()) {
+        if (bank->samples[id] == 0) {
+            continue;
+        }
+        const AudioDevice::Effect& effect = device.effects[bank->samples[id] - 1];
+        for (int c = effect.firstChannel; c < effect.firstChannel + effect.channels; ++c) {
+            if (device.channelStarts[static_cast<size_t>(c)] != 0) {
+                starts.emplace_back(device.channelStarts[static_cast<size_t>(c)], id);
+            }
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    std::vector<SoundId> ids;
+    for (const auto& start : starts) {
+        ids.push_back(start.second);
+    }
+    return ids;
 }
 
 TEST(SoundBank, LoadsEachFileIntoItsSlotInItsOwnLoadOrder) {
@@ -62,14 +84,12 @@ TEST(SoundBank, PlaysTheEffectsAskedForInTheOrderAskedOnTheirOwnChannels) {
     enterAudioFolder(allSounds(), false);
     SoundBank* bank = SoundBank::instance();
     bank->init();
-    heard.clear();
-    bank->setPlayObserver(remember);
 
     const std::vector<SoundId> asked = {Bonus1, Crash1, Draw2, Bonus1, Pop4};
     for (SoundId id : asked) {
         bank->play(id);
     }
-    EXPECT_EQ(heard, asked);
+    EXPECT_EQ(startedInOrder(), asked);
     EXPECT_EQ(soundingChannels(Bonus1), 2);
     EXPECT_EQ(soundingChannels(Crash1), 1);
     EXPECT_EQ(soundingChannels(Draw2), 1);
@@ -138,12 +158,12 @@ TEST(AudioDevice, ADeviceThatGoesAwayStopsItsSoundsAndClosesTheOutput) {
     bank->init();
     bank->playMusic("./audio/backgroundmusic.mp3");
     bank->play(Crash1);
-    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    ASSERT_EQ(musicPlaying(bank->device), 1);
     ASSERT_EQ(soundingChannels(Crash1), 1);
     bank->close();
     EXPECT_FALSE(bank->device.opened);
     EXPECT_FALSE(outputOpen());
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(musicPlaying(bank->device), 0);
 
     bank->init();
     ASSERT_TRUE(bank->device.opened);
@@ -152,36 +172,36 @@ TEST(AudioDevice, ADeviceThatGoesAwayStopsItsSoundsAndClosesTheOutput) {
     EXPECT_EQ(soundingChannels(Crash1), 1);
 }
 
-TEST(SoundBank, PlayMusicReplacesTheStreamAndKeepsItPlaying) {
+TEST(SoundBank, PlayMusicReplacesTheMusicAndKeepsItPlaying) {
     enterAudioFolder({}, true);
     ASSERT_TRUE(writeToneMp3("./audio/longer.mp3", 330, 3000));
     SoundBank* bank = SoundBank::instance();
     bank->init();
     bank->playMusic("./audio/backgroundmusic.mp3");
     ASSERT_NE(bank->device.music, nullptr);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    const double first = Mix_MusicDuration(nullptr);
+    EXPECT_EQ(musicPlaying(bank->device), 1);
+    const double first = musicSeconds(bank->device);
 
     bank->playMusic("./audio/longer.mp3");
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_NEAR(Mix_MusicDuration(nullptr), 3.0, 0.1);
-    EXPECT_GT(Mix_MusicDuration(nullptr), first + 0.5);
+    EXPECT_EQ(musicPlaying(bank->device), 1);
+    EXPECT_NEAR(musicSeconds(bank->device), 3.0, 0.1);
+    EXPECT_GT(musicSeconds(bank->device), first + 0.5);
 
     // A file that will not load leaves no music, not the old one.
     bank->playMusic("./audio/missing.mp3");
     EXPECT_EQ(bank->device.music, nullptr);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(musicPlaying(bank->device), 0);
 }
 
 // The mixer's channels are all made when the output opens, one block of maxPlaybacks for each
-// effect: loading an effect allocates none (SDL_mixer's channel allocation does not check for
-// failure), and a device out of channels loads nothing more.
+// effect and one for the music: loading an effect allocates none (SDL_mixer's channel allocation
+// does not check for failure), and a device out of channels loads nothing more.
 TEST(AudioDevice, MakesEveryChannelWhenItOpens) {
-    enterAudioFolder(allSounds(), false);
+    enterAudioFolder(allSounds(), true);
     SoundBank* bank = SoundBank::instance();
     bank->init();
     ASSERT_TRUE(bank->device.opened);
-    EXPECT_EQ(Mix_AllocateChannels(-1), soundCount * SoundBank::maxPlaybacks);
+    EXPECT_EQ(Mix_AllocateChannels(-1), soundCount * SoundBank::maxPlaybacks + 1);
     for (SoundId id : allSounds()) {
         const AudioDevice::Effect& effect = bank->device.effects[bank->samples[id] - 1];
         EXPECT_EQ(effect.channels, SoundBank::maxPlaybacks);
@@ -190,11 +210,23 @@ TEST(AudioDevice, MakesEveryChannelWhenItOpens) {
 
     AudioDevice device;
     ASSERT_TRUE(device.open(1, 44100, 6));
-    EXPECT_EQ(Mix_AllocateChannels(-1), 6);
+    EXPECT_EQ(Mix_AllocateChannels(-1), 7); // and one for the music
     EXPECT_EQ(device.loadEffect("./audio/pop1.wav", 4), 1u);
     EXPECT_EQ(device.loadEffect("./audio/pop4.wav", 4), 0u); // two channels left
     EXPECT_EQ(device.loadEffect("./audio/pop4.wav", 2), 2u);
-    EXPECT_EQ(Mix_AllocateChannels(-1), 6);
+    EXPECT_EQ(Mix_AllocateChannels(-1), 7);
+
+    // Every effect channel sounding leaves the music its own.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_GE(device.playEffect(1), 0);
+    }
+    ASSERT_GE(device.playEffect(2), 0);
+    ASSERT_GE(device.playEffect(2), 0);
+    ASSERT_TRUE(device.playMusic("./audio/backgroundmusic.mp3"));
+    EXPECT_EQ(device.musicChannel, 6);
+    EXPECT_EQ(Mix_Playing(device.musicChannel), 1);
+    EXPECT_EQ(Mix_GetChunk(device.musicChannel), device.music);
+    EXPECT_EQ(Mix_Playing(-1), 7);
 }
 
 // The output goes by the game's name in the desktop's volume mixer: SDL hands the name to the
@@ -297,7 +329,7 @@ TEST(SoundBank, PauseHoldsTheMusicAndTheEffectsAndResumeLetsThemGoOn) {
     bank->playMusic("./audio/backgroundmusic.mp3");
     bank->play(Crash1);
     const AudioDevice::Effect& crash = bank->device.effects[bank->samples[Crash1] - 1];
-    ASSERT_EQ(Mix_PlayingMusic(), 1);
+    ASSERT_EQ(musicPlaying(bank->device), 1);
     ASSERT_EQ(soundingChannels(Crash1), 1);
     // SDL_mixer marks a paused channel with SDL's millisecond clock, and a mark of 0 reads as
     // "not paused": a pause within SDL's first millisecond would not hold. The game pauses only
@@ -307,16 +339,16 @@ TEST(SoundBank, PauseHoldsTheMusicAndTheEffectsAndResumeLetsThemGoOn) {
     }
 
     bank->pause();
-    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(musicPaused(bank->device), 1);
     EXPECT_EQ(Mix_Paused(crash.firstChannel), 1);
     // Held, not stopped: both are still there to go on.
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(musicPlaying(bank->device), 1);
     EXPECT_EQ(soundingChannels(Crash1), 1);
 
     bank->resume();
-    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(musicPaused(bank->device), 0);
     EXPECT_EQ(Mix_Paused(crash.firstChannel), 0);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(musicPlaying(bank->device), 1);
 }
 
 TEST(SoundBank, PauseAndResumeWithoutADeviceDoNothing) {
@@ -336,8 +368,6 @@ std::string playEverything() {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     SoundBank* bank = SoundBank::instance();
-    heard.clear();
-    bank->setPlayObserver(remember);
     bank->init();
     bank->playMusic("./audio/backgroundmusic.mp3");
     for (SoundId id : allSounds()) {
@@ -357,8 +387,9 @@ TEST(SoundBank, MissingFilesAreSilentAndHarmless) {
         EXPECT_EQ(soundingChannels(id), id == Bounce2 ? 2 : 0) << soundFiles[id];
     }
     EXPECT_EQ(bank->device.music, nullptr);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
-    EXPECT_EQ(heard.size(), 2u * soundCount);
+    EXPECT_EQ(musicPlaying(bank->device), 0);
+    // Only the effect that loaded reached the device, once for each time it was asked for.
+    EXPECT_EQ(bank->device.plays, 2u);
 }
 
 // No device at all: a driver that does not exist, or ALSA asked for a card that is not there,
@@ -372,7 +403,7 @@ void expectSilentWithoutDevice() {
         EXPECT_EQ(bank->samples[id], 0u);
     }
     EXPECT_EQ(bank->device.music, nullptr);
-    EXPECT_EQ(heard.size(), 2u * soundCount);
+    EXPECT_EQ(bank->device.plays, 0u);
 }
 
 TEST(SoundBank, AMissingAudioDriverIsSilentAndHarmless) {

@@ -29,7 +29,6 @@ void resetGameState() {
     GameKeeper::instance()->pending = false;
     GameKeeper::instance()->standing = Standing();
     SoundBank::instance()->close(); // stops every sound and closes the output
-    SoundBank::instance()->setPlayObserver(nullptr);
 
     // The font's glyphs stay in the GL context; the font only forgets them.
     Font* font = Font::instance();

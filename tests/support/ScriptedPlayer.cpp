@@ -16,7 +16,7 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double ringPeriod = 3.5;
 constexpr int restEvery = 6;          // one cycle in this many, the hand rests and the ring lapses
 constexpr double otherAfter = 1;      // seconds into a cycle for the other things a hand does
-constexpr double handSpeed = 100;     // units per second while drawing
+constexpr double handSpeed = 100;     // units per second while laying a rope
 constexpr double eventSpacing = 0.01; // the mouse reports about a hundred moves a second
 constexpr double retryAfter = 0.05;   // seconds before looking again at a ring put off
 // Corners of the hexagonal ring lie this far from the player's centre: the ring closes before
@@ -90,7 +90,7 @@ void ScriptedPlayer::startCycle(double time) {
     nextCycle = time + ringPeriod;
 }
 
-// A second press stops the drawing and leaves the ring uncommitted; the release that follows
+// A second press stops the drag and leaves the ring uncommitted; the release that follows
 // finds nothing to commit. The ring is tried again soon.
 void ScriptedPlayer::dropRing(double time) {
     const Event at = events.front();
@@ -172,7 +172,7 @@ void ScriptedPlayer::planClick(double start) {
     events.push_back({start + 0.1, Action::Release, x, y});
 }
 
-// A short line, then a second press before any release: the drawing stops and the rope stays
+// A short line, then a second press before any release: the drag stops and the rope stays
 // uncommitted until the next press replaces it.
 void ScriptedPlayer::planDroppedLine(double start) {
     const float x0 = static_cast<float>(uniform(-40, 40));

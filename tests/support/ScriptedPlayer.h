@@ -5,13 +5,13 @@
 #include <deque>
 #include <random>
 
-// A player for the soak, driving rope drawing as the mouse would, between frames. It keeps a
-// hexagonal ring of rope around its own ball, drawing the next before the last has vanished.
-// It watches the enemies as a player would: it draws no ring that would shut one in with its
-// ball, and drops a ring half drawn (a second press) when one comes too near. Now and then it
+// A player for the soak, driving the rope drag as the mouse would, between frames. It keeps a
+// hexagonal ring of rope around its own ball, laying the next before the last has vanished.
+// It watches the enemies as a player would: it lays no ring that would shut one in with its
+// ball, and drops a ring half laid (a second press) when one comes too near. Now and then it
 // rests and lets the ring lapse. Between rings it sometimes scribbles into the bottom strip,
-// clicks without moving, or starts a short line and drops it. It draws from its own generator,
-// so the game's random sequence is the game's alone.
+// clicks without moving, or starts a short line and drops it. It takes its random numbers from its
+// own generator, so the game's random sequence is the game's alone.
 class ScriptedPlayer {
   public:
     // What the hand has done so far.

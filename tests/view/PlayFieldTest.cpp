@@ -41,7 +41,7 @@ Ball* addBall(World& world, BallKind kind, float x, float y, float lifetime = -1
     return raw;
 }
 
-// A rope through the given points, as rope drawing builds it.
+// A rope through the given points, as the rope drag builds it.
 std::unique_ptr<Rope> ropeThrough(std::initializer_list<FieldPoint> points, float thickness) {
     std::unique_ptr<Rope> rope(new Rope());
     rope->setThickness(thickness);

@@ -1,5 +1,5 @@
-// The four full-window pictures. Each is the window's size (1024 x 768), so one picture
-// pixel is one window pixel; positions the game uses in world units are converted with
+// The four full-window pictures. Each is the stage's size (1024 x 768), so one picture
+// pixel is one stage pixel; positions the game uses in world units are converted with
 // pixelX / pixelY (1 world unit = 10.24 pixels, world y up from the bottom edge).
 #pragma once
 
@@ -7,11 +7,11 @@
 #include "Text.h"
 #include "play/World.h"
 
-constexpr int screenWidth = windowWidth;
-constexpr int screenHeight = windowHeight;
+constexpr int screenWidth = stageWidth;
+constexpr int screenHeight = stageHeight;
 
-// Picture pixels per world unit: the arena fills the window.
-constexpr float pixelsPerUnit = static_cast<float>(windowWidth / (arenaRight - arenaLeft));
+// Picture pixels per world unit: the arena fills the stage.
+constexpr float pixelsPerUnit = static_cast<float>(stageWidth / (arenaRight - arenaLeft));
 
 // World x (-50 .. 50) to picture column, and world y (0 .. 75) to picture row from the top.
 constexpr float pixelX(float worldX) {

@@ -3,7 +3,7 @@
 #include "play/BallField.h"
 #include "play/InkMeter.h"
 #include "play/Rope.h"
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 #include "play/WorldState.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
@@ -147,10 +147,9 @@ GoldenOutcome checkGolden(const std::string& path) {
     double inkUsed = 0;
     outcome.rules = observe(game, inkUsed);
     const RulesReached& rules = outcome.rules;
-    if (rules.bonusesCaught * bonusPoints != game.finalScore) {
+    if (rules.bonusesCaught * bonusPoints != game.points) {
         outcome.line = name + ": " + std::to_string(rules.bonusesCaught) +
-                       " bonuses seen caught, the recorded score is " +
-                       std::to_string(game.finalScore);
+                       " bonuses seen caught, the recorded score is " + std::to_string(game.points);
     } else if (rules.enemiesForInk != fullInks(inkUsed)) {
         outcome.line = name + ": " + std::to_string(rules.enemiesForInk) +
                        " enemies seen coming with the ink, " + std::to_string(fullInks(inkUsed)) +
@@ -159,8 +158,7 @@ GoldenOutcome checkGolden(const std::string& path) {
         outcome.line = name + ": the re-run did not end with the crash";
     } else {
         outcome.ok = true;
-        outcome.line =
-            name + ": score " + std::to_string(game.finalScore) + ": ok: " + rules.summary();
+        outcome.line = name + ": score " + std::to_string(game.points) + ": ok: " + rules.summary();
     }
     return outcome;
 }

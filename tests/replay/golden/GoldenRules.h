@@ -7,7 +7,7 @@ struct RulesReached {
     long bonusesCaught = 0;    // the score rose by a bonus's points
     long enemiesForInk = 0;    // enemies that came with a full 150 of ink
     long ropesThinnedAway = 0; // committed ropes that thinned to nothing and went
-    long ropesCapped = 0;      // ropes committed by reaching the longest length while drawn
+    long ropesCapped = 0;      // ropes committed by reaching the longest length while laid
     bool gameOver = false;     // the re-run ended as the recording did, with the crash
 
     void add(const RulesReached& other);

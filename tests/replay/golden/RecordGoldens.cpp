@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "record_goldens: %s\n", problem.c_str());
             return 1;
         }
-        std::printf("%s: score %d, %.1f s, %u frames\n", path.c_str(), game->finalScore,
+        std::printf("%s: score %d, %.1f s, %u frames\n", path.c_str(), game->points,
                     playingSeconds(*game), game->frameCount());
     }
     return 0;

@@ -1,4 +1,4 @@
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 
 #include "play/Ball.h"
 #include "play/Effects.h"

@@ -1,4 +1,4 @@
-#include "play/RopeDrawing.h"
+#include "play/RopeDrag.h"
 #include "play/BallField.h"
 #include "play/GameState.h"
 #include "play/InkMeter.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-using RopeDrawingTest = PlayWorldTest;
+using RopeDragTest = PlayWorldTest;
 
 enum class Op { Press, Drag, Release };
 
@@ -49,9 +49,9 @@ template <typename T> std::vector<T> operator+(std::vector<T> a, const std::vect
     return a;
 }
 
-// What rope drawing leaves behind after a scenario.
-struct DrawingState {
-    bool drawing;
+// What the rope drag leaves behind after a scenario.
+struct DragState {
+    bool isDrawing;
     int currentSegments; // -1: no rope in progress
     float currentLength;
     std::array<float, 4> rubber; // x1, y1, x2, y2
@@ -60,40 +60,40 @@ struct DrawingState {
     std::vector<SoundId> sounds;
 };
 
-// Drawing goes on; the first segment (of this rope or of a stopped one) played Draw2.
-DrawingState stillDrawing(int segments, float length, std::array<float, 4> rubber) {
+// The drag goes on; the first segment (of this rope or of a stopped one) played Draw2.
+DragState stillDragging(int segments, float length, std::array<float, 4> rubber) {
     return {true, segments, length, rubber, 0, 0, {Draw2}};
 }
 
 // One rope of `segments` and `length` went to the rope list; the rubber line is reset.
-DrawingState committedRope(int segments, float length) {
+DragState committedRope(int segments, float length) {
     return {false, -1, 0, {0, 0, 0, 0}, segments, length, {Draw2}};
 }
 
-// A second press stopped the drawing; the rope stays in progress, uncommitted.
-DrawingState stoppedRope(int segments, float length, std::array<float, 4> rubber) {
+// A second press stopped the drag; the rope stays in progress, uncommitted.
+DragState stoppedRope(int segments, float length, std::array<float, 4> rubber) {
     return {false, segments, length, rubber, 0, 0, {Draw2}};
 }
 
-// The drawing ended with no segment: the empty rope stays, nothing is committed or played.
-const DrawingState emptyRopeLeft = {false, 0, 0, {0, 0, 0, 0}, 0, 0, {}};
+// The drag ended with no segment: the empty rope stays, nothing is committed or played.
+const DragState emptyRopeLeft = {false, 0, 0, {0, 0, 0, 0}, 0, 0, {}};
 
 // No rope was ever started.
-const DrawingState untouched = {false, -1, 0, {0, 0, 0, 0}, 0, 0, {}};
+const DragState untouched = {false, -1, 0, {0, 0, 0, 0}, 0, 0, {}};
 
-TEST_F(RopeDrawingTest, PressDragAndReleaseFollowTheDrawingRules) {
+TEST_F(RopeDragTest, PressDragAndReleaseFollowTheRopeRules) {
     struct Scenario {
         const char* name;
         std::vector<Step> steps;
-        DrawingState after;
+        DragState after;
     };
     const std::vector<Step> firstSegment = {{Op::Press, 0, 30}, {Op::Drag, 3, 30}};
     const std::vector<Step> secondPress = {
         {Op::Press, 0, 30}, {Op::Drag, 5, 30}, {Op::Press, 9, 9}};
     const Scenario scenarios[] = {
-        {"a move of 3 makes the first segment", firstSegment, stillDrawing(1, 3, {3, 30, 3, 30})},
+        {"a move of 3 makes the first segment", firstSegment, stillDragging(1, 3, {3, 30, 3, 30})},
         {"a move of 1 more only stretches the rubber line",
-         firstSegment + std::vector<Step>{{Op::Drag, 4, 30}}, stillDrawing(1, 3, {3, 30, 4, 30})},
+         firstSegment + std::vector<Step>{{Op::Drag, 4, 30}}, stillDragging(1, 3, {3, 30, 4, 30})},
         {"releasing there adds the last segment and commits",
          firstSegment + std::vector<Step>{{Op::Drag, 4, 30}, {Op::Release, 4, 30}},
          committedRope(2, 4)},
@@ -109,15 +109,15 @@ TEST_F(RopeDrawingTest, PressDragAndReleaseFollowTheDrawingRules) {
          emptyRopeLeft},
         {"exactly 2 away is a point",
          {{Op::Press, 0, 30}, {Op::Drag, 2, 30}},
-         stillDrawing(1, 2, {2, 30, 2, 30})},
+         stillDragging(1, 2, {2, 30, 2, 30})},
         {"the strip at 7.4 commits without a point",
          {{Op::Press, 0, 30}, {Op::Drag, 0, 20}, {Op::Drag, 0, 7.4f}},
          committedRope(1, 10)},
         {"7.5 is not in the strip",
          {{Op::Press, 0, 30}, {Op::Drag, 0, 7.5f}},
-         stillDrawing(1, 22.5f, {0, 7.5f, 0, 7.5f})},
+         stillDragging(1, 22.5f, {0, 7.5f, 0, 7.5f})},
         {"thirteen steps of 3 stay below 40", stepsOfThree(-30, 30, 13),
-         stillDrawing(13, 39, {9, 30, 9, 30})},
+         stillDragging(13, 39, {9, 30, 9, 30})},
         {"the fourteenth commits at 42, unclipped", stepsOfThree(-30, 30, 14),
          committedRope(14, 42)},
         {"further moves after the cap add nothing",
@@ -129,7 +129,7 @@ TEST_F(RopeDrawingTest, PressDragAndReleaseFollowTheDrawingRules) {
          stoppedRope(1, 5, {5, 30, 5, 30})},
         {"the next press replaces the stopped rope",
          secondPress + std::vector<Step>{{Op::Press, 20, 40}},
-         stillDrawing(0, 0, {20, 40, 20, 40})},
+         stillDragging(0, 0, {20, 40, 20, 40})},
         // The right button's release while the left is held commits; the left's later moves
         // and release find no rope in progress.
         {"a release with the left button still held",
@@ -146,8 +146,8 @@ TEST_F(RopeDrawingTest, PressDragAndReleaseFollowTheDrawingRules) {
         SCOPED_TRACE(scenario.name);
         resetPlayWorld(world);
         run(world, scenario.steps);
-        const DrawingState& s = scenario.after;
-        EXPECT_EQ(world.isDrawing, s.drawing);
+        const DragState& s = scenario.after;
+        EXPECT_EQ(world.isDrawing, s.isDrawing);
         if (s.currentSegments < 0) {
             EXPECT_EQ(world.currentRope, nullptr);
         } else if (world.currentRope == nullptr) {
@@ -175,7 +175,7 @@ TEST_F(RopeDrawingTest, PressDragAndReleaseFollowTheDrawingRules) {
     }
 }
 
-TEST_F(RopeDrawingTest, FirstSegmentRunsFromThePressPoint) {
+TEST_F(RopeDragTest, FirstSegmentRunsFromThePressPoint) {
     run(world, {{Op::Press, 0, 30}, {Op::Drag, 1, 30}, {Op::Drag, 3, 34}, {Op::Drag, 6, 34}});
     ASSERT_EQ(world.currentRope->segmentCount(), 2);
     const RopeSegment& first = *world.currentRope->segments[0];
@@ -190,7 +190,7 @@ TEST_F(RopeDrawingTest, FirstSegmentRunsFromThePressPoint) {
     EXPECT_FLOAT_EQ(world.currentRope->getLength(), 8);
 }
 
-TEST_F(RopeDrawingTest, EveryFullHundredAndFiftyOfInkSpawnsAnEnemy) {
+TEST_F(RopeDragTest, EveryFullHundredAndFiftyOfInkSpawnsAnEnemy) {
     struct Case {
         const char* name;
         float inkBefore;
@@ -245,7 +245,7 @@ TEST_F(RopeDrawingTest, EveryFullHundredAndFiftyOfInkSpawnsAnEnemy) {
     }
 }
 
-TEST_F(RopeDrawingTest, RopeFinishedAfterTheGameHasEndedStillCommits) {
+TEST_F(RopeDragTest, RopeFinishedAfterTheGameHasEndedStillCommits) {
     world.inkMeter.ink = 140;
     run(world, {{Op::Press, 0, 30}, {Op::Drag, 10, 30}});
     world.gameState = GameOver; // an enemy reached the player while the button was held
