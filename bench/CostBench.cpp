@@ -6,9 +6,13 @@
 //     play frame, at the recorded pace, so no load can end it early);
 //   - the paced floor (zorvane_paced_floor): one full-window textured quad of the game's size at
 //     the screen's rate, the least such a window costs;
-//   - icebreaker, Debian's small SDL arcade game, playing on the same server.
+//   - icebreaker, Debian's small SDL arcade game, playing on the same server;
+//   - with ZORVANE_COST_BASELINE naming another build's game executable (an earlier commit's),
+//     that build's title too, so a change to the still screen's cost shows in one run.
 // Each program is started, given time to finish starting, then measured over a window of the
-// wall clock, from the scheduler's count of every one of its threads' time.
+// wall clock, from the scheduler's count of every one of its threads' time. The sound thread's
+// part and the memory in RAM at the window's end are noted too: a still screen draws no frame,
+// and what it costs is mostly the music's mixing.
 #include "Processes.h"
 #include "Timing.h"
 #include "replay/ReplayGames.h"
@@ -20,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -67,11 +72,15 @@ struct Program {
 };
 
 struct Measured {
-    double cpuNs = -1;  // processor time over the window
-    double wallNs = 0;  // the window's length by the clock
-    double frames = -1; // frames drawn in the window, for a program that says
+    double cpuNs = -1;         // processor time over the window
+    double soundCpuNs = 0;     // of which SDL's sound thread's
+    double wallNs = 0;         // the window's length by the clock
+    double frames = -1;        // frames drawn in the window, for a program that says
+    double residentBytes = -1; // memory in RAM at the window's end
     std::string problem;
 };
+
+constexpr const char* soundThread = "SDLAudio";
 
 // Reads "frames N" from the paced floor's output after asking for it (SIGUSR1).
 double framesSoFar(pid_t pid, int from) {
@@ -151,16 +160,20 @@ Measured measure(const Program& program, const std::string& display, bool saysFr
         sleepNs(static_cast<long>(settleNs));
         const double framesBefore = saysFrames ? framesSoFar(pid, out[0]) : -1;
         const double cpuBefore = processCpuNs(pid);
+        const double soundBefore = processCpuNs(pid, soundThread);
         const long long from = monotonicNs();
         sleepNs(static_cast<long>(measureNs));
         const double cpuAfter = processCpuNs(pid);
+        const double soundAfter = processCpuNs(pid, soundThread);
         result.wallNs = static_cast<double>(monotonicNs() - from);
+        result.residentBytes = processResidentBytes(pid);
         const double framesAfter = saysFrames ? framesSoFar(pid, out[0]) : -1;
         if (cpuBefore < 0 || cpuAfter < 0 || waitpid(pid, nullptr, WNOHANG) != 0) {
             result.problem = program.argv[0] + " ended while it was measured";
             pid = -1;
         } else {
             result.cpuNs = cpuAfter - cpuBefore;
+            result.soundCpuNs = soundAfter - soundBefore;
             if (framesBefore >= 0 && framesAfter >= 0) {
                 result.frames = framesAfter - framesBefore;
             }
@@ -187,10 +200,11 @@ double perMinute(const Measured& m) {
     return m.cpuNs / m.wallNs * 60;
 }
 
-// Turn about on one X server: the game's title, the game in play, the paced floor and
-// icebreaker. Time: the game's play window. Counters: CPU-seconds per minute of each (median
-// over the turns), the still screen's share of a core, and the median per-turn ratios of play
-// to the floor and to icebreaker.
+// Turn about on one X server: the game's title, the game in play, the paced floor, icebreaker
+// and, when one is named, the baseline build's title. Time: the game's play window. Counters:
+// CPU-seconds per minute of each (median over the turns), the still screens' shares of a core
+// and their sound threads' shares, their memory in RAM, and the median per-turn ratios of play
+// to the floor and to icebreaker, and of the still screen to the baseline's.
 void CpuPerMinute(benchmark::State& state) {
     const std::string scratch = ZORVANE_BENCH_TMP "/cost";
     mkdir(ZORVANE_BENCH_TMP, 0755);
@@ -207,14 +221,22 @@ void CpuPerMinute(benchmark::State& state) {
     const std::string iceHome = scratch + "/icebreaker";
     mkdir(iceHome.c_str(), 0755);
     const std::string rate = std::to_string(static_cast<int>(screenRate));
-    const Program programs[] = {
+    enum { still, play, floor, icebreaker, baseline };
+    std::vector<Program> programs = {
         {{ZORVANE_GAME_EXECUTABLE}, {gameHome}},
         {{ZORVANE_GAME_EXECUTABLE, "--replay", replay}, {gameHome}},
         {{ZORVANE_PACED_FLOOR, rate}, {}},
         {{ZORVANE_ICEBREAKER, "--windowed"}, {"HOME=" + iceHome}},
     };
-    constexpr size_t count = std::size(programs);
-    enum { still, play, floor, icebreaker };
+    const char* const baselineGame = std::getenv("ZORVANE_COST_BASELINE");
+    if (baselineGame != nullptr && *baselineGame != '\0') {
+        if (access(baselineGame, X_OK) != 0) {
+            state.SkipWithError("ZORVANE_COST_BASELINE names no executable");
+            return;
+        }
+        programs.push_back({{baselineGame}, {gameHome}});
+    }
+    const size_t count = programs.size();
     if (std::strlen(ZORVANE_ICEBREAKER) == 0 || access(ZORVANE_ICEBREAKER, X_OK) != 0) {
         state.SkipWithError("icebreaker is not installed (scripts/packages-test.txt)");
         return;
@@ -226,6 +248,8 @@ void CpuPerMinute(benchmark::State& state) {
         return;
     }
     std::vector<std::vector<double>> minutes(count);
+    std::vector<std::vector<double>> soundMinutes(count);
+    std::vector<std::vector<double>> resident(count);
     std::vector<double> floorRates;
     size_t turn = 0;
     for (auto _ : state) {
@@ -241,20 +265,34 @@ void CpuPerMinute(benchmark::State& state) {
         ++turn;
         for (size_t p = 0; p < count; ++p) {
             minutes[p].push_back(perMinute(results[p]));
+            soundMinutes[p].push_back(results[p].soundCpuNs / results[p].wallNs * 60);
+            resident[p].push_back(results[p].residentBytes);
         }
         if (results[floor].frames >= 0) {
             floorRates.push_back(results[floor].frames / (results[floor].wallNs * 1e-9));
         }
         state.SetIterationTime(results[play].wallNs * 1e-9);
     }
-    const char* names[count] = {"still", "play", "floor", "icebreaker"};
+    const char* names[] = {"still", "play", "floor", "icebreaker", "baseline_still"};
+    constexpr double mib = 1 << 20;
     for (size_t p = 0; p < count; ++p) {
         state.counters[std::string(names[p]) + "_cpu_s_per_min"] = medianOf(minutes[p]);
     }
+    for (size_t p : {size_t(still), size_t(play), size_t(baseline)}) {
+        if (p < count) {
+            state.counters[std::string(names[p]) + "_rss_mib"] = medianOf(resident[p]) / mib;
+        }
+    }
     state.counters["still_core_share"] = medianOf(minutes[still]) / 60;
+    state.counters["still_sound_core_share"] = medianOf(soundMinutes[still]) / 60;
     state.counters["play_to_floor"] = medianRatio(minutes[play], minutes[floor]);
     state.counters["play_to_icebreaker"] = medianRatio(minutes[play], minutes[icebreaker]);
     state.counters["still_to_icebreaker"] = medianRatio(minutes[still], minutes[icebreaker]);
+    if (baseline < count) {
+        state.counters["baseline_still_core_share"] = medianOf(minutes[baseline]) / 60;
+        state.counters["baseline_still_sound_core_share"] = medianOf(soundMinutes[baseline]) / 60;
+        state.counters["still_to_baseline"] = medianRatio(minutes[still], minutes[baseline]);
+    }
     state.counters["floor_fps"] = medianOf(floorRates);
     state.counters["screen_hz"] = screenRate;
 }

@@ -6,56 +6,22 @@
 //
 // Usage: zorvane_paced_floor [RATE]   frames a second, the screen's refresh rate (60 if none)
 // On SIGUSR1 it writes "frames N" to standard output, the frames drawn so far.
+#include "FloorPicture.h"
+#include "play/World.h"
+
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-constexpr int width = 1024;
-constexpr int height = 768;
-
 double frameMs = 1000.0 / 60;
 double nextFrameMs = 0; // when the next frame is due, on GLUT's clock
 volatile std::sig_atomic_t frames = 0;
 
-// A picture made in memory, nowhere black.
-void uploadPicture() {
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = static_cast<uint8_t>(64 + x / 8);
-            p[1] = static_cast<uint8_t>(64 + y / 8);
-            p[2] = 160;
-            p[3] = 255;
-        }
-    }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba.data());
-    glEnable(GL_TEXTURE_2D);
-}
-
 void display() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glEnd();
+    drawFloorPicture();
     glutSwapBuffers();
     frames = frames + 1;
 }
@@ -106,12 +72,12 @@ int main(int argc, char** argv) {
         frameMs = 1000.0 / std::atof(argv[1]);
     }
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(width, height);
+    glutInitWindowSize(stageWidth, stageHeight);
     glutInitWindowPosition(100, 100);
     glutCreateWindow("zorvane paced floor");
     glutDisplayFunc(display);
     askForSwapInterval();
-    uploadPicture();
+    uploadFloorPicture(stageWidth, stageHeight);
     std::signal(SIGUSR1, report);
     nextFrameMs = glutGet(GLUT_ELAPSED_TIME);
     tick(0);

@@ -96,7 +96,7 @@ Environment::Environment(const std::string& display, const std::vector<std::stri
     pointers.push_back(nullptr);
 }
 
-double processCpuNs(pid_t pid) {
+double processCpuNs(pid_t pid, const char* threadsNamed) {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     DIR* folder = opendir(tasks.c_str());
     if (folder == nullptr) {
@@ -107,8 +107,20 @@ double processCpuNs(pid_t pid) {
         if (task->d_name[0] == '.') {
             continue;
         }
+        const std::string thread = tasks + "/" + task->d_name;
+        if (*threadsNamed != '\0') {
+            char name[32] = {};
+            FILE* comm = std::fopen((thread + "/comm").c_str(), "r");
+            const bool read = comm != nullptr && std::fgets(name, sizeof name, comm) != nullptr;
+            if (comm != nullptr) {
+                std::fclose(comm);
+            }
+            if (!read || std::strncmp(name, threadsNamed, std::strlen(threadsNamed)) != 0) {
+                continue;
+            }
+        }
         // The first of schedstat's numbers: the time the thread has run on a processor.
-        const std::string path = tasks + "/" + task->d_name + "/schedstat";
+        const std::string path = thread + "/schedstat";
         if (FILE* f = std::fopen(path.c_str(), "r")) {
             unsigned long long ns = 0;
             if (std::fscanf(f, "%llu", &ns) == 1) {
@@ -119,4 +131,23 @@ double processCpuNs(pid_t pid) {
     }
     closedir(folder);
     return total;
+}
+
+double processResidentBytes(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) {
+        return -1;
+    }
+    double bytes = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        unsigned long long kib = 0;
+        if (std::sscanf(line, "VmRSS: %llu kB", &kib) == 1) {
+            bytes = static_cast<double>(kib) * 1024;
+            break;
+        }
+    }
+    std::fclose(f);
+    return bytes;
 }

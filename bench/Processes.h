@@ -32,5 +32,10 @@ struct Environment {
 
 // Processor time, user and system, that every thread of the running process `pid` has used
 // so far, in nanoseconds (the scheduler's own count, finer than the clock ticks of
-// /proc/PID/stat); -1 when the process is gone.
-double processCpuNs(pid_t pid);
+// /proc/PID/stat); -1 when the process is gone. With `threadsNamed`, only the threads whose
+// name begins with it (SDL names its sound thread "SDLAudioP<device>").
+double processCpuNs(pid_t pid, const char* threadsNamed = "");
+
+// The memory of the running process `pid` that is in RAM now (VmRSS), in bytes; -1 when the
+// process is gone.
+double processResidentBytes(pid_t pid);

@@ -125,7 +125,20 @@ std::string SummaryReporter::summary() const {
                    format("%.2f s a minute", c.at("still_cpu_s_per_min")) +
                        format(" = %.2f %% of a core", 100 * share) +
                        "   target <= 1 %: " + verdict(share <= 0.01));
-        out << row("play", format("%.2f s a minute", c.at("play_cpu_s_per_min")));
+        out << row("  of which SDL's sound thread (the music)",
+                   format("%.2f %% of a core", 100 * c.at("still_sound_core_share")));
+        out << row("  its memory in RAM", format("%.1f MiB", c.at("still_rss_mib")));
+        if (c.count("still_to_baseline") != 0) {
+            out << row("the baseline build's title",
+                       format("%.2f %% of a core", 100 * c.at("baseline_still_core_share")) +
+                           format(", its sound thread %.2f %%",
+                                  100 * c.at("baseline_still_sound_core_share")) +
+                           format(", %.1f MiB in RAM", c.at("baseline_still_rss_mib")));
+            out << row("still screen / the baseline build's",
+                       format("%.2f", c.at("still_to_baseline")));
+        }
+        out << row("play", format("%.2f s a minute", c.at("play_cpu_s_per_min")) +
+                               format(", %.1f MiB in RAM", c.at("play_rss_mib")));
         out << row("the paced floor (one textured quad, 1024 x 768)",
                    format("%.2f s a minute", c.at("floor_cpu_s_per_min")) +
                        format(" at %.0f frames a second", c.at("floor_fps")) +

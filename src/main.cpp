@@ -11,8 +11,8 @@
 #include <string>
 
 // Start-up can fail on the display, which runGame reports itself, on the data folder, on the
-// font, or on memory at any step: say what failed on one line, and end with status 1 rather
-// than an abort.
+// font, or on memory at any step: say what failed on one line, and end there with status 1
+// rather than an abort.
 int main(int argc, char** argv) {
     try {
         // The game's own options are answered, and a command line it does not understand
@@ -34,5 +34,5 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zorvane: %s\n", error.what());
     }
-    return 1;
+    endAfterFailure();
 }

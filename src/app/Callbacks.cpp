@@ -20,7 +20,7 @@ constexpr unsigned char escapeKey = 27;
 void reshapeCallback(int width, int height) {
     Camera::instance()->reshape(width, height);
     keepWindowSize(width, height);
-    windowResized();
+    windowResized(width, height);
 }
 
 // Frames are paced at the rate of the monitor the window is on; a window moved for fullscreen

@@ -6,9 +6,11 @@
 #include "app/GameWindow.h"
 #include "app/HiddenWindow.h"
 #include "app/LiveWorld.h"
+#include "app/ResizedBuffers.h"
 #include "app/WindowVisibility.h"
 #include "app/WindowWatch.h"
 #include "app/X11Window.h"
+#include "view/Camera.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -33,11 +35,15 @@ struct Loop {
     bool trace = false;
     unsigned long frames = 0;
     uint32_t frameStartMs = 0; // GLUT time the frame being drawn started
-    bool resized = false;      // the window was resized since the last reading of the desktop
+    ResizedBuffers buffers;    // whether frames still owe the last resize's clear
+    int resizedWidth = 0;      // the size of the last resize
+    int resizedHeight = 0;
     bool frameAsked = false;   // a frame was asked of GLUT and has not been drawn yet
     uint32_t frameAskedMs = 0; // when
 };
 
+// The one loop has no way back to a fresh start (files/FreshStart.h): it runs only in the game
+// itself, and the GLUT timers it arms could not be taken back with it.
 Loop& loop() {
     static Loop* theLoop = new Loop();
     return *theLoop;
@@ -127,11 +133,9 @@ void watchTimer(int) {
         followFullscreenState();
         visibilityMayHaveChanged();
     }
-    // The frame right after a resize may still go to the buffers of the old size (Mesa's
-    // software drivers learn the new one late): once it is drawn, a still screen is drawn
-    // once more.
-    if (l.resized && !l.frameAsked) {
-        l.resized = false;
+    // The frames right after a resize may still go to the buffers of the old size
+    // (ResizedBuffers): a still screen is drawn again until the buffers have the new one.
+    if (l.buffers.owed() && !l.frameAsked) {
         askFrame();
     }
     if (l.frameAsked && l.seen && glutNowMs() - l.frameAskedMs >= watchEveryMs) {
@@ -185,6 +189,10 @@ void startFrameLoop() {
 bool takeSteppedFrame() {
     Loop& l = loop();
     l.frameStartMs = glutNowMs();
+    if (l.buffers.owed() &&
+        l.buffers.frameStarts(windowHasSize(l.resizedWidth, l.resizedHeight), l.frameStartMs)) {
+        Camera::instance()->clearOnNextFrame();
+    }
     l.frameAsked = false;
     const bool stepped = l.steppedFrameDue && l.seen;
     l.steppedFrameDue = false;
@@ -218,9 +226,15 @@ void inputHandled(GameState before) {
     askFrame();
 }
 
-void windowResized() {
+void windowResized(int width, int height) {
+    Loop& l = loop();
+    if (l.trace) {
+        std::fprintf(stderr, "zorvane: window size %d x %d\n", width, height);
+    }
     readRefreshRate();
-    loop().resized = true;
+    l.resizedWidth = width;
+    l.resizedHeight = height;
+    l.buffers.resized(glutNowMs());
     askFrame();
 }
 

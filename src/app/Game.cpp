@@ -2,14 +2,12 @@
 
 #include "app/GameKeeper.h"
 #include "app/LiveWorld.h"
+#include "files/FreshStart.h"
 #include "replay/PlayFrame.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
 #include "sound/SoundBank.h"
-#include "text/Score.h"
-#include "view/Arena.h"
-#include "view/Camera.h"
-#include "view/PlayField.h"
+#include "view/Screen.h"
 
 #include <GL/freeglut.h>
 
@@ -19,6 +17,8 @@ void soundEffect(SoundId id) {
 
 Game* Game::instance() {
     static Game* game = new Game();
+    // Back as made: its clock starts again from GLUT's time.
+    static const FreshStart freshStart([] { *game = Game(); });
     return game;
 }
 
@@ -50,39 +50,8 @@ void Game::display(bool stepped) {
         keeper->gameEnded(liveWorld());
     }
 
-    // Then its picture. After a stall the frame starts from a cleared stage.
-    glPushMatrix();
-    Camera::instance()->beginFrame(step.capped);
-    Arena* arena = Arena::instance();
-    switch (state) {
-    case Playing:
-        drawPlayingField(shown);
-        break;
-    case TitleScreen:
-    case Instructions:
-    case GameOver:
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (state == TitleScreen) {
-            arena->drawTitleScreen();
-        } else if (state == Instructions) {
-            arena->drawInstructions();
-        } else {
-            arena->drawGameOver();
-            Score::instance()->drawFinalScore(shown.points);
-            Score::instance()->drawStanding(keeper->standing);
-        }
-        break;
-    }
+    // Then its picture, into the back buffer, which the window then shows. After a stall the
+    // frame starts from a cleared stage.
+    drawScreen(state, shown, keeper->standing, playback.active, step.capped);
     glutSwapBuffers();
-    glPopMatrix();
-}
-
-// The field, then the running score over it.
-void Game::drawPlayingField(const World& world) {
-    Camera::instance()->applyView();
-    drawPlayField(world);
-    Score::instance()->drawHud(world.points);
-    if (playback.active) {
-        Score::instance()->drawReplayMark();
-    }
 }

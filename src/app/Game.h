@@ -11,8 +11,8 @@ struct World;
 void soundEffect(SoundId id);
 
 // Runs one frame per display callback: the clock's step, the play frame of the world on show
-// (replay/PlayFrame.h) and the history's turn on a game-over frame, then the drawing of what the
-// screen shows: one full-window picture, or the play field. Start-up (app/StartUp.h), the
+// (replay/PlayFrame.h) and the history's turn on a game-over frame, then hands what the screen
+// shows to its picture (view/Screen.h) and shows the buffer drawn. Start-up (app/StartUp.h), the
 // waiting of a hidden window (app/HiddenWindow.h) and keeping the finished game
 // (app/GameKeeper.h) have homes of their own.
 // The world the window shows: a recorded game's while one is shown, else the live world.
@@ -29,10 +29,6 @@ class Game {
     // without reading the clock or stepping (the window was exposed or resized between two paced
     // frames): the next stepped frame takes the whole step since the last one.
     void display(bool stepped = true);
-
-    // Draws the play field of `world`, then the running score over it; a recorded game being
-    // shown carries its mark in the bottom strip.
-    void drawPlayingField(const World& world);
 
   private:
     Game();

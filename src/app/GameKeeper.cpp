@@ -1,5 +1,7 @@
 #include "app/GameKeeper.h"
 
+#include "app/Activity.h"
+#include "files/FreshStart.h"
 #include "play/WorldState.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
@@ -16,6 +18,7 @@ constexpr int frameLockWaitMs = 0;
 
 GameKeeper* GameKeeper::instance() {
     static GameKeeper* keeper = new GameKeeper();
+    static const FreshStart freshStart([] { *keeper = GameKeeper(); });
     return keeper;
 }
 
@@ -24,6 +27,7 @@ void GameKeeper::playStarted() {
 }
 
 void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
+    const Activity keeping("keeping the finished game");
     if (!done && !pending) {
         game = FinishedGame();
         game.points = world.points;
@@ -56,6 +60,7 @@ void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
 }
 
 void GameKeeper::windowClosing(const World& world, Clock::time_point now) {
+    const Activity keeping("keeping the finished game");
     // A game that ended a moment before the close, before a game-over frame took it.
     if (!done && !pending && world.gameState == GameOver) {
         gameEnded(world, now);

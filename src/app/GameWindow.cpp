@@ -1,12 +1,15 @@
 #include "app/GameWindow.h"
 
 #include "app/X11Window.h"
+#include "files/FreshStart.h"
 
 #include <GL/freeglut.h>
 
 GameWindow gameWindow;
 
 namespace {
+const FreshStart freshWindow([] { gameWindow = GameWindow(); });
+
 // Where the window stands now, its top-left corner on the screen.
 PixelRect windowGeometry() {
     return {glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),

@@ -1,10 +1,12 @@
 #include "app/HiddenWindow.h"
 
 #include "app/Game.h"
+#include "files/FreshStart.h"
 #include "sound/SoundBank.h"
 
 HiddenWindow* HiddenWindow::instance() {
     static HiddenWindow* window = new HiddenWindow();
+    static const FreshStart freshStart([] { *window = HiddenWindow(); });
     return window;
 }
 

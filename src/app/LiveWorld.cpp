@@ -1,9 +1,14 @@
 #include "app/LiveWorld.h"
 
+#include "files/FreshStart.h"
+#include "play/WorldReset.h"
+
 #include <ctime>
 
 World& liveWorld() {
     static World world;
+    // Back as made, its generator and its effects' listener too.
+    static const FreshStart freshStart([] { resetWorld(world); });
     return world;
 }
 

@@ -5,6 +5,7 @@
 #include "app/GameKeeper.h"
 #include "app/LiveWorld.h"
 #include "app/StartUp.h"
+#include "files/FreshStart.h"
 #include "play/Input.h"
 #include "replay/Playback.h"
 #include "replay/Recorder.h"
@@ -15,12 +16,12 @@
 
 Mouse* Mouse::instance() {
     static Mouse* mouse = new Mouse();
+    static const FreshStart freshStart([] { *mouse = Mouse(); });
     return mouse;
 }
 
 void Mouse::onMotion(int x, int y) {
     pointerMoved = true;
-    lastPixel = clampToStage(x, y);
     recorder.input(InputKind::Motion, 0, x, y);
     applyInput(liveWorld(), InputKind::Motion, 0, x, y);
 }
@@ -70,6 +71,7 @@ void Mouse::onButton(int button, int state, int x, int y) {
     if (applyInput(world, kind, button, x, y) == InputOutcome::PlayStarted) {
         Camera::instance()->clearOnNextFrame();
         GameKeeper::instance()->playStarted();
-        recorder.begin(world.random.seed(), pointerMoved, lastPixel.x, lastPixel.y);
+        const StagePixel last = worldToStage({world.pointer.worldX, world.pointer.worldY});
+        recorder.begin(world.random.seed(), pointerMoved, last.x, last.y);
     }
 }

@@ -7,11 +7,11 @@
 // keeper's clock).
 class Mouse {
   public:
-    // The stage pixel of the last pointer movement, clamped to the stage; a recorded game starts
-    // from it, since the first rope begins where the pointer last moved. The world keeps only
-    // the point it maps to, and the recording needs the pixel.
+    // Whether the pointer has moved since the game started. A recorded game starts from the
+    // pixel it last moved to, since the first rope begins there: the pixel of the world's
+    // pointer (worldToStage, exact for every stage pixel). The world's pointer starts at a point
+    // a pixel maps to as well, so whether it moved at all is told here.
     bool pointerMoved = false;
-    StagePixel lastPixel = {0, 0};
 
     // Creates the Mouse on first call.
     static Mouse* instance();

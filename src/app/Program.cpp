@@ -17,6 +17,7 @@
 
 #include <GL/freeglut.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -83,4 +84,10 @@ int runGame(int argc, char** argv) {
     }
     glutMainLoop();
     return 0;
+}
+
+void endAfterFailure() {
+    // What a command printed before the failure is still said.
+    std::fflush(stdout);
+    std::_Exit(1);
 }

@@ -3,6 +3,7 @@
 #include "app/Activity.h"
 #include "app/Game.h"
 #include "app/LiveWorld.h"
+#include "files/FreshStart.h"
 #include "files/GameData.h"
 #include "play/WorldReset.h"
 #include "sound/SoundBank.h"
@@ -80,6 +81,7 @@ template <size_t N> void runSteps(const StartStep (&steps)[N], StartUp::StepDone
 
 StartUp* StartUp::instance() {
     static StartUp* startUp = new StartUp();
+    static const FreshStart freshStart([] { *startUp = StartUp(); });
     return startUp;
 }
 

@@ -151,6 +151,26 @@ bool windowFillsScreenByState() {
                            "_NET_WM_STATE_MAXIMIZED_HORZ"});
 }
 
+bool windowHasSize(int width, int height) {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None) {
+        return true;
+    }
+    Window root = None;
+    int x = 0;
+    int y = 0;
+    unsigned shownWidth = 0;
+    unsigned shownHeight = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(display, window, &root, &x, &y, &shownWidth, &shownHeight, &border, &depth) ==
+        0) {
+        return true;
+    }
+    return static_cast<int>(shownWidth) == width && static_cast<int>(shownHeight) == height;
+}
+
 bool windowFullscreenByState() {
     return windowHasState({"_NET_WM_STATE_FULLSCREEN"});
 }

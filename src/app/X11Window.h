@@ -40,6 +40,10 @@ void fixWindowSize(int width, int height);
 // (_NET_WM_STATE): then the window keeps the size it is given.
 bool windowFillsScreenByState();
 
+// True when the X server gives the window of the current GLX context width x height pixels now
+// (asked of the server, not told by an event).
+bool windowHasSize(int width, int height);
+
 // True when the window manager shows the game's window fullscreen (_NET_WM_STATE).
 bool windowFullscreenByState();
 

@@ -10,22 +10,32 @@ StagePixel clampToStage(int x, int y) {
     return {std::clamp(x, 0, stageWidth), std::clamp(y, 0, stageHeight)};
 }
 
+namespace {
+// The stage shows the arena exactly: its centre at the stage's, both axes scaled by the vertical
+// half-size (the stage's aspect is the arena's).
+constexpr int halfW = stageWidth / 2;
+constexpr int halfH = stageHeight / 2;
+constexpr double halfHeight = (arenaTop - arenaBottom) * 0.5;
+constexpr double centreX = (arenaLeft + arenaRight) * 0.5;
+constexpr double centreY = (arenaBottom + arenaTop) * 0.5;
+} // namespace
+
 WorldPoint stageToWorld(int stageX, int stageY) {
     const StagePixel at = clampToStage(stageX, stageY);
-    const int px = at.x;
-    const int py = at.y;
-    // The stage shows the arena exactly: its centre at the stage's, both axes scaled by the
-    // vertical half-size (the stage's aspect is the arena's).
-    constexpr int halfW = stageWidth / 2;
-    constexpr int halfH = stageHeight / 2;
-    constexpr double halfHeight = (arenaTop - arenaBottom) * 0.5;
-    constexpr double centreX = (arenaLeft + arenaRight) * 0.5;
-    constexpr double centreY = (arenaBottom + arenaTop) * 0.5;
-    const float sx = static_cast<float>(px - halfW);
-    const float sy = static_cast<float>(py - halfH);
+    const float sx = static_cast<float>(at.x - halfW);
+    const float sy = static_cast<float>(at.y - halfH);
     const double k = 1.0 / halfH;
     return {static_cast<float>(halfHeight * (sx * k) + centreX),
             static_cast<float>(halfHeight * -(sy * k) + centreY)};
+}
+
+StagePixel worldToStage(WorldPoint point) {
+    const double x = (point.x - centreX) / halfHeight * halfH + halfW;
+    const double y = -(point.y - centreY) / halfHeight * halfH + halfH;
+    // Held to the stage first, then the nearest pixel: adding a half and truncating rounds a
+    // value that is not negative.
+    return {static_cast<int>(std::clamp(x, 0.0, static_cast<double>(stageWidth)) + 0.5),
+            static_cast<int>(std::clamp(y, 0.0, static_cast<double>(stageHeight)) + 0.5)};
 }
 
 InputOutcome applyInput(World& world, InputKind kind, int button, int stageX, int stageY) {

@@ -38,7 +38,7 @@ struct StagePixel {
 };
 
 // The pixel held to the stage, edges included: the one clamp of every pointer pixel, for the
-// world's mapping, the mouse's last pixel and the recording alike.
+// world's mapping and the recording alike.
 StagePixel clampToStage(int x, int y);
 
 // The world point under a stage pixel, clamped to the stage: x from -50 (left edge) to 50,
@@ -48,3 +48,7 @@ struct WorldPoint {
     float y;
 };
 WorldPoint stageToWorld(int stageX, int stageY);
+// The stage pixel a world point was mapped from: stageToWorld's inverse, exact for every pixel of
+// the stage, edges included, so the pixel of the pointer's point (World::pointer) is the pixel it
+// last moved to, held to the stage. A point off the stage gives the nearest pixel on it.
+StagePixel worldToStage(WorldPoint point);

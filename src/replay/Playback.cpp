@@ -1,6 +1,12 @@
 #include "replay/Playback.h"
 
+#include "files/FreshStart.h"
+
 Playback playback;
+
+namespace {
+const FreshStart freshPlayback([] { playback = Playback(); });
+}
 
 void Playback::load(CheckedReplay recorded) {
     game = std::move(recorded);

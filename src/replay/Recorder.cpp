@@ -1,9 +1,14 @@
 #include "replay/Recorder.h"
 
+#include "files/FreshStart.h"
 #include "play/FrameClock.h"
 #include "play/WorldState.h"
 
 Recorder recorder;
+
+namespace {
+const FreshStart freshRecorder([] { recorder = Recorder(); });
+}
 
 void Recorder::begin(uint32_t seed, bool pointerMoved, int lastX, int lastY) {
     clear();

@@ -338,7 +338,7 @@ bool ReplayCursor::next(ReplayRecord& record, std::string& problem) {
         const int64_t px = static_cast<int64_t>(x) + sx;
         const int64_t py = static_cast<int64_t>(y) + sy;
         if (px < 0 || px > stageWidth || py < 0 || py > stageHeight) {
-            problem = format("pixel (%lld, %lld) at frame %u is outside the %dx%d window",
+            problem = format("pixel (%lld, %lld) at frame %u is outside the %dx%d stage",
                              static_cast<long long>(px), static_cast<long long>(py),
                              e.beforeFrame + 1, stageWidth, stageHeight);
             return false;

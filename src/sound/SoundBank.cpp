@@ -1,5 +1,6 @@
 #include "sound/SoundBank.h"
 
+#include "files/FreshStart.h"
 #include "files/GameData.h"
 
 #include <cstddef>
@@ -53,6 +54,8 @@ constexpr int channelsNeeded = soundCount * SoundBank::maxPlaybacks;
 
 SoundBank* SoundBank::instance() {
     static SoundBank* bank = new SoundBank();
+    // Back as made: every sound stopped, the output closed and every effect forgotten.
+    static const FreshStart freshStart([] { bank->close(); });
     return bank;
 }
 

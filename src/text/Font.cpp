@@ -1,6 +1,7 @@
 #include "text/Font.h"
 
 #include "files/Files.h"
+#include "files/FreshStart.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -103,6 +104,12 @@ struct FreeTypeFace {
 
 Font* Font::instance() {
     static Font* font = new Font();
+    // Back as made. The glyphs' textures and display lists stay in the GL context; the font only
+    // forgets them, and builds them again when next started.
+    static const FreshStart freshStart([] {
+        delete[] font->textures;
+        *font = Font();
+    });
     return font;
 }
 

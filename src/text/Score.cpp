@@ -1,5 +1,6 @@
 #include "text/Score.h"
 
+#include "files/FreshStart.h"
 #include "files/GameData.h"
 #include "text/Font.h"
 
@@ -18,6 +19,7 @@ void placeText(float x, float y, float scale, float r = 1, float g = 1, float b 
 
 Score* Score::instance() {
     static Score* score = new Score();
+    static const FreshStart freshStart([] { *score = Score(); });
     return score;
 }
 

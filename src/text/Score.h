@@ -5,7 +5,8 @@
 
 // The only text the game draws: the player's points as the running score in the bottom strip
 // and the final score on the game-over screen, the standing under it, and the mark of a
-// recorded game being shown. It owns the font's start-up too.
+// recorded game being shown. It owns the font's start-up too. It holds no points of its own:
+// the score lives in the world (World::points), and each call draws the points it is handed.
 class Score {
   public:
     // Creates the Score on first call.

@@ -1,5 +1,6 @@
 #include "view/Arena.h"
 
+#include "files/FreshStart.h"
 #include "view/Camera.h"
 #include "view/Pictures.h"
 #include "view/Textures.h"
@@ -10,6 +11,8 @@
 
 Arena* Arena::instance() {
     static Arena* arena = new Arena();
+    // Back as made: its display lists are forgotten (the GL context keeps them).
+    static const FreshStart freshStart([] { *arena = Arena(); });
     return arena;
 }
 

@@ -1,5 +1,6 @@
 #include "view/Camera.h"
 
+#include "files/FreshStart.h"
 #include "play/MathUtil.h"
 #include "play/Trig.h"
 
@@ -9,6 +10,7 @@
 
 Camera* Camera::instance() {
     static Camera* camera = new Camera();
+    static const FreshStart freshStart([] { *camera = Camera(); });
     return camera;
 }
 

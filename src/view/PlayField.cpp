@@ -1,5 +1,6 @@
 #include "view/PlayField.h"
 
+#include "files/FreshStart.h"
 #include "play/Ball.h"
 #include "play/BallField.h"
 #include "play/InkMeter.h"
@@ -13,6 +14,15 @@
 #include <GL/gl.h>
 
 int32_t ballSpriteLists[3] = {-1, -1, -1};
+
+namespace {
+// The lists stay in the GL context; the sprites only forget them.
+const FreshStart freshSprites([] {
+    for (int32_t& list : ballSpriteLists) {
+        list = -1;
+    }
+});
+} // namespace
 
 void buildBallSprites() {
     buildSpriteList(ballSpriteLists[Player], picturePath(Picture::Player));

@@ -1,5 +1,6 @@
 #include "view/Textures.h"
 
+#include "files/FreshStart.h"
 #include "view/TgaImage.h"
 
 #include <GL/gl.h>
@@ -8,6 +9,11 @@
 #include <strings.h>
 
 TextureCache textureCache;
+
+namespace {
+// The textures stay in the GL context; the cache only forgets them.
+const FreshStart freshCache([] { textureCache = TextureCache(); });
+} // namespace
 
 const TextureCache::Entry* TextureCache::lookup(const char* name) const {
     for (const Entry& entry : entries) {

@@ -5,13 +5,13 @@
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
 #include "support/FaultyVfs.h"
+#include "support/FreshFolder.h"
 #include "support/ShortGame.h"
 #include "text/Score.h"
 
 #include "play/WorldState.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <string>
@@ -19,10 +19,9 @@
 
 namespace {
 
+// A data home not made yet, in a fresh folder of its own: the keeper makes it.
 std::string freshDataHome(const std::string& name) {
-    const std::string dir = std::string(ZORVANE_TEST_TMP) + "/keeper-" + name;
-    std::filesystem::remove_all(dir);
-    return dir;
+    return freshFolder("keeper-" + name) + "/data";
 }
 
 // One finished game as the game-over frame sees it.

@@ -9,12 +9,15 @@
 #include "play/WorldState.h"
 #include "replay/Playback.h"
 #include "replay/Recording.h"
+#include "replay/ReplayFile.h"
 #include "sound/SoundBank.h"
 #include "support/GlWindow.h"
 #include "support/MusicChannel.h"
 #include "support/ScratchGame.h"
+#include "support/ShortGame.h"
 #include "view/Arena.h"
 #include "view/Camera.h"
+#include "view/Screen.h"
 
 #include <GL/freeglut.h>
 #include <SDL_mixer.h>
@@ -172,15 +175,11 @@ TEST(GameTest, AReplayBeingShownIsMarkedInTheBottomStripAndNowhereElse) {
     startWorld(liveWorld(), 1234);
     liveWorld().points = 1400;
 
-    Game* frames = Game::instance();
-    playback.active = false;
-    frames->drawPlayingField(liveWorld());
+    drawPlayingField(liveWorld(), false);
     const std::vector<uint8_t> played = windowPixels();
-    playback.active = true;
-    frames->drawPlayingField(liveWorld());
+    drawPlayingField(liveWorld(), true);
     const std::vector<uint8_t> shown = windowPixels();
-    playback.active = false;
-    frames->drawPlayingField(liveWorld());
+    drawPlayingField(liveWorld(), false);
     ASSERT_EQ(windowPixels(), played) << "the play field is not drawn the same twice";
 
     int left = 1024, right = -1, bottom = 768, top = -1;
@@ -205,6 +204,41 @@ TEST(GameTest, AReplayBeingShownIsMarkedInTheBottomStripAndNowhereElse) {
     EXPECT_LT(top, 77);
     EXPECT_GT(left, 530);
     EXPECT_LT(right, 700);
+}
+
+// A frame of a recorded game being shown is the play field of the replay's world with the mark;
+// the live world's field without it once the show is over.
+TEST(GameTest, AFrameOfARecordedGameBeingShownCarriesTheMark) {
+    ensureGlWindow();
+    ScratchGame game("replay-frame");
+    for (const char* path :
+         {"images/background.tga", "images/player.tga", "images/enemy.tga", "images/bonus.tga",
+          "images/titlescreen.tga", "images/instructions.tga", "images/gameover.tga",
+          "fonts/Cookies.ttf", "audio/backgroundmusic.mp3"}) {
+        ASSERT_TRUE(game.linkFromGame(path)) << path;
+    }
+    game.enter();
+    StartUp::instance()->forFirstFrame();
+    displayCallback();
+    playback.load(checkReplay(encodeReplay(shortGame())));
+    playback.begin(nullptr);
+    ASSERT_TRUE(playback.active);
+    ASSERT_EQ(playback.world().gameState, Playing);
+
+    // A frame that only draws, so the replay's world stays as it began.
+    Game::instance()->display(false);
+    const std::vector<uint8_t> shown = windowPixels();
+    drawPlayingField(playback.world(), true);
+    EXPECT_EQ(windowPixels(), shown) << "not the replay's field with its mark";
+    drawPlayingField(playback.world(), false);
+    EXPECT_NE(windowPixels(), shown) << "no mark on the replay's frame";
+
+    playback.active = false;
+    startWorld(liveWorld(), 1234);
+    Game::instance()->display(false);
+    const std::vector<uint8_t> live = windowPixels();
+    drawPlayingField(liveWorld(), false);
+    EXPECT_EQ(windowPixels(), live) << "the live world's frame is not its field alone";
 }
 
 // Each reading gives the step since the one before, capped after a stall; the readings are

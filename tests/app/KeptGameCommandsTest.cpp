@@ -6,6 +6,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayRun.h"
 #include "support/CommandLineAnswer.h"
+#include "support/FreshFolder.h"
 #include "support/ShortGame.h"
 
 #include "app/Mouse.h"
@@ -37,9 +38,7 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 TEST(KeptGameCommands, VerifyAndExportAnswerWithTheirStatus) {
-    const std::string dir = ZORVANE_TEST_TMP "/replay-commands";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::string dir = freshFolder("replay-commands");
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
 
     const Recording game = shortGame();
@@ -91,9 +90,7 @@ TEST(KeptGameCommands, VerifyAndExportAnswerWithTheirStatus) {
 // A kept game played by other rules is listed by `--verify all` as made by another build, with
 // its score, and leaves the status as the other games make it; named alone, it is refused.
 TEST(KeptGameCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
-    const std::string dir = ZORVANE_TEST_TMP "/replay-commands-other-rules";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::string dir = freshFolder("replay-commands-other-rules");
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
 
     const Recording game = shortGame();
@@ -141,9 +138,7 @@ TEST(KeptGameCommands, AKeptGameOfOtherRulesIsListedNotFailed) {
 // A word of digits is a rank: rank 0 and ranks beyond the kept games say so in one line, and a
 // file whose name is a number is read when given with its folder.
 TEST(KeptGameCommands, RanksThatNameNoGameAndFilesNamedByNumbers) {
-    const std::string dir = ZORVANE_TEST_TMP "/replay-commands-ranks";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::string dir = freshFolder("replay-commands-ranks");
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
     const Recording game = shortGame();
     FinishedGame kept;
@@ -202,9 +197,7 @@ TEST(KeptGameCommands, RanksThatNameNoGameAndFilesNamedByNumbers) {
 // the file's place stays as it was (as root too, /dev/full stays a device), with one line and
 // status 1.
 TEST(KeptGameCommands, ExportLeavesWhatIsNotARegularFile) {
-    const std::string dir = ZORVANE_TEST_TMP "/replay-commands-export";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const std::string dir = freshFolder("replay-commands-export");
     setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
     const Recording game = shortGame();
     FinishedGame kept;

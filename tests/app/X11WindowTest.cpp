@@ -1,5 +1,6 @@
 #include "app/X11Window.h"
 
+#include "support/FreshFolder.h"
 #include "support/GlWindow.h"
 #include "support/TgaFiles.h"
 
@@ -162,9 +163,9 @@ TEST(X11WindowTest, WindowTellsItsClassPidIconAndFixedSize) {
 
 // `make run` without a display says the game's own line, before it installs or builds anything.
 TEST(X11WindowTest, MakeRunWithoutADisplaySaysTheGamesLineAndDoesNothing) {
-    const std::string build = std::string(ZORVANE_TEST_TMP) + "/make-run-without-display";
-    const std::string output = build + ".txt";
-    std::filesystem::remove_all(build);
+    const std::string folder = freshFolder("make-run-without-display");
+    const std::string build = folder + "/build"; // not made: make must make nothing
+    const std::string output = folder + "/said.txt";
     const std::string command =
         "env -u DISPLAY -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C '" ZORVANE_SOURCE_DIR
         "' --no-print-directory BUILD='" +

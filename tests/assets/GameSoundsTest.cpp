@@ -1,12 +1,12 @@
 // The generated sound files in the game folder, read back through SDL and SDL_mixer exactly as
 // the game reads them: the seven effects as 16-bit WAVs, the music as a looping MP3.
 #include "sound/SoundEffects.h"
+#include "support/FreshFolder.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -334,8 +334,7 @@ class LoopedMusic : public BackgroundMusic {
         return played;
     }
 
-    const std::string outputPath =
-        std::string(ZORVANE_TEST_TMP) + "/music-loop-" + std::to_string(getpid()) + ".raw";
+    const std::string outputPath = freshFolder("music-loop") + "/output.raw";
     std::string savedDriver = "dummy";
 };
 

@@ -116,7 +116,7 @@ def ropes(game_dir, work_dir):
         player.start_play()
         player.wait_guard()
         player.wait_ink()
-        log("rings of rope round the player's ball keep the enemies off while this runs")
+        log("the guard's ropes round the player's ball keep the enemies off while this runs")
 
         # A rope in progress: thin pink lines along the path, and the meter counts it already.
         rope = [(-44, 64), (-30, 64), (-22, 70)]

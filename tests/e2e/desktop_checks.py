@@ -306,7 +306,7 @@ def play_from_fullscreen(game, player, desktop, how, enter, leave):
     """Play begun fullscreen: entered by enter() on the still instructions, play started there;
     the desktop shows the field scaled and a rope lands under the pointer on it. Then out by
     leave() to the 1024 x 768 window where it was, and a rope lands there. (One change of size
-    in play: while the game draws at its new size the guard cannot lay its rings.)"""
+    in play: while the game draws at its new size the guard cannot lay its ropes.)"""
     place = game.geometry()
     enter()
     fullscreen_shown(game, player, desktop, how, "instructions")

@@ -616,6 +616,16 @@ class XConnection:
         self.intern("WM_PROTOCOLS")
 
 
+    def configure_notify(self, window, x, y, width, height):
+        """Tells window its place and size as a window manager does (a synthetic
+        ConfigureNotify, ICCCM 4.1.5), whatever size the window has."""
+        event = struct.pack("<BBHIIIhhHHHB5x", 22, 0, 0, window, window, 0, x, y, width, height,
+                            0, 0)
+        structure_notify = 0x20000
+        self.sock.sendall(struct.pack("<BBHII", 25, 0, 11, window, structure_notify) + event)
+        self.intern("WM_PROTOCOLS")
+
+
 def _padded(data):
     return data + b"\0" * ((4 - len(data) % 4) % 4)
 
@@ -646,6 +656,13 @@ def close_window(display, window, authority=None):
     with XConnection(display, authority) as x:
         target = int(window, 0)
         x.client_message(target, target, x.intern("WM_PROTOCOLS"), [x.intern("WM_DELETE_WINDOW")])
+
+
+def tell_window_size(display, window, x, y, width, height):
+    """Tells the window its place and size as a window manager does; Openbox tells a window
+    leaving fullscreen its size before it resizes it."""
+    with XConnection(display) as x_server:
+        x_server.configure_notify(int(window, 0), x, y, width, height)
 
 
 def ask_window_state(display, window, add, *states, authority=None):

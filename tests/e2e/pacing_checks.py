@@ -14,7 +14,8 @@ import subprocess
 import time
 
 from desktops import Openbox
-from harness import Game, _die_with_parent, ask_window_state, expect, log, wait_for
+from harness import (Game, _die_with_parent, ask_window_state, expect, log, tell_window_size,
+                     wait_for)
 from player import Player
 
 TRACE = {"ZORVANE_FRAME_TRACE": "1"}
@@ -159,7 +160,7 @@ def unseen_draws_nothing(game_dir, work_dir):
                 "xdotool", "search", "--onlyvisible", "--class", "xlogo",
                 check=False).split(), 10)
             other_window = found[0].decode()
-            # Fresh rings, then the guard holds off: its clicks would take the focus back.
+            # A fresh guard, then it holds off: its clicks would take the focus back.
             player.guard.put_down()
             with player.unseen():
                 game.xdotool("windowactivate", "--sync", other_window)
@@ -175,8 +176,8 @@ def unseen_draws_nothing(game_dir, work_dir):
             other.wait()
 
 
-def rings_again(player):
-    """Fresh rings round the player's ball once the window has its new size: the change may
+def guard_again(player):
+    """Fresh guard ropes round the player's ball once the window has its new size: the change may
     have taken a while on a busy machine, with the game playing on meanwhile."""
     if player.guard is not None:
         player.guard.put_down()
@@ -202,14 +203,14 @@ def fullscreen_keys(game_dir, work_dir):
             game.keys("F11")
             wait_for("the window over the screen", lambda: game.geometry() == (0, 0, 1280, 1024),
                      10)
-            rings_again(player)
+            guard_again(player)
             rope = [(-40, 20), (-15, 20)]
             player.draw(rope)
             player.wait_rope(rope)
             game.keys(leave)
             wait_for("the window back at (100, 100)",
                      lambda: game.geometry() == (100, 100, 1024, 768), 10)
-            rings_again(player)
+            guard_again(player)
             rope = [(15, 20), (40, 20)]
             player.draw(rope)
             player.wait_rope(rope)
@@ -235,7 +236,7 @@ def openbox_fullscreen_keys(game_dir, work_dir):
             wait_for("the window fullscreen", lambda: fullscreen_state(game) and
                      game.geometry() == (0, 0, 1280, 1024), 10)
             expect(not fixed_size(game), "fullscreen, the window keeps its fixed size")
-            rings_again(player)
+            guard_again(player)
             rope = [(-40, 20), (-15, 20)]
             player.draw(rope)
             player.wait_rope(rope)
@@ -246,7 +247,7 @@ def openbox_fullscreen_keys(game_dir, work_dir):
             wait_for("the window back", lambda: not fullscreen_state(game) and
                      game.geometry() == place, 10)
             wait_for("the fixed size again", lambda: fixed_size(game), 10)
-            rings_again(player)
+            guard_again(player)
             rope = [(15, 20), (40, 20)]
             player.draw(rope)
             player.wait_rope(rope)
@@ -261,11 +262,42 @@ def openbox_fullscreen_keys(game_dir, work_dir):
         wait_for("the window over the screen", lambda: game.geometry() == (0, 0, 1280, 1024), 10)
         game.keys("Escape")
         wait_for("a 1024 x 768 window", lambda: game.geometry()[2:] == (1024, 768), 10)
-        rings_again(player)
+        guard_again(player)
         rope = [(15, 66), (40, 60)]
         player.draw(rope)
         player.wait_rope(rope)
         log("--fullscreen, then Escape: a 1024 x 768 window")
 
 
-PACING_CHECKS = [still_screens, unseen_draws_nothing, fullscreen_keys, openbox_fullscreen_keys]
+def size_told_early(game_dir, work_dir):
+    """A window manager may tell the window its new size before it gives it (Openbox does on
+    leaving fullscreen): once the size comes, play shows at it, the field drawn and a rope
+    landing, not a black field behind the score. Acted here by the check itself, on a bare X
+    server, with the game fullscreen at 1280 x 1024 told it is 1024 x 768."""
+    with Game(game_dir, work_dir, game_env=TRACE) as game:
+        player = Player(game, game_dir)
+        player.start_play()
+        game.keys("F11")
+        wait_for("the window over the screen", lambda: game.geometry() == (0, 0, 1280, 1024), 10)
+        guard_again(player)
+        # While the game and the X server differ on the size, rings would land elsewhere: the
+        # guard holds off, and the next drag waits for the field drawn at the size.
+        with player.unseen():
+            told_at = len(trace(game))
+            tell_window_size(game.x.display, game.window, 100, 100, 1024, 768)
+            wait_for("the game to take the size told", lambda: "zorvane: window size 1024 x 768"
+                     in trace(game)[told_at:], 10)
+            # Frames drawn at the size told into the buffers of the old one.
+            drawn = len(frames(game))
+            wait_for("frames drawn before the resize", lambda: len(frames(game)) >= drawn + 3, 10)
+            game.xdotool("windowsize", game.window, 1024, 768)
+            wait_for("the window at 1024 x 768", lambda: game.geometry()[2:] == (1024, 768), 10)
+        guard_again(player)
+        rope = [(-40, 20), (-15, 20)]
+        player.draw(rope)
+        player.wait_rope(rope)
+        log("told 1024 x 768 before the resize, the game shows play at that size")
+
+
+PACING_CHECKS = [still_screens, unseen_draws_nothing, fullscreen_keys, openbox_fullscreen_keys,
+                 size_told_early]

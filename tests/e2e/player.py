@@ -186,50 +186,96 @@ def white_squares(screen, side_units):
             if abs(box[2] - box[0] - side) <= 10 and abs(box[3] - box[1] - side) <= 10]
 
 
-# The guard: two rings of rope round the player's ball. An enemy touching the inner ring from
-# outside keeps its centre 9 units from the player's, beyond the 5 at which they collide; the
-# outer ring holds whatever slips through the inner one in a long frame.
-GUARD_RADII = (7.0, 10.5)
-
-
-def guard_arc(start, radius):
-    """Half of a ring round the player's ball, from `start` degrees on, every 10 degrees."""
-    return [(PLAYER_X + radius * math.cos(math.radians(a)),
-             PLAYER_Y + radius * math.sin(math.radians(a))) for a in range(start, start + 181, 10)]
+# The guard: four straight ropes round the player's ball, crossing like a "#" and running on past
+# each other. A rope bounces a ball off the line through the segment it touches, so a rope's
+# corners and ends are where the rule can carry a ball through to the other side: round a ring
+# (a corner every few units) the enemies got in within a minute in a third of the games, even at
+# 60 frames a second. Along a straight rope every segment lies on the one line, and the ends lie
+# far enough out that a ball pushed off one is still outside the other ropes. An enemy held off
+# a rope keeps its centre 8.5 + 2 units from the player's along the axis, beyond the 5 at which
+# they collide.
+GUARD_HALF_SIDE = 8.5  # from the player's ball to each rope
+GUARD_HALF_LENGTH = 12.5  # from the middle of each rope to its ends
 
 
 def guard_ropes():
-    return [guard_arc(start, radius) for radius in GUARD_RADII for start in (0, 180)]
+    """The guard's four ropes, each a straight line from end to end: top, bottom, left, right."""
+    h, n = GUARD_HALF_SIDE, GUARD_HALF_LENGTH
+    return [[(PLAYER_X - n, PLAYER_Y + h), (PLAYER_X + n, PLAYER_Y + h)],
+            [(PLAYER_X + n, PLAYER_Y - h), (PLAYER_X - n, PLAYER_Y - h)],
+            [(PLAYER_X - h, PLAYER_Y - n), (PLAYER_X - h, PLAYER_Y + n)],
+            [(PLAYER_X + h, PLAYER_Y + n), (PLAYER_X + h, PLAYER_Y - n)]]
 
 
-def newest_guard_thickness(screen):
-    """Thickness in pixels of the newest ring, read where the rings cross the vertical line
-    through the player's ball (an enemy passing over one spot hides only that one)."""
-    heights = []
-    for radius in GUARD_RADII:
-        for y in (PLAYER_Y + radius, PLAYER_Y - radius):
-            heights.append(band_height(screen, PLAYER_X, y))
-    return max(heights)
+def band_across(screen, x, y, nx, ny):
+    """The pink band across world point (x, y), read along the unit normal (nx, ny): its
+    thickness in pixels (0 where (x, y) is not pink), and whether an enemy lies where it ends."""
+    def at(d):
+        px, py = to_pixel(x + d * nx, y + d * ny)
+        return screen.pixel(int(round(px)), int(round(py)))
+
+    if not is_pink(at(0)):
+        return 0, is_enemy_red(at(0))
+    step = 1.0 / PIXELS_PER_UNIT
+    thickness, hidden = 1, False
+    for sense in (1, -1):
+        d = sense * step
+        while abs(d) < 1.5 and is_pink(at(d)):
+            thickness += 1
+            d += sense * step
+        hidden = hidden or is_enemy_red(at(d))
+    return thickness, hidden
+
+
+# A renewal is looked for along the middle of each rope, between the crossings: a renewal that
+# reached the game only in part (the window moved while it was sent, say) leaves a rope only as
+# thick as the older ones there, and the enemies get in once those fade. An enemy resting
+# against a rope hides the band's edge where it lies; those places do not count.
+GUARD_LOOK_OFFSETS = [i * 1.5 for i in range(-5, 6)]
+GUARD_SHOWN_SHARE = 0.75
+
+
+def guard_shown(screen, thickness):
+    """Whether each rope of the guard is at least `thickness` pixels thick at most of the places
+    along it that no enemy hides."""
+    for (ax, ay), (bx, by) in guard_ropes():
+        length = math.hypot(bx - ax, by - ay)
+        ux, uy = (bx - ax) / length, (by - ay) / length
+        mx, my = (ax + bx) / 2, (ay + by) / 2
+        looks = [band_across(screen, mx + t * ux, my + t * uy, -uy, ux)
+                 for t in GUARD_LOOK_OFFSETS]
+        seen = [width for width, hidden in looks if not hidden]
+        if sum(width >= thickness for width in seen) < GUARD_SHOWN_SHARE * len(seen):
+            return False
+    return True
 
 
 # Enemies fly at random, and a check that needs play to last must not be cut short by a crash,
 # however long it waits and whatever it waits on, on a busy machine too. A rope lives 4.5 s of the
 # game's own time, which never runs ahead of the wall clock (a frame's step is the time since the
-# last, capped), so rings put down again on the same circles every RENEW_SECONDS of the wall
-# clock are always there, whatever the load: the enemies, all outside the old rings, stay outside.
-# Each renewal is 110 units of ink, an enemy every 2.7 s, about what play draws.
+# last, capped), so ropes put down again on the same lines every RENEW_SECONDS of the wall clock
+# are always there, whatever the load: the enemies, all outside the old ropes, stay outside.
+# Each renewal is 100 units of ink, an enemy every 3 s, about what play draws.
 GUARD_RENEW_SECONDS = 2.0
-# Rings sent while the window changes size may reach the game before it has seen the new size,
-# and land elsewhere. So each renewal is looked for on the screen, where the rings cross the line
-# through the player's ball: t seconds after it was sent, a fresh ring is at least 1.5 - t / 3
-# units thick, since the game's clock is not ahead of the wall clock. Thinner, it is laid again.
+# Ropes sent while the window changes size may reach the game before it has seen the new size,
+# and land elsewhere, and ropes sent while it moves land in part. So each renewal is looked for on
+# the screen all along (guard_shown): t seconds after it was sent, a fresh rope is at least
+# 1.5 - t / 3 units thick, since the game's clock is not ahead of the wall clock. Thinner, it is
+# laid again.
 GUARD_THICKNESS_PX = 1.5 * PIXELS_PER_UNIT
 GUARD_THINNING_PX = PIXELS_PER_UNIT / 3  # a second
 GUARD_SLACK_PX = 3  # a band read back from a scaled stage loses a pixel or two
+# A busy machine may take a while to show the ropes: each renewal laid again costs ink.
+GUARD_FIRST_LOOK_SECONDS = 0.5
+# After a change of size the guard waits this long for the play field drawn at the new size
+# (Player.wait_drawn_at_size), then lays its ropes all the same: by then the game has long seen
+# the size, and a game that does not show its picture must still not lose its player meanwhile,
+# so that the check that waits for the picture tells that fault, not a crash it led to.
+GUARD_BLIND_AFTER_SECONDS = 1.5
 
 
 class Guard:
-    """The rings round the player's ball, put down again every GUARD_RENEW_SECONDS by a thread
+    """The ropes round the player's ball, put down again every GUARD_RENEW_SECONDS by a thread
     of its own for as long as the guard is up, beside whatever the check does, and again at
     once when a renewal does not show where it should. It holds off while the check holds a
     rope (the left button is down) and while it is paused (the window unseen: the game's
@@ -245,14 +291,14 @@ class Guard:
         self.thread = None
 
     def start(self, click_first=None):
-        """Puts down the first rings, after a click of button click_first if given, and keeps
+        """Puts down the first ropes, after a click of button click_first if given, and keeps
         them up from then on."""
         self.put_down(click_first)
         self.thread = threading.Thread(target=self._keep_up, name="guard", daemon=True)
         self.thread.start()
 
     def stop(self):
-        """Takes the guard down: no more rings after this returns."""
+        """Takes the guard down: no more ropes after this returns."""
         self.stopping.set()
         if self.thread is not None and self.thread is not threading.current_thread():
             self.thread.join()
@@ -260,11 +306,12 @@ class Guard:
 
     def put_down(self, click_first=None):
         with self.player.game.input_lock:
-            self.player.draw_many(guard_ropes(), click_first=click_first)
+            self.player.draw_many(guard_ropes(), click_first=click_first,
+                                  drawn_within=GUARD_BLIND_AFTER_SECONDS)
             self.sent()
 
     def sent(self):
-        """Fresh rings have just gone to the game (also with a rope held down)."""
+        """Fresh ropes have just gone to the game (also with a rope held down)."""
         self.last_sent = time.monotonic()
         self.seen = False
 
@@ -279,7 +326,7 @@ class Guard:
             return None
         age = time.monotonic() - self.last_sent
         fresh = max(2, GUARD_THICKNESS_PX - GUARD_THINNING_PX * age - GUARD_SLACK_PX)
-        return newest_guard_thickness(screen) >= fresh
+        return guard_shown(screen, fresh)
 
     def _keep_up(self):
         game = self.player.game
@@ -294,7 +341,7 @@ class Guard:
                     if age >= GUARD_RENEW_SECONDS:
                         self.put_down()
                         continue
-                if self.seen or age < 0.2:
+                if self.seen or age < GUARD_FIRST_LOOK_SECONDS:
                     continue
                 shows = self._look()
                 with game.input_lock:
@@ -315,10 +362,12 @@ class Player:
     def __init__(self, game, game_dir):
         self.game = game
         self.pictures = load_pictures(game_dir)
-        # The rings round the player's ball while play must last (Guard), else None.
+        # The ropes round the player's ball while play must last (Guard), else None.
         self.guard = None
-        # The window size at which the play field was last seen drawn (wait_drawn_at_size).
+        # The window size at which the play field was last seen drawn (wait_drawn_at_size), and
+        # the one it was last waited for in vain with or_after: waited for once, not again.
         self.drawn_size = None
+        self.waited_size = None
         self.rope_held = False
         # Ink of the ropes drawn here, in world units, before wrapping at 150.
         self.ink = 0.0
@@ -406,17 +455,19 @@ class Player:
         return self.wait_screen("background", forbidden=("gameover",))
 
     def click_into_guarded_play(self, button=1):
-        """On the instructions: the press that starts play, with the rings round the player's
-        ball sent right behind it in the same batch of events, so they are down before the
-        enemies can come near. They are kept up from then on, whatever the check does, until
-        play_until_game_over or stop_guard."""
+        """On the instructions: the press that starts play, with the guard's ropes round the
+        player's ball sent right behind it in the same batch of events, so they are down before
+        the enemies can come near. The press waits until the instructions show at the window's
+        size: input sent while the desktop still sizes the window lands elsewhere. The ropes are
+        kept up from then on, whatever the check does, until play_until_game_over or
+        stop_guard."""
         self.stop_guard()
-        self.drawn_size = self.game.geometry()[2:]
+        self.drawn_size = self.wait_shown_at_size()
         self.guard = Guard(self)
         self.guard.start(click_first=button)
 
     def stop_guard(self):
-        """Takes the rings down for good (they fade in 4.5 s of play)."""
+        """Takes the guard down for good (they fade in 4.5 s of play)."""
         if self.guard is not None:
             self.guard.stop()
             self.guard = None
@@ -436,7 +487,7 @@ class Player:
         finally:
             if guard is not None:
                 with self.game.input_lock:
-                    self.drawn_size = None
+                    self.drawn_size = self.waited_size = None
                     guard.paused -= 1
 
     # Ropes --------------------------------------------------------------------------------
@@ -446,23 +497,28 @@ class Player:
         `then` in the same go."""
         self.draw_many([points], button, release, then=then)
 
-    def draw_many(self, polylines, button=1, release=True, click_first=None, then=()):
+    def draw_many(self, polylines, button=1, release=True, click_first=None, then=(),
+                  drawn_within=None):
         """Drags along each polyline in turn, all in one go (see Game.strokes). A left rope held
-        down (release False) keeps the guard from renewing its rings until release(), so fresh
-        rings go down in the same batch before it: they last the rope's 4.5 s of play."""
+        down (release False) keeps the guard from renewing its ropes until release(), so fresh
+        ones go down in the same batch before it: they last the rope's 4.5 s of play. After a
+        change of size, waits for the play field drawn at the new size first, and with
+        drawn_within given drags anyway once that many seconds have gone by without it."""
         strokes = [([to_pixel(x, y) for x, y in points], button, release)
                    for points in polylines]
+        # Waited for before taking the input, so that the guard renews its ropes meanwhile.
+        self.wait_drawn_at_size(or_after=drawn_within)
         with self.game.input_lock:  # the guard sees the rope held, or not, as it is
-            self.wait_drawn_at_size()
+            self.wait_drawn_at_size(or_after=drawn_within)
             if self.guard is not None and button == 1 and not release:
-                strokes = [([to_pixel(x, y) for x, y in ring], 1, True)
-                           for ring in guard_ropes()] + strokes
+                strokes = [([to_pixel(x, y) for x, y in rope], 1, True)
+                           for rope in guard_ropes()] + strokes
                 self.guard.sent()
             for path, (_points, pressed, released) in zip(
                     self.game.strokes(strokes, click_first, then), strokes):
                 if pressed != 1:
                     continue
-                length, committed = rope_from_pointer(path)
+                length, committed = rope_from_pointer(path, released)
                 if committed or released:
                     self.ink += length
                     self.rope_held = False
@@ -470,27 +526,51 @@ class Player:
                     self.rope_held = True
                     self.held_path = path
 
-    def wait_drawn_at_size(self, timeout=30):
+    def wait_drawn_at_size(self, timeout=30, or_after=None):
         """In play, after the window has changed size or been unseen: waits until the play
         field shows drawn at the window's size, between black bands. The game has seen the
         size then, so input maps to the stage where it now lies (a drag sent before could land
-        where the stage lay at the old size), and the window is on top for the pointer."""
+        where the stage lay at the old size), and the window is on top for the pointer. With
+        or_after given, returns after that many seconds without it; the next drag without
+        or_after waits again, the next with it not at this size."""
         if self.guard is None:
             return
         size = self.game.geometry()[2:]
-        if size == self.drawn_size:
+        if size == self.drawn_size or (or_after is not None and size == self.waited_size):
             return
+        if or_after is not None:
+            deadline = time.monotonic() + or_after
 
         def drawn():
             self.check_running()
             shown = self.game.window_screen()
             seen = self.classify(shown.stage(fit_stage(shown.width, shown.height)))
             expect(seen in ("background", None), "the play field is gone (%s)" % seen)
-            return ((shown.width, shown.height) == size and seen == "background"
-                    and black_bands(shown))
+            if ((shown.width, shown.height) == size and seen == "background"
+                    and black_bands(shown)):
+                return "drawn"
+            return "not yet" if or_after is not None and time.monotonic() > deadline else None
 
-        wait_for("the play field drawn at %d x %d" % size, drawn, timeout)
-        self.drawn_size = size
+        if wait_for("the play field drawn at %d x %d" % size, drawn, timeout) == "drawn":
+            self.drawn_size = size
+        else:
+            self.waited_size = size
+
+    def wait_shown_at_size(self, timeout=30):
+        """Waits until the window shows a screen of the game drawn at the window's size, between
+        black bands, and returns that size: a desktop may still be giving the window its size
+        (--fullscreen), and input sent meanwhile maps to where the stage lay before."""
+        def settled():
+            self.check_running()
+            size = self.game.geometry()[2:]
+            shown = self.game.window_screen()
+            if (shown.width, shown.height) != size or not black_bands(shown):
+                return None
+            if self.classify(shown.stage(fit_stage(*size))) is None:
+                return None
+            return size if self.game.geometry()[2:] == size else None
+
+        return wait_for("a screen of the game drawn at the window's size", settled, timeout)
 
     def held_length(self):
         """Length of the rope being drawn, which the meter shows as pending."""
@@ -508,7 +588,7 @@ class Player:
         return 2 + int(self.ink // 150)
 
     def wait_guard(self):
-        """Until every ring of the guard round the player's ball shows."""
+        """Until every rope of the guard round the player's ball shows."""
         for rope in guard_ropes():
             self.wait_rope(rope)
 

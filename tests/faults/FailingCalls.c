@@ -372,22 +372,30 @@ static void logLine(const char* text) {
     }
 }
 
+/* The frames of the call in progress, between a first and a last line: a crash's, and the
+   first failed call's, so that a kept run tells where its fault was met. */
+static void logFrames(const char* first, const char* last) {
+    if (logFile[0] == '\0' || realOpen == NULL) {
+        return;
+    }
+    int fd = realOpen(logFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        void* frames[64];
+        int n = backtrace(frames, 64);
+        ssize_t ignored = realWrite(fd, first, strlen(first));
+        backtrace_symbols_fd(frames, n, fd);
+        ignored = realWrite(fd, last, strlen(last));
+        (void)ignored;
+        realClose(fd);
+    }
+}
+
 static char alternateStack[256 * 1024];
 
 static void crashed(int signal) {
     char line[128];
     snprintf(line, sizeof line, "crash: signal %d (%s)\n", signal, strsignal(signal));
-    logLine(line);
-    if (logFile[0] != '\0') {
-        int fd = realOpen(logFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            void* frames[64];
-            int n = backtrace(frames, 64);
-            backtrace_symbols_fd(frames, n, fd);
-            realWrite(fd, "end of backtrace\n", 17);
-            realClose(fd);
-        }
-    }
+    logFrames(line, "end of backtrace\n");
     /* The handler was reset on entry: the signal kills the process as it would have. */
     raise(signal);
 }
@@ -457,6 +465,9 @@ static int shouldFail(int kind, const void* caller, int path) {
     snprintf(line, sizeof line, "failed: %s %s%s call %lu with %s\n", kindNames[kind],
              targetIsPath ? "path:" : "object:", targetWhere, seen, strerrorname_np(targetErrno));
     logLine(line);
+    if (seen == targetNth) {
+        logFrames("first failed call made from:\n", "end of the first failed call's frames\n");
+    }
     insideLibrary--;
     return 1;
 }

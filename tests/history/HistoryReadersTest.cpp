@@ -346,14 +346,11 @@ TEST(HistoryReaders, OnlyARegularFileIsOpened) {
          [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); },
          "scores.db-journal is a FIFO, not a regular file"},
     };
-    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Short: a socket's path has room for 108 bytes.
-        const std::string dir =
-            "/tmp/zorvane-odd-" + std::to_string(getpid()) + "-" + std::to_string(n++);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        const std::string dir = freshFolder("zorvane-odd", ScratchPlace::System);
+        ASSERT_FALSE(dir.empty());
         const std::string path = dir + "/scores.db";
         if (std::string(c.name) != "scores.db") {
             keepThirteen(path);

@@ -444,9 +444,8 @@ TEST(History, AReadOnlyFolderOrFileKeepsNothingButStillTellsTheBest) {
         SCOPED_TRACE(c.what);
         // Run as root, the child drops to nobody, who must reach the folder: not under the
         // build folder, which may lie in root's closed home, but in the system's scratch folder.
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorvane-read-only-XXXXXX");
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        const std::string dir = pattern;
+        const std::string dir = freshFolder("zorvane-read-only", ScratchPlace::System);
+        ASSERT_FALSE(dir.empty());
         chmod(dir.c_str(), 0755);
         const std::string folder = dir + "/zorvane";
         const std::string path = folder + "/scores.db";

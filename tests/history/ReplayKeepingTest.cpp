@@ -1,12 +1,12 @@
 // Replays kept in the game history: a history from before replays keeps every row and gains
 // them, and the history keeps the recordings of the best games and of the last one, never fewer.
 #include "history/HistoryRows.h"
+#include "support/FreshFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <random>
 #include <set>
 #include <string>
@@ -15,11 +15,7 @@
 namespace {
 
 std::string freshTable(const std::string& name) {
-    const std::string dir = std::string(ZORVANE_TEST_TMP) + "/replays-" + name;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    std::filesystem::create_directories(dir);
-    return dir + "/scores.db";
+    return freshFolder("replays-" + name) + "/scores.db";
 }
 
 void runSql(const std::string& path, const std::string& sql) {

@@ -6,6 +6,7 @@
 #include "play/InkMeter.h"
 #include "play/Rope.h"
 #include "play/RopeDrag.h"
+#include "play/World.h"
 #include "play/WorldReset.h"
 #include "play/WorldState.h"
 
@@ -51,6 +52,54 @@ TEST(Input, MapsStagePixelsToWorldPointsClampedToTheStage) {
     // A button event leaves the pointer where it last moved.
     press(world, leftButton, 900, 700);
     EXPECT_FLOAT_EQ(world.pointer.worldX, -25);
+}
+
+// The pointer's point gives back the very pixel it was moved to, for every pixel of the stage, so
+// a recording can start from the world's pointer; a pixel off the stage gives the one it was held
+// to, and a point off the stage the nearest pixel on it.
+TEST(Input, ThePointersPointGivesBackItsPixel) {
+    World world;
+    int wrong = 0;
+    for (int y = 0; y <= stageHeight; ++y) {
+        for (int x = 0; x <= stageWidth; ++x) {
+            move(world, x, y);
+            const StagePixel back = worldToStage({world.pointer.worldX, world.pointer.worldY});
+            if (back.x != x || back.y != y) {
+                ADD_FAILURE_AT(__FILE__, __LINE__) << "(" << x << ", " << y << ") comes back as ("
+                                                   << back.x << ", " << back.y << ")";
+                if (++wrong == 10) {
+                    return;
+                }
+            }
+        }
+    }
+    struct Case {
+        const char* name;
+        int px, py;
+        StagePixel held;
+    };
+    const Case offStage[] = {
+        {"left of and below the stage", -40, 2000, {0, stageHeight}},
+        {"right of and above the stage", 5000, -20, {stageWidth, 0}},
+    };
+    for (const Case& c : offStage) {
+        SCOPED_TRACE(c.name);
+        move(world, c.px, c.py);
+        const StagePixel back = worldToStage({world.pointer.worldX, world.pointer.worldY});
+        EXPECT_EQ(back.x, c.held.x);
+        EXPECT_EQ(back.y, c.held.y);
+    }
+    const StagePixel nearest = worldToStage({-80, 90});
+    EXPECT_EQ(nearest.x, 0);
+    EXPECT_EQ(nearest.y, 0);
+    // Between pixels, the nearest: 0.07 units right of the centre is 0.72 of a pixel, 0.05 units
+    // down 0.51 of one.
+    const StagePixel between = worldToStage({0.07f, 37.45f});
+    EXPECT_EQ(between.x, 513);
+    EXPECT_EQ(between.y, 385);
+    const StagePixel justPast = worldToStage({0.03f, 37.48f});
+    EXPECT_EQ(justPast.x, 512);
+    EXPECT_EQ(justPast.y, 384);
 }
 
 // Presses move the screens on one at a time, and say when play starts; releases never do.

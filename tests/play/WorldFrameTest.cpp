@@ -79,7 +79,7 @@ TEST_F(WorldFrameTest, FrameWithoutNewOrRemovedThingsAllocatesNothing) {
         addRandomRope(world, 10, 100); // thick enough not to vanish
     }
     world.ballField.bonusTimer = 1000;
-    // Sounds reach no observer here: the test log would allocate.
+    // The effects reach no listener here: a listener that logs them would allocate.
     world.effects = nullptr;
     const size_t ballsBefore = world.ballField.balls.size();
     startCountingAllocations();

@@ -5,6 +5,7 @@
 
 #include "files/Files.h"
 #include "replay/ReplayFile.h"
+#include "support/FreshFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -12,7 +13,7 @@
 namespace {
 
 std::string written(const Recording& game, const std::string& name) {
-    const std::string path = std::string(ZORVANE_TEST_TMP) + "/" + name;
+    const std::string path = freshFolder("golden-rules") + "/" + name;
     EXPECT_EQ(writeFileWhole(path, encodeReplay(game)), "");
     return path;
 }

@@ -45,7 +45,7 @@ std::optional<Recording> playScriptedGame(uint32_t seed, unsigned handSeed, doub
                                           StepPattern steps) {
     worldAtInstructions(seed);
     Mouse* mouse = Mouse::instance();
-    // The pointer last moved outside the window, before play: kept clamped to its edge.
+    // The pointer last moved outside the stage, before play: kept clamped to its edge.
     mouse->onMotion(-40, 2000);
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_DOWN, 300, 300); // starts play and the recording
     mouse->onButton(GLUT_LEFT_BUTTON, GLUT_UP, 300, 300);

@@ -381,7 +381,7 @@ TEST(ReplayFile, BadInputGetsOneLineNamingWhatIsWrong) {
          replayBytes(Header(), withEnd({frameRun, 16, 0x80, 0x80, 0x80, 0x80, 0x80, 1, 16})),
          "bad number"},
         {"a pixel right of the window", replayBytes(Header(), withEnd({motion, 0x82, 0x10, 0, 16})),
-         "pixel (1025, 0) at frame 1 is outside the 1024x768 window"},
+         "pixel (1025, 0) at frame 1 is outside the 1024x768 stage"},
         {"a pixel above the window", replayBytes(Header(), withEnd({motion, 0, 1, 16})),
          "pixel (0, -1) at frame 1 is outside"},
         {"a fourth button", replayBytes(Header(), withEnd({press, 3, 0, 0, 16})),

@@ -16,7 +16,8 @@ if(ZORVANE_FUZZ)
 
     # The seed corpus is made afresh by every build from the fixture writer, ImageMagick and the
     # game's own pictures; none of it is kept in the repository.
-    add_executable(tga_seeds ${fuzz_dir}/TgaSeeds.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/TgaFiles.cpp)
+    add_executable(tga_seeds ${fuzz_dir}/TgaSeeds.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/TgaFiles.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/support/FreshFolder.cpp)
     target_include_directories(tga_seeds PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(tga_seeds PRIVATE ZORVANE_TEST_TMP="${CMAKE_CURRENT_BINARY_DIR}/tmp")
     add_custom_target(tga_seed_corpus

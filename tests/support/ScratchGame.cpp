@@ -1,14 +1,13 @@
 #include "support/ScratchGame.h"
 
+#include "support/FreshFolder.h"
 #include "support/TgaFiles.h"
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
-ScratchGame::ScratchGame(const std::string& name)
-    : root(std::string(ZORVANE_TEST_TMP) + "/" + std::to_string(getpid()) + "-" + name) {
-    std::filesystem::remove_all(root);
+ScratchGame::ScratchGame(const std::string& name) : root(freshFolder(name)) {
     for (const char* folder : {"images", "fonts", "audio"}) {
         std::filesystem::create_directories(root + "/" + folder);
     }

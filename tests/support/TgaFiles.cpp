@@ -1,8 +1,8 @@
 #include "support/TgaFiles.h"
+#include "support/FreshFolder.h"
 
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 TgaBytes TgaBytes::header(uint8_t type, uint16_t width, uint16_t height, uint8_t depth,
                           bool topRowFirst, uint8_t idLength, uint8_t colourMapType,
@@ -48,8 +48,10 @@ TgaBytes& TgaBytes::bgra(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 }
 
 std::string writeScratchFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path =
-        std::string(ZORVANE_TEST_TMP) + "/" + std::to_string(getpid()) + "-" + name;
+    // One folder for the program's scratch files: a file written again under its name is
+    // written over.
+    static const std::string folder = freshFolder("scratch-files");
+    const std::string path = folder + "/" + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

@@ -21,5 +21,6 @@ struct TgaBytes {
 // The whole content of a file, or "" when it cannot be read.
 std::string readWholeFile(const std::string& path);
 
-// Writes bytes to a fresh file under the tests' scratch folder and returns its path.
+// Writes bytes to a file of that name in a fresh folder of the program's own and returns its
+// path; the same name again writes over it.
 std::string writeScratchFile(const std::string& name, const std::vector<uint8_t>& bytes);

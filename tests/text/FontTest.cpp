@@ -1,5 +1,6 @@
 #include "text/Font.h"
 #include "TextDrawing.h"
+#include "support/FreshFolder.h"
 #include "support/GlWindow.h"
 
 #include <ft2build.h>
@@ -328,21 +329,22 @@ TEST(Font, NullAndEmptyFormatsDrawNothing) {
 
 // A font that will not load says why, in the system's words or FreeType's, and names the file.
 TEST(Font, AFontFileThatWillNotLoadSaysWhyAndNamesTheFile) {
-    const std::string notAFont = std::string(ZORVANE_TEST_TMP) + "/not-a-font.ttf";
+    const std::string folder = freshFolder("fonts-that-will-not-load");
+    const std::string notAFont = folder + "/not-a-font.ttf";
     FILE* f = std::fopen(notAFont.c_str(), "w");
     ASSERT_NE(f, nullptr);
     for (int i = 0; i < 100; ++i) {
         std::fputs("this is not a TrueType font\n", f);
     }
     std::fclose(f);
-    const std::string missing = std::string(ZORVANE_TEST_TMP) + "/missing.ttf";
-    const std::string folder = std::string(ZORVANE_TEST_TMP) + "/a-folder.ttf";
-    mkdir(folder.c_str(), 0755);
+    const std::string missing = folder + "/missing.ttf";
+    const std::string aFolder = folder + "/a-folder.ttf";
+    ASSERT_EQ(mkdir(aFolder.c_str(), 0755), 0);
 
     ensureGlWindow();
     const std::pair<std::string, std::string> cases[] = {
         {missing, "cannot open " + missing + ": No such file or directory"},
-        {folder, "cannot read " + folder + ": Is a directory"},
+        {aFolder, "cannot read " + aFolder + ": Is a directory"},
         {notAFont,
          "cannot load the font " + notAFont + ": FT_New_Memory_Face: unknown file format"},
     };
