@@ -280,8 +280,8 @@ def size_told_early(game_dir, work_dir):
         game.keys("F11")
         wait_for("the window over the screen", lambda: game.geometry() == (0, 0, 1280, 1024), 10)
         guard_again(player)
-        # While the game and the X server differ on the size, rings would land elsewhere: the
-        # guard holds off, and the next drag waits for the field drawn at the size.
+        # While the game and the X server differ on the size, the guard's ropes would land
+        # elsewhere: the guard holds off, and the next drag waits for the field drawn at the size.
         with player.unseen():
             told_at = len(trace(game))
             tell_window_size(game.x.display, game.window, 100, 100, 1024, 768)
