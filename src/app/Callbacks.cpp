@@ -23,8 +23,10 @@ void reshapeCallback(int width, int height) {
     windowResized(width, height);
 }
 
-// Frames are paced at the rate of the monitor the window is on.
+// Frames are paced at the rate of the monitor the window is on; a window moved for fullscreen
+// may need its fixed size no more.
 void positionCallback(int, int) {
+    followFullscreenState();
     windowMoved();
 }
 

@@ -10,14 +10,14 @@ struct World;
 // shown in the window.
 void soundEffect(SoundId id);
 
+// The world the window shows: a recorded game's while one is shown, else the live world.
+const World& worldOnShow();
+
 // Runs one frame per display callback: the clock's step, the play frame of the world on show
 // (replay/PlayFrame.h) and the history's turn on a game-over frame, then hands what the screen
 // shows to its picture (view/Screen.h) and shows the buffer drawn. Start-up (app/StartUp.h), the
 // waiting of a hidden window (app/HiddenWindow.h) and keeping the finished game
 // (app/GameKeeper.h) have homes of their own.
-// The world the window shows: a recorded game's while one is shown, else the live world.
-const World& worldOnShow();
-
 class Game {
   public:
     GameClock clock; // started at creation, before the first frame

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <new>
 
 namespace {
 // A game-over frame takes the history's lock only when it is free at once.
@@ -39,15 +40,24 @@ void GameKeeper::gameEnded(const World& world, Clock::time_point now) {
         game.ink = world.inkMeter.totalInk;
         // The game's recording is kept with its row, once a re-run has shown that it reaches
         // the very state the game ended in; one that does not is left out.
+        replayOutOfMemory = false;
         if (recorder.finished) {
-            const VerifyOutcome check = verifyRecording(recorder.game);
-            if (check.matches) {
-                game.replay = encodeReplay(recorder.game);
-            } else {
-                std::fprintf(stderr,
-                             "zorvane: the game's replay does not re-run to its end (frame %u: "
-                             "%s); the game is kept without it\n",
-                             check.frame, check.what.c_str());
+            try {
+                const VerifyOutcome check = verifyRecording(recorder.game);
+                if (check.matches) {
+                    game.replay = encodeReplay(recorder.game);
+                } else {
+                    std::fprintf(stderr,
+                                 "zorvane: the game's replay does not re-run to its end (frame "
+                                 "%u: %s); the game is kept without it\n",
+                                 check.frame, check.what.c_str());
+                }
+            } catch (const std::bad_alloc&) {
+                // The re-run, in a world of its own, doubles a game's allocations: memory that
+                // runs short there costs the recording, not the game. Said once the game is
+                // kept; when keeping fails too, that failure is the one line.
+                game.replay.clear();
+                replayOutOfMemory = true;
             }
         }
         pending = true;
@@ -96,5 +106,8 @@ void GameKeeper::keepOrRetry(Clock::time_point now, int lockWaitMs) {
                      path.c_str(), seconds);
     } else if (!result.problem.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", result.problem.c_str());
+    } else if (replayOutOfMemory) {
+        std::fprintf(stderr, "zorvane: out of memory while checking the game's replay; the game "
+                             "was kept without it\n");
     }
 }

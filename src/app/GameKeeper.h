@@ -51,6 +51,7 @@ class GameKeeper {
 
     Clock::time_point playStart = Clock::now();
     FinishedGame game;
+    bool replayOutOfMemory = false; // the recording's re-run ran out of memory: kept without it
     Clock::time_point firstTry;
     Clock::time_point nextTry;
 };

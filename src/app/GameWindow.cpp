@@ -9,31 +9,13 @@ GameWindow gameWindow;
 
 namespace {
 const FreshStart freshWindow([] { gameWindow = GameWindow(); });
+
+// Where the window stands now, its top-left corner on the screen.
+PixelRect windowGeometry() {
+    return {glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
+            glutGet(GLUT_WINDOW_HEIGHT)};
 }
 
-void openGameWindow(const char* title) {
-    gameWindow.placed = placeWindow(desktopWorkArea());
-    const PixelRect& placed = gameWindow.placed;
-    glutInitWindowSize(placed.width, placed.height);
-    glutInitWindowPosition(placed.x, placed.y);
-    glutCreateWindow(title);
-}
-
-void showFullscreen() {
-    // A window manager shows no window of fixed size fullscreen.
-    fixWindowSize(0, 0);
-    if (windowManagerShowsFullscreen()) {
-        // Not glutFullScreen: GLUT would then take every later resize of ours for leaving
-        // fullscreen, and toggle the window manager's state back.
-        askWindowFullscreen(true);
-        return;
-    }
-    // GLUT's own way without a window manager guesses at a frame that is not there.
-    glutPositionWindow(0, 0);
-    glutReshapeWindow(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
-}
-
-namespace {
 // Whether the window shows fullscreen now: as the window manager says where one can show it so
 // (it may also have been taken out of fullscreen by the desktop's own command), else as asked.
 bool windowIsFullscreen() {
@@ -44,9 +26,46 @@ bool windowIsFullscreen() {
 void restoreFixedWindow() {
     const PixelRect& placed = gameWindow.placed;
     fixWindowSize(placed.width, placed.height);
+    gameWindow.sizeFixed = true;
     glutReshapeWindow(placed.width, placed.height);
 }
 } // namespace
+
+void openGameWindow(const char* title) {
+    gameWindow.placed = placeWindow(desktopWorkArea());
+    const PixelRect& placed = gameWindow.placed;
+    glutInitWindowSize(placed.width, placed.height);
+    glutInitWindowPosition(placed.x, placed.y);
+    glutCreateWindow(title);
+}
+
+void openFullscreen() {
+    if (!windowManagerShowsFullscreen()) {
+        showFullscreen();
+        return;
+    }
+    // Asked while still of fixed size, so that the window manager knows the window it gives
+    // back when fullscreen is left: sway floats a window of fixed size and tiles any other,
+    // and keeps it so after fullscreen. The fixed size goes once the window shows fullscreen,
+    // or at once where the window manager refuses fullscreen to it (followFullscreenState).
+    gameWindow.askedFrom = windowGeometry();
+    askWindowFullscreen(true);
+}
+
+void showFullscreen() {
+    // Most window managers show no window of fixed size fullscreen.
+    fixWindowSize(0, 0);
+    gameWindow.sizeFixed = false;
+    if (windowManagerShowsFullscreen()) {
+        // Not glutFullScreen: GLUT would then take every later resize of ours for leaving
+        // fullscreen, and toggle the window manager's state back.
+        askWindowFullscreen(true);
+        return;
+    }
+    // GLUT's own way without a window manager guesses at a frame that is not there.
+    glutPositionWindow(0, 0);
+    glutReshapeWindow(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+}
 
 void toggleFullscreen() {
     if (windowIsFullscreen()) {
@@ -83,6 +102,22 @@ void followFullscreenState() {
     }
     if (windowFullscreenByState()) {
         gameWindow.fullscreenShown = gameWindow.fullscreenShown || gameWindow.fullscreenAsked;
+        // --fullscreen: once the window manager has moved or sized the window for it, the
+        // window needs its fixed size no more (the window manager keeps what it knew of it for
+        // leaving). Not before: sway says fullscreen as soon as asked, and takes the window on
+        // only once it has drawn; and Openbox keeps a fullscreen window of fixed size at that
+        // size, in the screen's corner.
+        if (gameWindow.fullscreenAsked && gameWindow.sizeFixed &&
+            !(windowGeometry() == gameWindow.askedFrom)) {
+            fixWindowSize(0, 0);
+            gameWindow.sizeFixed = false;
+        }
+        return;
+    }
+    if (gameWindow.fullscreenAsked && gameWindow.sizeFixed && !windowAllowedFullscreen()) {
+        // --fullscreen where the window manager refuses fullscreen to a window of fixed size
+        // (GNOME): asked again without it, as F11 does.
+        showFullscreen();
         return;
     }
     if (gameWindow.leavingFullscreen || gameWindow.fullscreenShown) {

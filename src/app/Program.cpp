@@ -52,7 +52,7 @@ int runGame(int argc, char** argv) {
                        windowIconFromPicture(picturePath(Picture::Player)), placed.width,
                        placed.height);
         if (gameWindow.fullscreenAsked) {
-            showFullscreen();
+            openFullscreen();
         } else {
             glutPositionWindow(placed.x, placed.y);
         }

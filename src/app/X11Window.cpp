@@ -175,6 +175,19 @@ bool windowFullscreenByState() {
     return windowHasState({"_NET_WM_STATE_FULLSCREEN"});
 }
 
+bool windowAllowedFullscreen() {
+    Display* display = glXGetCurrentDisplay();
+    const Window window = glXGetCurrentDrawable();
+    if (display == nullptr || window == None) {
+        return true;
+    }
+    const std::vector<long> actions =
+        windowProperty32(display, window, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM);
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_ACTION_FULLSCREEN", False);
+    return actions.empty() || std::find(actions.begin(), actions.end(),
+                                        static_cast<long>(fullscreen)) != actions.end();
+}
+
 void askWindowFullscreen(bool fullscreen) {
     Display* display = glXGetCurrentDisplay();
     const Window window = glXGetCurrentDrawable();

@@ -47,6 +47,10 @@ bool windowHasSize(int width, int height);
 // True when the window manager shows the game's window fullscreen (_NET_WM_STATE).
 bool windowFullscreenByState();
 
+// False when the window manager says it does not allow the game's window fullscreen as it is
+// now (its _NET_WM_ALLOWED_ACTIONS, where it tells them, without _NET_WM_ACTION_FULLSCREEN).
+bool windowAllowedFullscreen();
+
 // Asks the window manager to show the window fullscreen, or to stop, as a window menu does
 // (a _NET_WM_STATE request to the root window); a window it does not manage yet also says so
 // in its own _NET_WM_STATE.

@@ -4,6 +4,7 @@
 #include "play/InkMeter.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
+#include "support/AllocationCounter.h"
 #include "support/FaultyVfs.h"
 #include "support/FreshFolder.h"
 #include "support/ShortGame.h"
@@ -12,7 +13,9 @@
 #include "play/WorldState.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <new>
 #include <sqlite3.h>
 #include <string>
 #include <thread>
@@ -113,6 +116,72 @@ TEST(GameKeeper, KeepsAReplayOnlyWhenItReRunsToTheGamesEnd) {
     const KeptReplays kept = keptReplays(path, 0);
     ASSERT_EQ(kept.games.size(), 1u);
     EXPECT_EQ(kept.games[0].game.replay, encodeReplay(game));
+}
+
+// Memory runs short at each allocation of ours in the game-over frame's keeping in turn, once:
+// in the recording's re-run the game is kept without it, and one line says so once it is; in
+// the keeping itself std::bad_alloc leaves for main to say, nothing said here, and the history
+// holds the game only when it was written before. Never more than one line, never a row with a
+// recording that was not re-run.
+TEST(GameKeeper, MemoryShortOnceAtTheGamesEndCostsItsRecordingAtMost) {
+    const Recording game = shortGame();
+    GameKeeper* keeper = GameKeeper::instance();
+    const std::string leftOut =
+        "zorvane: out of memory while checking the game's replay; the game was kept without it\n";
+    int keptWithout = 0;
+    int leftForMain = 0;
+    bool reachedTheEnd = false;
+    for (uint64_t n = 1; !reachedTheEnd; ++n) {
+        SCOPED_TRACE("operator new " + std::to_string(n) + " of the keeping fails");
+        const std::string home = freshDataHome("memory-short");
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        const std::string path = home + "/zorvane/scores.db";
+        recorder.game = game;
+        recorder.finished = true;
+        keeper->done = false;
+        keeper->pending = false;
+        testing::internal::CaptureStderr();
+        bool threw = false;
+        failNewNumber(n);
+        try {
+            keeper->gameEnded(liveWorld());
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        reachedTheEnd = newsSinceFailingSet() < n;
+        failNewNumber(0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        recorder.clear();
+        if (threw) {
+            ++leftForMain;
+            EXPECT_EQ(said, "");
+            // Memory that runs short after the commit leaves the game kept all the same.
+            if (std::filesystem::exists(path)) {
+                const BestGames best = bestGames(path, 10);
+                EXPECT_LE(best.games.size(), 1u);
+                for (const FinishedGame& kept : best.games) {
+                    EXPECT_EQ(kept.points, game.points);
+                }
+            }
+            continue;
+        }
+        const BestGames best = bestGames(path, 10);
+        ASSERT_EQ(best.games.size(), 1u) << said << best.problem;
+        EXPECT_EQ(best.games[0].points, game.points);
+        if (said == leftOut) {
+            ++keptWithout;
+            EXPECT_FALSE(best.games[0].hasReplay);
+        } else {
+            EXPECT_EQ(said, "");
+            ASSERT_TRUE(best.games[0].hasReplay);
+            const KeptReplays kept = keptReplays(path, 0);
+            ASSERT_EQ(kept.games.size(), 1u) << kept.problem;
+            EXPECT_EQ(kept.games[0].game.replay, encodeReplay(game));
+        }
+    }
+    // Both ways were met: the re-run's allocations and the keeping's.
+    EXPECT_GT(keptWithout, 0);
+    EXPECT_GT(leftForMain, 0);
 }
 
 // A game's seconds are the steps its world took: an hour in which its window waited hidden

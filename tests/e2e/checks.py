@@ -1028,8 +1028,8 @@ def main(argv):
     print("%s: %s" % (name, CHECKS[name].__doc__.split("\n")[0]), flush=True)
     # A check that fails is tried once more, from a fresh folder and fresh servers, and fails
     # only when both tries fail. Both tries' lines are printed, so a check that fails now and
-    # then shows in every log that holds it: the desktops' own timing (a window manager's late
-    # events around fullscreen and minimise) still makes some of them fail once in a while.
+    # then shows in every log that holds it: under Openbox a rope drawn right after a
+    # fullscreen change now and then does not show in time (tests/e2e/README.md).
     tries = 2
     for attempt in range(1, tries + 1):
         folder = work_dir if attempt == 1 else "%s-try%d" % (work_dir, attempt)

@@ -211,7 +211,8 @@ def wait_guarded(player, what, test, timeout=20):
 
 
 def ask_state(game, add, *states):
-    ask_window_state(game.x.display, game.window, add, *states, authority=game.x.authority)
+    ask_window_state(game.x.display, game.window, add, *states,
+                     authority=getattr(game.x, "authority", None))
 
 
 def shown_again(game, player, desktop, what, marker):
@@ -405,9 +406,82 @@ def kwin_desktop(game_dir, work_dir):
                     lambda game: asked_by_desktop(game, False))
 
 
+def shows(game, player, desktop):
+    """The game's screen that the player sees in the window: on the desktop's own screen where
+    the desktop is nested on a screen of its own, else in the window."""
+    if hasattr(desktop, "host"):
+        return seen_on_desktop(game, player, desktop)
+    return player.classify(player.screen())
+
+
+def started_fullscreen(game_dir, work_dir, desktop, ways=("Escape", "the desktop's request")):
+    """`--fullscreen` on `desktop`: the title over the whole screen between black bands, the
+    fixed size dropped; left by Escape, the 1024 x 768 window of fixed size on the screen
+    (never the size the desktop would give a window of its own choosing, as sway's tiles);
+    then for each further way out in `ways`, F11 fullscreen again and out that way, the same
+    window again."""
+    os.makedirs(work_dir, exist_ok=True)
+    try:
+        with Game(game_dir, work_dir, desktop=desktop, game_env=TRACE,
+                  args=["--fullscreen"]) as game:
+            player = Player(game, game_dir)
+            game.wait_for_window()
+
+            def fullscreen(how):
+                if hasattr(desktop, "host"):
+                    fullscreen_shown(game, player, desktop, how, "titlescreen")
+                    return
+                wait_guarded(player, "%s: the window over the screen" % how,
+                             lambda g: g == (0, 0, desktop.width, desktop.height))
+                player.wait_screen("titlescreen")
+                expect(black_bands(game.window_screen()), "%s: the bands are not black" % how)
+                log("%s: the title over the %d x %d screen between black bands"
+                    % (how, desktop.width, desktop.height))
+
+            fullscreen("--fullscreen")
+            wait_for("--fullscreen: the fixed size dropped", lambda: not fixed_size(game), 15)
+            leaves = {"Escape": lambda: game.keys("Escape"),
+                      "the desktop's request": lambda: ask_state(game, False, "FULLSCREEN")}
+            for turn, how in enumerate(ways):
+                if turn > 0:
+                    game.keys("F11")
+                    fullscreen("F11")
+                leaves[how]()
+                wait_guarded(player, "left by %s: a 1024 x 768 window" % how,
+                             lambda g: g[2:] == (1024, 768))
+                wait_for("left by %s: the window of fixed size again" % how,
+                         lambda: fixed_size(game), 15)
+                expect(on_screen(game, desktop.width, desktop.height),
+                       "left by %s the window lies off the screen: %s" % (how, game.geometry()))
+                wait_for("left by %s: the title in the window" % how,
+                         lambda: shows(game, player, desktop) == "titlescreen", 20)
+                log("left by %s: the title in the 1024 x 768 window of fixed size at (%d, %d)"
+                    % ((how,) + game.geometry()[:2]))
+            if hasattr(desktop, "check_running"):
+                desktop.check_running()
+    finally:
+        desktop.stop()  # also when the game did not start
+
+
+def fullscreen_start(game_dir, work_dir):
+    """Started with --fullscreen under GNOME, KWin and Weston, each through Xwayland: the
+    title fullscreen; left by Escape (and, but on Weston, by the desktop's own request), the
+    1024 x 768 window of fixed size (started_fullscreen; sway's is part of sway_desktop, Openbox's of
+    openbox_fullscreen)."""
+    for desktop in (Gnome, KWin, Weston):
+        log("under %s:" % desktop.__name__)
+        # Weston puts a window 32 pixels further up and left each time it leaves fullscreen
+        # (also for its own requests alone), so the second time the window lay half off the
+        # screen: it is left once.
+        started_fullscreen(game_dir, os.path.join(work_dir, desktop.__name__.lower()),
+                           desktop(), ways=("Escape",) if desktop is Weston else
+                           ("Escape", "the desktop's request"))
+
+
 def sway_desktop(game_dir, work_dir):
-    """Under sway through Xwayland: the fixed-size window floats; the still title costs
-    nothing; F11 into fullscreen and out by Escape, F11 and the desktop's request, each time
+    """Under sway through Xwayland: started with --fullscreen and left, the floating
+    1024 x 768 window of fixed size (started_fullscreen); started as a window, the fixed-size
+    window floats; the still title costs nothing; F11 into fullscreen and out by Escape, F11 and the desktop's request, each time
     back to the floating 1024 x 768 window; play begun fullscreen as a window asks, a rope
     under the pointer, back to the window so, a rope there; on another workspace and in the
     scratchpad the game sleeps, and shown again plays on."""
@@ -421,6 +495,7 @@ def sway_desktop(game_dir, work_dir):
               lambda: desktop.swaymsg("[title=\"^Zorvane\"]", "move", "scratchpad"),
               lambda: desktop.swaymsg("[title=\"^Zorvane\"]", "scratchpad", "show"))
 
+    started_fullscreen(game_dir, os.path.join(work_dir, "fullscreen"), Sway())
     play_on_desktop(game_dir, work_dir, Sway(), [workspace, scratchpad],
                     ("the window's request", lambda game: asked_by_desktop(game, True)),
                     lambda game: asked_by_desktop(game, False))
@@ -489,4 +564,4 @@ def sound_server(game_dir, work_dir):
 
 
 DESKTOP_CHECKS = [openbox_desktop, openbox_fullscreen, small_screen, weston_desktop,
-                  gnome_desktop, kwin_desktop, sway_desktop, sound_server]
+                  gnome_desktop, kwin_desktop, sway_desktop, fullscreen_start, sound_server]

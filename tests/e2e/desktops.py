@@ -65,6 +65,7 @@ class Weston:
     def __init__(self, size="1280x1024"):
         self.xvfb = XServer(size)
         width, height = size.split("x")
+        self.width, self.height = int(width), int(height)
         self.runtime = tempfile.mkdtemp(prefix="zorvane-weston-")
         os.chmod(self.runtime, 0o700)
         self.log = os.path.join(self.runtime, "weston.log")

@@ -93,6 +93,9 @@ def still_screens(game_dir, work_dir):
         player = Player(game, game_dir)
         game.wait_for_window()
         player.wait_screen("titlescreen")
+        # The title shows before its frame is told: the rest of start-up runs inside that
+        # frame, which may take seconds on a busy machine.
+        wait_for("the title's frame", lambda: frames_on(game, "title"), 30)
         stays_still(game, "the title")
         game.click()
         player.wait_screen("instructions", forbidden=("background", "gameover"))
@@ -280,8 +283,8 @@ def size_told_early(game_dir, work_dir):
         game.keys("F11")
         wait_for("the window over the screen", lambda: game.geometry() == (0, 0, 1280, 1024), 10)
         guard_again(player)
-        # While the game and the X server differ on the size, rings would land elsewhere: the
-        # guard holds off, and the next drag waits for the field drawn at the size.
+        # While the game and the X server differ on the size, the guard's ropes would land
+        # elsewhere: the guard holds off, and the next drag waits for the field drawn at the size.
         with player.unseen():
             told_at = len(trace(game))
             tell_window_size(game.x.display, game.window, 100, 100, 1024, 768)

@@ -192,10 +192,11 @@ def white_squares(screen, side_units):
 # (a corner every few units) the enemies got in within a minute in a third of the games, even at
 # 60 frames a second. Along a straight rope every segment lies on the one line, and the ends lie
 # far enough out that a ball pushed off one is still outside the other ropes. An enemy held off
-# a rope keeps its centre 8.5 + 2 units from the player's along the axis, beyond the 5 at which
-# they collide.
-GUARD_HALF_SIDE = 8.5  # from the player's ball to each rope
-GUARD_HALF_LENGTH = 12.5  # from the middle of each rope to its ends
+# a rope keeps its centre 5.5 + 2 units from the player's along the axis, beyond the 5 at which
+# they collide. Small, so that it costs little ink (each 150 units brings an enemy) and the
+# enemies that gather round it bounce off it no more often than off the ropes of real play.
+GUARD_HALF_SIDE = 5.5  # from the player's ball to each rope
+GUARD_HALF_LENGTH = 8.0  # from the middle of each rope to its ends
 
 
 def guard_ropes():
@@ -227,11 +228,11 @@ def band_across(screen, x, y, nx, ny):
     return thickness, hidden
 
 
-# A renewal is looked for along the middle of each rope, between the crossings: a renewal that
+# A renewal is looked for along the middle of each rope, clear of the crossings: a renewal that
 # reached the game only in part (the window moved while it was sent, say) leaves a rope only as
 # thick as the older ones there, and the enemies get in once those fade. An enemy resting
 # against a rope hides the band's edge where it lies; those places do not count.
-GUARD_LOOK_OFFSETS = [i * 1.5 for i in range(-5, 6)]
+GUARD_LOOK_OFFSETS = [(GUARD_HALF_SIDE - 1.5) * i / 4 for i in range(-4, 5)]
 GUARD_SHOWN_SHARE = 0.75
 
 
@@ -255,7 +256,7 @@ def guard_shown(screen, thickness):
 # game's own time, which never runs ahead of the wall clock (a frame's step is the time since the
 # last, capped), so ropes put down again on the same lines every RENEW_SECONDS of the wall clock
 # are always there, whatever the load: the enemies, all outside the old ropes, stay outside.
-# Each renewal is 100 units of ink, an enemy every 3 s, about what play draws.
+# Each renewal is 64 units of ink, an enemy every 4.7 s.
 GUARD_RENEW_SECONDS = 2.0
 # Ropes sent while the window changes size may reach the game before it has seen the new size,
 # and land elsewhere, and ropes sent while it moves land in part. So each renewal is looked for on
@@ -305,10 +306,16 @@ class Guard:
         self.thread = None
 
     def put_down(self, click_first=None):
-        with self.player.game.input_lock:
+        game = self.player.game
+        with game.input_lock:
+            before = game.geometry()
             self.player.draw_many(guard_ropes(), click_first=click_first,
                                   drawn_within=GUARD_BLIND_AFTER_SECONDS)
             self.sent()
+            if game.geometry() != before:
+                # The window moved or changed size while the ropes went out, so some of them
+                # went elsewhere: they are laid again at once.
+                self.last_sent -= GUARD_RENEW_SECONDS
 
     def sent(self):
         """Fresh ropes have just gone to the game (also with a rope held down)."""

@@ -17,8 +17,9 @@ thread_local bool counting = false;
 // a function that cannot read this variable and would drop the store before the call.
 thread_local volatile bool insideNew = false;
 thread_local AllocationCount counted;
-thread_local uint64_t failingFrom = 0; // 0: none fail
-thread_local uint64_t newsSinceFailingSet = 0;
+thread_local uint64_t failingFrom = 0;   // 0: none fail
+thread_local bool failingOnce = false;   // only the call at failingFrom fails
+thread_local uint64_t newsSeen = 0;      // since failingFrom was set
 thread_local uint64_t failingMalloc = 0; // 0: none fails
 thread_local uint64_t mallocsSeen = 0;
 
@@ -35,8 +36,11 @@ void* allocate(size_t size) noexcept {
     if (counting) {
         ++counted.news;
     }
-    if (failingFrom != 0 && ++newsSinceFailingSet >= failingFrom) {
-        return nullptr;
+    if (failingFrom != 0) {
+        ++newsSeen;
+        if (failingOnce ? newsSeen == failingFrom : newsSeen >= failingFrom) {
+            return nullptr;
+        }
     }
     insideNew = true;
     void* p = std::malloc(size == 0 ? 1 : size);
@@ -57,7 +61,18 @@ AllocationCount stopCountingAllocations() {
 
 void failNewFrom(uint64_t n) {
     failingFrom = n;
-    newsSinceFailingSet = 0;
+    failingOnce = false;
+    newsSeen = 0;
+}
+
+void failNewNumber(uint64_t n) {
+    failingFrom = n;
+    failingOnce = true;
+    newsSeen = 0;
+}
+
+uint64_t newsSinceFailingSet() {
+    return newsSeen;
 }
 
 void failMallocNumber(uint64_t n) {

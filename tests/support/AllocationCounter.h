@@ -22,6 +22,11 @@ AllocationCount stopCountingAllocations();
 // memory has run out. 0 stops the failures.
 void failNewFrom(uint64_t n);
 
+// From now on the calling thread's n-th operator new, counting from 1, fails as above; the ones
+// after it succeed again. 0 fails none. The calls seen since are in newsSinceFailingSet.
+void failNewNumber(uint64_t n);
+uint64_t newsSinceFailingSet();
+
 // From now on the calling thread's n-th C allocation (malloc, calloc or realloc, not under an
 // operator new), counting from 1, returns null as when memory has run out; the ones after it
 // succeed again. 0 fails none. C allocations seen since are in mallocsSinceFailingSet.

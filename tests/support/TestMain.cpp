@@ -1,8 +1,10 @@
 // The main of every unit test program. Each test case starts from the state a fresh process
 // has: the game's state, the working folder and the environment as the program found them, so
 // a whole program passes as each case does alone (ctest runs one case per process).
+#include "support/FreshFolder.h"
 #include "support/FreshGameState.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -58,9 +60,15 @@ int main(int argc, char** argv) {
     // Sound plays through SDL's "dummy" driver, in real time into nothing, unless the caller
     // picks another driver.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // A game that ends in a test keeps its score in the build's scratch folder, never in the
-    // user's own table.
-    setenv("XDG_DATA_HOME", ZORVANE_TEST_TMP "/data", 1);
+    // A game that ends in a test keeps its score in a fresh folder of the program's own, never
+    // in the user's own table nor in one that test programs running side by side share.
+    const std::string dataHome = freshFolder("data");
+    if (dataHome.empty()) {
+        std::fprintf(stderr, "cannot make a scratch folder for the game's table under %s\n",
+                     ZORVANE_TEST_TMP);
+        return 1;
+    }
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new FreshStartForEachCase);
     return RUN_ALL_TESTS();
