@@ -96,14 +96,14 @@ def screens(game_dir, work_dir):
         # In play the keys are followed by a rope: once it shows, the keys were handled.
         game.keys(*SOME_KEYS)
         marker = [(-40, 66), (-15, 66)]
-        player.draw(marker)
+        player.lay_rope(marker)
         player.wait_rope(marker)
 
         # After a resize the field still fills the window and pointer positions still map to
         # the same world points.
         player.settle_after_resize(800, 600)
         after = [(15, 66), (40, 60)]
-        player.draw(after)
+        player.lay_rope(after)
         player.wait_rope(after)
         log("keys change nothing in play; after a resize a rope lands where it was drawn")
 
@@ -120,7 +120,7 @@ def ropes(game_dir, work_dir):
 
         # A rope in progress: thin pink lines along the path, and the meter counts it already.
         rope = [(-44, 64), (-30, 64), (-22, 70)]
-        player.draw(rope, release=False)
+        player.lay_rope(rope, release=False)
         player.wait_play("the rope in progress",
                          lambda screen: pink_coverage(screen, rope) > 0.8)
         player.wait_ink()
@@ -167,9 +167,9 @@ def ropes(game_dir, work_dir):
         right = [(-44, 56), (-20, 56)]
         middle = [(-44, 50), (-20, 50)]
         marker = [(20, 56), (44, 56)]
-        player.draw(right, button=3)
-        player.draw(middle, button=2)
-        player.draw(marker)
+        player.lay_rope(right, button=3)
+        player.lay_rope(middle, button=2)
+        player.lay_rope(marker)
         screen = player.wait_rope(marker)
         for name, path in (("right", right), ("middle", middle)):
             expect(pink_coverage(screen, path) < 0.05, "a %s drag drew a rope" % name)
@@ -198,7 +198,7 @@ def enemies_and_game_over(game_dir, work_dir):
         player.wait_play("two enemies and one for each 150 units of ink", enemies_as_owed)
         ink_before = player.ink
         for y in (70, 63, 56, 49):
-            player.draw([(-46, y), (-4, y)])  # each ends at 40 units
+            player.lay_rope([(-46, y), (-4, y)])  # each ends at 40 units
         player.wait_play("one more enemy for 160 more units of ink", enemies_as_owed)
         log("%d enemies with %.0f units of ink, %d with %.0f"
             % (2 + int(ink_before // 150), ink_before, player.enemies_owed(), player.ink))
@@ -228,7 +228,7 @@ def enemies_and_game_over(game_dir, work_dir):
         # when they have been handled.
         for button in (1, 2, 3):
             game.click(button)
-        player.draw([(-40, 60), (-10, 60)])
+        player.lay_rope([(-40, 60), (-10, 60)])
         game.keys(*SOME_KEYS)
         player.settle_after_resize(700, 500)
         after = player.wait_screen("gameover", forbidden=("titlescreen", "instructions",
@@ -578,7 +578,7 @@ def replays(game_dir, work_dir):
         log("--replay says so: %d pixels of its mark in the bottom strip" % lilac)
         # The player's mouse plays no part: presses and drags go nowhere.
         game.click(1)
-        player.draw([(-40, 20), (-10, 20)])
+        player.lay_rope([(-40, 20), (-10, 20)])
         screen = player.wait_screen("gameover", timeout=120,
                                     forbidden=("titlescreen", "instructions"))
         shown = reader.read(screen, FINAL_BOX, player.pictures["gameover"], "Your Score:")[0]
@@ -662,8 +662,8 @@ def killed_mid_play(game_dir, work_dir):
     with Game(game_dir, second, data_home=data_home) as game:
         player = Player(game, game_dir)
         player.start_play()
-        player.draw([(-30, 60), (-5, 60)])
-        player.draw([(5, 60), (30, 60)])
+        player.lay_rope([(-30, 60), (-5, 60)])
+        player.lay_rope([(5, 60), (30, 60)])
         game.process.send_signal(signal.SIGKILL)
         game.process.wait()
         log("the second game was killed in play")
@@ -782,7 +782,7 @@ def hidden_window(game_dir, work_dir):
         with player.unseen():
             # The rope and the unmap in one go: hidden, the rope is as young as can be, so only
             # a world that stood still keeps it, however long the machine takes to look.
-            player.draw(rope, then=["windowunmap", "--sync", game.window])
+            player.lay_rope(rope, then=["windowunmap", "--sync", game.window])
             hidden_at = time.monotonic()
             log("the window is unmapped during play")
 
@@ -831,7 +831,7 @@ def fullscreen(game_dir, work_dir):
         log("the title fills 1280 x 960 of the 1280 x 1024 screen, black bands above and below")
         player.start_play()
         rope = [(-40, 66), (-15, 66)]
-        player.draw(rope)
+        player.lay_rope(rope)
         player.wait_rope(rope)
         expect(black_bands(game.window_screen()), "the bands round the play field are not black")
         log("a rope drawn on the scaled field lands under the pointer")
@@ -888,7 +888,7 @@ def white_background(game, player):
     player.click_into_guarded_play()
     wait_for("a white play field", lambda: field_is_white(player.screen()), 30)
     rope = [(-40, 66), (-15, 66)]
-    player.draw(rope)
+    player.lay_rope(rope)
     wait_for("a pink rope on the white field",
              lambda: pink_coverage(player.screen(), rope) > 0.8, 30)
 

@@ -40,7 +40,7 @@ def on_screen(game, width, height):
 
 def rope_lands(player, points, what):
     """Draws a rope and waits until it shows where it was drawn, read from the screen."""
-    player.draw(points)
+    player.lay_rope(points)
     player.wait_rope(points)
     expect(black_bands(player.game.window_screen()), "%s: the bands are not black" % what)
     log("%s: %s x %s window, the rope lands under the pointer"

@@ -150,7 +150,7 @@ def unseen_draws_nothing(game_dir, work_dir):
             wait_for("play frames again", lambda: any(
                 stepped for _screen, stepped in frames(game)[-3:]), 10)
             rope = [(-40, 66), (-15, 66)]
-            player.draw(rope)
+            player.lay_rope(rope)
             player.wait_rope(rope)
             log("%s, the game drew nothing; shown again, it plays on" % how)
 
@@ -172,7 +172,7 @@ def unseen_draws_nothing(game_dir, work_dir):
                 paced(game, player, "another window focused beside the game", seconds=2.5)
                 expect(focus() == other_window, "the focus went back to the game meanwhile")
             rope = [(15, 66), (40, 60)]
-            player.draw(rope)
+            player.lay_rope(rope)
             player.wait_rope(rope)
         finally:
             other.terminate()
@@ -208,14 +208,14 @@ def fullscreen_keys(game_dir, work_dir):
                      10)
             guard_again(player)
             rope = [(-40, 20), (-15, 20)]
-            player.draw(rope)
+            player.lay_rope(rope)
             player.wait_rope(rope)
             game.keys(leave)
             wait_for("the window back at (100, 100)",
                      lambda: game.geometry() == (100, 100, 1024, 768), 10)
             guard_again(player)
             rope = [(15, 20), (40, 20)]
-            player.draw(rope)
+            player.lay_rope(rope)
             player.wait_rope(rope)
             log("F11 shows the game fullscreen, %s brings its window back (turn %d)"
                 % (leave, turn))
@@ -241,7 +241,7 @@ def openbox_fullscreen_keys(game_dir, work_dir):
             expect(not fixed_size(game), "fullscreen, the window keeps its fixed size")
             guard_again(player)
             rope = [(-40, 20), (-15, 20)]
-            player.draw(rope)
+            player.lay_rope(rope)
             player.wait_rope(rope)
             if turn == 1:
                 game.keys("Escape")
@@ -252,7 +252,7 @@ def openbox_fullscreen_keys(game_dir, work_dir):
             wait_for("the fixed size again", lambda: fixed_size(game), 10)
             guard_again(player)
             rope = [(15, 20), (40, 20)]
-            player.draw(rope)
+            player.lay_rope(rope)
             player.wait_rope(rope)
             log("F11 fullscreen, back by %s: %s x %s at (%s, %s)"
                 % ("Escape" if turn == 1 else "the desktop's request", place[2], place[3],
@@ -267,7 +267,7 @@ def openbox_fullscreen_keys(game_dir, work_dir):
         wait_for("a 1024 x 768 window", lambda: game.geometry()[2:] == (1024, 768), 10)
         guard_again(player)
         rope = [(15, 66), (40, 60)]
-        player.draw(rope)
+        player.lay_rope(rope)
         player.wait_rope(rope)
         log("--fullscreen, then Escape: a 1024 x 768 window")
 
@@ -297,7 +297,7 @@ def size_told_early(game_dir, work_dir):
             wait_for("the window at 1024 x 768", lambda: game.geometry()[2:] == (1024, 768), 10)
         guard_again(player)
         rope = [(-40, 20), (-15, 20)]
-        player.draw(rope)
+        player.lay_rope(rope)
         player.wait_rope(rope)
         log("told 1024 x 768 before the resize, the game shows play at that size")
 

@@ -309,7 +309,7 @@ class Guard:
         game = self.player.game
         with game.input_lock:
             before = game.geometry()
-            self.player.draw_many(guard_ropes(), click_first=click_first,
+            self.player.lay_ropes(guard_ropes(), click_first=click_first,
                                   drawn_within=GUARD_BLIND_AFTER_SECONDS)
             self.sent()
             if game.geometry() != before:
@@ -499,12 +499,12 @@ class Player:
 
     # Ropes --------------------------------------------------------------------------------
 
-    def draw(self, points, button=1, release=True, then=()):
+    def lay_rope(self, points, button=1, release=True, then=()):
         """Drags along a polyline given in world coordinates, then sends the xdotool words
         `then` in the same go."""
-        self.draw_many([points], button, release, then=then)
+        self.lay_ropes([points], button, release, then=then)
 
-    def draw_many(self, polylines, button=1, release=True, click_first=None, then=(),
+    def lay_ropes(self, polylines, button=1, release=True, click_first=None, then=(),
                   drawn_within=None):
         """Drags along each polyline in turn, all in one go (see Game.strokes). A left rope held
         down (release False) keeps the guard from renewing its ropes until release(), so fresh
@@ -584,7 +584,7 @@ class Player:
         return rope_from_pointer(self.held_path)[0] if self.rope_held else 0.0
 
     def release(self):
-        """Lets go of the rope begun by draw(..., release=False), where the pointer is."""
+        """Lets go of the rope begun by lay_rope(..., release=False), where the pointer is."""
         with self.game.input_lock:
             self.game.xdotool("mouseup", 1)
             self.ink += rope_from_pointer(self.held_path, released=True)[0]
@@ -647,7 +647,7 @@ class Player:
             for _ in range(4):
                 y = rows[drawn % len(rows)]
                 x0 = -46 if drawn % 2 == 0 else 4
-                self.draw([(x0, y), (x0 + 42, y)])
+                self.lay_rope([(x0, y), (x0 + 42, y)])
                 drawn += 1
             return None
 

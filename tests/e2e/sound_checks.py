@@ -48,7 +48,7 @@ def play_audio(game, player, places, wanted):
     while heard_to < play_from + wanted:
         x, y = places.uniform(-45, 25), places.choice([places.uniform(58, 70),
                                                        places.uniform(12, 24)])
-        player.draw([(x, y), (x + 8, y + places.uniform(-4, 4))])
+        player.lay_rope([(x, y), (x + 8, y + places.uniform(-4, 4))])
         time.sleep(1.0)
         screen = player.screen()
         if player.classify(screen) == "gameover":
