@@ -148,6 +148,12 @@ TEST(GameTest, OnlyAPacedFrameStepsTheWorldAndAPressRestartsTheClock) {
     EXPECT_GE(g->clock.nowMs - lastMs, 50u);
 }
 
+// Every picture, the font and the music: a scratch game that starts up as the real one does.
+const char* const everyGameFile[] = {
+    "images/background.tga", "images/player.tga",      "images/enemy.tga",
+    "images/bonus.tga",      "images/titlescreen.tga", "images/instructions.tga",
+    "images/gameover.tga",   "fonts/Cookies.ttf",      "audio/backgroundmusic.mp3"};
+
 // The whole window as drawn, row 0 at the bottom.
 std::vector<uint8_t> windowPixels() {
     std::vector<uint8_t> rgba(1024 * 768 * 4);
@@ -163,10 +169,7 @@ std::vector<uint8_t> windowPixels() {
 TEST(GameTest, AReplayBeingShownIsMarkedInTheBottomStripAndNowhereElse) {
     ensureGlWindow();
     ScratchGame game("replay-mark");
-    for (const char* path :
-         {"images/background.tga", "images/player.tga", "images/enemy.tga", "images/bonus.tga",
-          "images/titlescreen.tga", "images/instructions.tga", "images/gameover.tga",
-          "fonts/Cookies.ttf", "audio/backgroundmusic.mp3"}) {
+    for (const char* path : everyGameFile) {
         ASSERT_TRUE(game.linkFromGame(path)) << path;
     }
     game.enter();
@@ -211,10 +214,7 @@ TEST(GameTest, AReplayBeingShownIsMarkedInTheBottomStripAndNowhereElse) {
 TEST(GameTest, AFrameOfARecordedGameBeingShownCarriesTheMark) {
     ensureGlWindow();
     ScratchGame game("replay-frame");
-    for (const char* path :
-         {"images/background.tga", "images/player.tga", "images/enemy.tga", "images/bonus.tga",
-          "images/titlescreen.tga", "images/instructions.tga", "images/gameover.tga",
-          "fonts/Cookies.ttf", "audio/backgroundmusic.mp3"}) {
+    for (const char* path : everyGameFile) {
         ASSERT_TRUE(game.linkFromGame(path)) << path;
     }
     game.enter();
