@@ -1029,7 +1029,8 @@ def main(argv):
     # A check that fails is tried once more, from a fresh folder and fresh servers, and fails
     # only when both tries fail. Both tries' lines are printed, so a check that fails now and
     # then shows in every log that holds it: under Openbox a rope drawn right after a
-    # fullscreen change now and then does not show in time (tests/e2e/README.md).
+    # fullscreen change now and then does not show in time, and now and then a crowded minute
+    # of play peaks too high for the loudness check (tests/e2e/README.md).
     tries = 2
     for attempt in range(1, tries + 1):
         folder = work_dir if attempt == 1 else "%s-try%d" % (work_dir, attempt)
