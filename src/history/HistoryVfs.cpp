@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <string>
 #include <unistd.h>
 
 namespace history {
@@ -31,9 +33,15 @@ sqlite3_file* real(sqlite3_file* f) {
     return reinterpret_cast<File*>(f)->real();
 }
 
+// Called from inside SQLite: nothing may throw from here, so a reason that finds no memory
+// is left unsaid.
 void noteFailedRead(const std::string& why) {
     ++reads;
-    readFailure = why;
+    try {
+        readFailure = why;
+    } catch (const std::bad_alloc&) {
+        readFailure.clear();
+    }
 }
 
 int fileClose(sqlite3_file* f) {
@@ -123,7 +131,7 @@ const sqlite3_io_methods methods = {
     nullptr,
 };
 
-int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+int openFile(sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     File* file = reinterpret_cast<File*>(f);
     file->head.pMethods = nullptr;
     if (name != nullptr) {
@@ -190,7 +198,7 @@ bool endsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+int lookForFile(const char* name, int flags, int* out) {
     const std::string path = name;
     if (flags == SQLITE_ACCESS_EXISTS && endsWith(path, "-wal")) {
         const std::string main = path.substr(0, path.size() - 4);
@@ -205,6 +213,25 @@ int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
         }
     }
     return base->xAccess(base, name, flags, out);
+}
+
+// SQLite calls these from C: memory that runs short in our part of them is SQLite's
+// out-of-memory, never an exception through SQLite's frames, which would leave its connection
+// half made.
+int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    try {
+        return openFile(name, f, flags, outFlags);
+    } catch (const std::bad_alloc&) {
+        return SQLITE_NOMEM;
+    }
+}
+
+int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    try {
+        return lookForFile(name, flags, out);
+    } catch (const std::bad_alloc&) {
+        return SQLITE_IOERR_NOMEM;
+    }
 }
 
 int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
